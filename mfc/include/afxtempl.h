@@ -1,0 +1,3 @@
+// Part of the MFC subset; the collection templates live in afxcoll.h.
+#pragma once
+#include "afx.h"
