@@ -47,7 +47,7 @@ CWinApp::CWinApp(LPCWSTR lpszAppName)
     : m_hInstance(::GetModuleHandleW(NULL)), m_lpCmdLine(NULL), m_nCmdShow(SW_SHOWNORMAL),
       m_pszAppName(lpszAppName), m_pszExeName(NULL), m_pszProfileName(NULL), m_pszRegistryKey(NULL)
 {
-    g_pApp = this;
+    if (!g_pApp) g_pApp = this;  // the first application object is the process's one
     m_nThreadID = ::GetCurrentThreadId();
 }
 

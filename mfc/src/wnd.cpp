@@ -14,6 +14,12 @@ END_MESSAGE_MAP()
 UINT AfxCurrentMessageId() { return AfxGetThreadState()->m_lastSentMsg.message; }
 
 CWnd::CWnd() : m_hWnd(NULL), m_pfnSuper(NULL), m_nFlags(0), m_nModalResult(0) {}
+CWnd::CWnd(HWND hWndPseudo) : m_hWnd(hWndPseudo), m_pfnSuper(NULL), m_nFlags(0), m_nModalResult(0) {}
+
+const CWnd CWnd::wndTop(HWND_TOP);
+const CWnd CWnd::wndBottom(HWND_BOTTOM);
+const CWnd CWnd::wndTopMost(HWND_TOPMOST);
+const CWnd CWnd::wndNoTopMost(HWND_NOTOPMOST);
 
 CWnd::~CWnd()
 {
@@ -443,10 +449,7 @@ BOOL CWnd::ModifyStyleEx(DWORD dwRemove, DWORD dwAdd, UINT nFlags) { return Modi
 
 BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags)
 {
-    // &CWnd::wndTopMost style pseudo-windows are passed as HWND values cast to pointers
-    HWND after = (HWND)pWndInsertAfter;
-    if (pWndInsertAfter != NULL && (UINT_PTR)pWndInsertAfter > 0xFFFF) after = pWndInsertAfter->m_hWnd;
-    return ::SetWindowPos(m_hWnd, after, x, y, cx, cy, nFlags);
+    return ::SetWindowPos(m_hWnd, pWndInsertAfter->GetSafeHwnd(), x, y, cx, cy, nFlags);
 }
 
 void CWnd::ClientToScreen(LPRECT r) const { ::MapWindowPoints(m_hWnd, NULL, (LPPOINT)r, 2); }

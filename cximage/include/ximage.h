@@ -1,0 +1,100 @@
+// CxImage: an image held as a Windows DIB (bottom-up rows, BGR, rows padded to 4 bytes).
+#pragma once
+#include "ximadef.h"
+
+class CxImage {
+public:
+    // Interpolation used by Resample2 when a side grows (or averaging is off).
+    enum InterpolationMethod {
+        IM_NEAREST_NEIGHBOUR = 1,
+        IM_BILINEAR = 2,
+        IM_BICUBIC2 = 5  // generalised bicubic, a = -0.5, over 4x4 pixels
+    };
+    // What Resample2 reads past the borders.
+    enum OverflowMethod {
+        OM_WRAP = 4,
+        OM_REPEAT = 5,  // edge pixels repeated
+        OM_MIRROR = 6
+    };
+
+    CxImage();
+    explicit CxImage(DWORD imagetype);
+    CxImage(const CxImage& src, bool copypixels = true, bool copyselection = true, bool copyalpha = true);
+    CxImage(const TCHAR* filename, DWORD imagetype);
+    ~CxImage();
+    CxImage& operator=(const CxImage& src);
+
+    // Pixels: 8 (grey palette), 24 or 32 bits; zero-filled. Returns the DIB or NULL.
+    void* Create(DWORD width, DWORD height, DWORD bpp, DWORD imagetype = 0);
+    void Destroy();
+    bool IsValid() const { return pDib != NULL; }
+    void Copy(const CxImage& src, bool copypixels = true, bool copyselection = true, bool copyalpha = true);
+    // Always a 24-bit copy of the bitmap, also while it is selected into a DC.
+    bool CreateFromHBITMAP(HBITMAP hbmp, HPALETTE hpal = 0);
+
+    // Row `row` counted from the bottom; NULL outside the image.
+    BYTE* GetBits(DWORD row = 0);
+    const BYTE* GetBits(DWORD row = 0) const;
+    DWORD GetWidth() const { return (DWORD)head.biWidth; }
+    DWORD GetHeight() const { return (DWORD)head.biHeight; }
+    DWORD GetEffWidth() const { return info.dwEffWidth; }
+    WORD GetBpp() const { return head.biBitCount; }
+    DWORD GetType() const { return info.dwType; }
+    long GetSize() const;
+    void* GetDIB() const { return pDib; }
+    DWORD GetNumColors() const { return head.biClrUsed; }
+    RGBQUAD* GetPalette() const;
+    void SetPalette(const RGBQUAD* colors, DWORD count);
+
+    // y counted from the bottom row; outside the image Get gives zero and Set does nothing.
+    RGBQUAD GetPixelColor(long x, long y, bool bGetAlpha = true) const;
+    void SetPixelColor(long x, long y, RGBQUAD c, bool bSetAlpha = false);
+    void SetPixelColor(long x, long y, COLORREF cr);
+
+    DWORD GetFlags() const { return info.dwFlags; }
+    void SetFlags(DWORD flags, bool bLockReservedFlags = true);
+    void SetJpegQuality(BYTE q);
+    BYTE GetJpegQuality() const { return info.nJpegQuality; }
+    const char* GetLastError() const { return info.szLastError; }
+
+    static DWORD GetTypeIdFromName(const TCHAR* ext);
+    bool Load(const TCHAR* filename, DWORD imagetype = 0);
+    bool Save(const TCHAR* filename, DWORD imagetype);
+    // imagetype 0: the format is told by the data's first bytes.
+    bool Decode(BYTE* buffer, DWORD size, DWORD imagetype);
+    // The buffer comes from the kit: release it with FreeMemory.
+    bool Encode(BYTE*& buffer, int32_t& size, DWORD imagetype);
+    static void FreeMemory(void* memblock);
+
+    bool Resample2(long newx, long newy, int inMethod = IM_BICUBIC2, int ofMethod = OM_REPEAT,
+                   CxImage* const iDst = NULL, bool const disableAveraging = false);
+    // Rows counted from the top; keeps left <= x < right, top <= y < bottom. Flags come out 0.
+    bool Crop(long left, long top, long right, long bottom, CxImage* iDst = NULL);
+    bool Crop(const RECT& rect, CxImage* iDst = NULL);
+    bool Flip(bool bFlipSelection = false, bool bFlipAlpha = true);
+
+    // Text for GetLastError (printf-style).
+    void SetError(const char* fmt, ...);
+    static bool IsSizeAllowed(DWORD width, DWORD height);
+
+protected:
+    struct CXIMAGEINFO {
+        DWORD dwEffWidth;
+        BYTE* pImage;  // first byte of the bottom row
+        DWORD dwType;
+        DWORD dwFlags;
+        BYTE nJpegQuality;
+        char szLastError[CXIMAGE_ERROR_LEN];
+    };
+
+    void Startup(DWORD imagetype);
+    // Takes over src's pixels and settings; src is left empty.
+    void Transfer(CxImage& src);
+    // A 24-bit copy of this 8- or 32-bit image.
+    bool ConvertTo24(CxImage& dst) const;
+    BYTE NearestIndex(RGBQUAD c) const;
+
+    void* pDib;
+    BITMAPINFOHEADER head;
+    CXIMAGEINFO info;
+};

@@ -1,0 +1,198 @@
+// JPEG codec through libjpeg. Errors longjmp back into the *Run functions, which own
+// nothing: their callers destroy the codec state. Data ending early is an error.
+#include "ximacodec.h"
+#include <new>
+#include <setjmp.h>
+#include <stdio.h>
+#include <string.h>
+// windows.h has its own `boolean`; libjpeg's is an int.
+#define boolean jpeg_boolean
+#include <jpeglib.h>
+#include <jerror.h>
+
+namespace {
+
+struct JpegErr {
+    jpeg_error_mgr pub;
+    jmp_buf jump;
+    char msg[JMSG_LENGTH_MAX];
+};
+
+void OnJpegError(j_common_ptr cinfo)
+{
+    JpegErr* e = (JpegErr*)cinfo->err;
+    (*cinfo->err->format_message)(cinfo, e->msg);
+    longjmp(e->jump, 1);
+}
+
+void OnJpegMessage(j_common_ptr) {}
+
+void InitJpegErr(JpegErr& e)
+{
+    memset(&e, 0, sizeof(e));
+    jpeg_std_error(&e.pub);
+    e.pub.error_exit = OnJpegError;
+    e.pub.output_message = OnJpegMessage;
+}
+
+// Source: the whole buffer at once; a request for more means the data ended early.
+void SrcInit(j_decompress_ptr) {}
+jpeg_boolean SrcFill(j_decompress_ptr cinfo)
+{
+    ERREXIT(cinfo, JERR_INPUT_EOF);
+    return FALSE;
+}
+void SrcSkip(j_decompress_ptr cinfo, long n)
+{
+    if (n <= 0) return;
+    jpeg_source_mgr* s = cinfo->src;
+    if ((size_t)n > s->bytes_in_buffer) ERREXIT(cinfo, JERR_INPUT_EOF);
+    s->next_input_byte += n;
+    s->bytes_in_buffer -= (size_t)n;
+}
+void SrcTerm(j_decompress_ptr) {}
+
+// Destination: a small block flushed into the growing memory buffer.
+struct JpegDest {
+    jpeg_destination_mgr pub;
+    XMemBuf* out;
+    JOCTET block[16384];
+};
+
+void DestInit(j_compress_ptr cinfo)
+{
+    JpegDest* d = (JpegDest*)cinfo->dest;
+    d->pub.next_output_byte = d->block;
+    d->pub.free_in_buffer = sizeof(d->block);
+}
+jpeg_boolean DestEmpty(j_compress_ptr cinfo)
+{
+    JpegDest* d = (JpegDest*)cinfo->dest;
+    if (!d->out->Append(d->block, sizeof(d->block))) ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 0);
+    d->pub.next_output_byte = d->block;
+    d->pub.free_in_buffer = sizeof(d->block);
+    return TRUE;
+}
+void DestTerm(j_compress_ptr cinfo)
+{
+    JpegDest* d = (JpegDest*)cinfo->dest;
+    if (!d->out->Append(d->block, sizeof(d->block) - d->pub.free_in_buffer)) ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 0);
+}
+
+BYTE Ink(int v, int k, bool inverted)
+{
+    if (!inverted) {
+        v = 255 - v;
+        k = 255 - k;
+    }
+    return (BYTE)((v * k + 127) / 255);
+}
+
+bool JpegReadRun(jpeg_decompress_struct* cinfo, JpegErr* err, jpeg_source_mgr* src, CxImage& img)
+{
+    if (setjmp(err->jump)) return false;
+    jpeg_create_decompress(cinfo);
+    cinfo->src = src;
+    jpeg_read_header(cinfo, TRUE);
+    if (!CxImage::IsSizeAllowed(cinfo->image_width, cinfo->image_height)) {
+        snprintf(err->msg, sizeof(err->msg), "image too large (%ux%u)", (unsigned)cinfo->image_width,
+                 (unsigned)cinfo->image_height);
+        return false;
+    }
+    bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
+    cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
+    jpeg_start_decompress(cinfo);
+    DWORD w = cinfo->output_width, h = cinfo->output_height;
+    if (!img.Create(w, h, 24, CXIMAGE_FORMAT_JPG)) {
+        lstrcpynA(err->msg, img.GetLastError(), (int)sizeof(err->msg));
+        return false;
+    }
+    JSAMPARRAY cmykrow = NULL;
+    if (cmyk) cmykrow = (*cinfo->mem->alloc_sarray)((j_common_ptr)cinfo, JPOOL_IMAGE, w * 4, 1);
+    while (cinfo->output_scanline < h) {
+        DWORD y = cinfo->output_scanline;
+        JSAMPROW row = cmyk ? cmykrow[0] : img.GetBits(h - 1 - y);
+        if (jpeg_read_scanlines(cinfo, &row, 1) != 1) ERREXIT(cinfo, JERR_INPUT_EOF);
+        if (cmyk) {
+            BYTE* out = img.GetBits(h - 1 - y);
+            const bool inv = cinfo->saw_Adobe_marker;
+            for (DWORD x = 0; x < w; x++, out += 3) {
+                const JSAMPLE* p = row + x * 4;
+                out[0] = Ink(p[2], p[3], inv);
+                out[1] = Ink(p[1], p[3], inv);
+                out[2] = Ink(p[0], p[3], inv);
+            }
+        }
+    }
+    jpeg_finish_decompress(cinfo);
+    return true;
+}
+
+bool JpegWriteRun(jpeg_compress_struct* cinfo, JpegErr* err, JpegDest* dest, CxImage& img)
+{
+    if (setjmp(err->jump)) return false;
+    jpeg_create_compress(cinfo);
+    cinfo->dest = &dest->pub;
+    cinfo->image_width = img.GetWidth();
+    cinfo->image_height = img.GetHeight();
+    cinfo->input_components = 3;
+    cinfo->in_color_space = JCS_EXT_BGR;
+    jpeg_set_defaults(cinfo);
+    jpeg_set_quality(cinfo, img.GetJpegQuality(), TRUE);
+    jpeg_start_compress(cinfo, TRUE);
+    const DWORD h = img.GetHeight();
+    while (cinfo->next_scanline < h) {
+        JSAMPROW row = img.GetBits(h - 1 - cinfo->next_scanline);
+        jpeg_write_scanlines(cinfo, &row, 1);
+    }
+    jpeg_finish_compress(cinfo);
+    return true;
+}
+
+}  // namespace
+
+bool DecodeJpg(CxImage& img, const BYTE* data, DWORD size)
+{
+    jpeg_decompress_struct cinfo;
+    JpegErr err;
+    memset(&cinfo, 0, sizeof(cinfo));
+    InitJpegErr(err);
+    cinfo.err = &err.pub;
+    jpeg_source_mgr src;
+    memset(&src, 0, sizeof(src));
+    src.next_input_byte = data;
+    src.bytes_in_buffer = size;
+    src.init_source = SrcInit;
+    src.fill_input_buffer = SrcFill;
+    src.skip_input_data = SrcSkip;
+    src.resync_to_restart = jpeg_resync_to_restart;
+    src.term_source = SrcTerm;
+    bool ok = JpegReadRun(&cinfo, &err, &src, img);
+    jpeg_destroy_decompress(&cinfo);
+    if (!ok) img.SetError("JPEG: %s", err.msg[0] ? err.msg : "cannot decode");
+    return ok;
+}
+
+bool EncodeJpg(CxImage& img, XMemBuf& out)
+{
+    jpeg_compress_struct cinfo;
+    JpegErr err;
+    memset(&cinfo, 0, sizeof(cinfo));
+    InitJpegErr(err);
+    cinfo.err = &err.pub;
+    JpegDest* dest = new (std::nothrow) JpegDest;
+    if (!dest) {
+        img.SetError("out of memory");
+        return false;
+    }
+    memset(dest, 0, sizeof(*dest));
+    dest->out = &out;
+    dest->pub.init_destination = DestInit;
+    dest->pub.empty_output_buffer = DestEmpty;
+    dest->pub.term_destination = DestTerm;
+    bool ok = JpegWriteRun(&cinfo, &err, dest, img);
+    jpeg_destroy_compress(&cinfo);
+    delete dest;
+    if (!ok) img.SetError("JPEG: %s", err.msg[0] ? err.msg : "cannot encode");
+    return ok;
+}

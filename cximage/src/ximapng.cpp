@@ -1,0 +1,178 @@
+// PNG codec through libpng. Every colour type is read as 24-bit BGR; transparent
+// pixels are put over white. libpng's errors longjmp back into the *Run functions,
+// which own nothing: their callers hold and free all memory.
+#include "ximacodec.h"
+// libpng is a native library: its headers must not see _WIN32, or they declare the
+// functions and callbacks with the Windows calling convention.
+#pragma push_macro("_WIN32")
+#pragma push_macro("WIN32")
+#pragma push_macro("__WIN32__")
+#pragma push_macro("__WIN32")
+#pragma push_macro("_WIN64")
+#pragma push_macro("__WIN64")
+#pragma push_macro("__WIN64__")
+#undef _WIN32
+#undef WIN32
+#undef __WIN32__
+#undef __WIN32
+#undef _WIN64
+#undef __WIN64
+#undef __WIN64__
+#include <png.h>
+#pragma pop_macro("__WIN64__")
+#pragma pop_macro("__WIN64")
+#pragma pop_macro("_WIN64")
+#pragma pop_macro("__WIN32")
+#pragma pop_macro("__WIN32__")
+#pragma pop_macro("WIN32")
+#pragma pop_macro("_WIN32")
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+namespace {
+
+struct PngReadCtx {
+    const BYTE* data;
+    size_t size;
+    size_t pos;
+    BYTE* rgba;         // 4-channel rows when the image has alpha
+    png_bytep* rows;
+    char err[CXIMAGE_ERROR_LEN];
+};
+
+struct PngWriteCtx {
+    XMemBuf* out;
+    png_bytep* rows;
+    char err[CXIMAGE_ERROR_LEN];
+};
+
+void OnPngError(png_structp png, png_const_charp msg)
+{
+    char* err = (char*)png_get_error_ptr(png);
+    if (err && !err[0]) snprintf(err, CXIMAGE_ERROR_LEN, "PNG: %s", msg ? msg : "error");
+    png_longjmp(png, 1);
+}
+
+void OnPngWarning(png_structp, png_const_charp) {}
+
+void OnPngRead(png_structp png, png_bytep out, png_size_t n)
+{
+    PngReadCtx* c = (PngReadCtx*)png_get_io_ptr(png);
+    if (n > c->size - c->pos) png_error(png, "truncated data");
+    memcpy(out, c->data + c->pos, n);
+    c->pos += n;
+}
+
+void OnPngWrite(png_structp png, png_bytep data, png_size_t n)
+{
+    PngWriteCtx* c = (PngWriteCtx*)png_get_io_ptr(png);
+    if (!c->out->Append(data, n)) png_error(png, "out of memory");
+}
+
+void OnPngFlush(png_structp) {}
+
+BYTE OverWhite(BYTE v, BYTE a) { return (BYTE)((v * a + 255 * (255 - a) + 127) / 255); }
+
+bool PngReadRun(png_structp png, png_infop info, CxImage& img, PngReadCtx* c)
+{
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_read_fn(png, c, OnPngRead);
+    png_read_info(png, info);
+    png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+    int depth = png_get_bit_depth(png, info), ctype = png_get_color_type(png, info);
+    if (!CxImage::IsSizeAllowed(w, h)) {
+        snprintf(c->err, sizeof(c->err), "PNG image too large (%ux%u)", (unsigned)w, (unsigned)h);
+        return false;
+    }
+    if (ctype == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (ctype == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    if (depth == 16) png_set_strip_16(png);
+    if (ctype == PNG_COLOR_TYPE_GRAY || ctype == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    png_set_bgr(png);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    int channels = png_get_channels(png, info);
+    if (channels != 3 && channels != 4) png_error(png, "unexpected channel count");
+    if (!img.Create(w, h, 24, CXIMAGE_FORMAT_PNG)) {
+        snprintf(c->err, sizeof(c->err), "%s", img.GetLastError());
+        return false;
+    }
+    c->rows = (png_bytep*)malloc(sizeof(png_bytep) * h);
+    if (!c->rows) png_error(png, "out of memory");
+    if (channels == 4) {
+        c->rgba = (BYTE*)malloc((size_t)w * 4 * h);
+        if (!c->rgba) png_error(png, "out of memory");
+        for (png_uint_32 y = 0; y < h; y++) c->rows[y] = c->rgba + (size_t)y * w * 4;
+    } else {
+        for (png_uint_32 y = 0; y < h; y++) c->rows[y] = img.GetBits(h - 1 - y);
+    }
+    png_read_image(png, c->rows);
+    png_read_end(png, NULL);
+    if (channels == 4) {
+        for (png_uint_32 y = 0; y < h; y++) {
+            const BYTE* in = c->rows[y];
+            BYTE* out = img.GetBits(h - 1 - y);
+            for (png_uint_32 x = 0; x < w; x++, in += 4, out += 3) {
+                out[0] = OverWhite(in[0], in[3]);
+                out[1] = OverWhite(in[1], in[3]);
+                out[2] = OverWhite(in[2], in[3]);
+            }
+        }
+    }
+    return true;
+}
+
+bool PngWriteRun(png_structp png, png_infop info, CxImage& img, PngWriteCtx* c)
+{
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_uint_32 w = img.GetWidth(), h = img.GetHeight();
+    png_set_write_fn(png, c, OnPngWrite, OnPngFlush);
+    png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_set_bgr(png);
+    c->rows = (png_bytep*)malloc(sizeof(png_bytep) * h);
+    if (!c->rows) png_error(png, "out of memory");
+    for (png_uint_32 y = 0; y < h; y++) c->rows[y] = img.GetBits(h - 1 - y);
+    png_write_image(png, c->rows);
+    png_write_end(png, info);
+    return true;
+}
+
+}  // namespace
+
+bool DecodePng(CxImage& img, const BYTE* data, DWORD size)
+{
+    if (size < 8 || png_sig_cmp((png_const_bytep)data, 0, 8) != 0) {
+        img.SetError("not a PNG file");
+        return false;
+    }
+    PngReadCtx c;
+    memset(&c, 0, sizeof(c));
+    c.data = data;
+    c.size = size;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, c.err, OnPngError, OnPngWarning);
+    png_infop info = png ? png_create_info_struct(png) : NULL;
+    bool ok = png && info && PngReadRun(png, info, img, &c);
+    if (png) png_destroy_read_struct(&png, info ? &info : NULL, NULL);
+    free(c.rgba);
+    free(c.rows);
+    if (!ok) img.SetError("%s", c.err[0] ? c.err : "PNG: out of memory");
+    return ok;
+}
+
+bool EncodePng(CxImage& img, XMemBuf& out)
+{
+    PngWriteCtx c;
+    memset(&c, 0, sizeof(c));
+    c.out = &out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, c.err, OnPngError, OnPngWarning);
+    png_infop info = png ? png_create_info_struct(png) : NULL;
+    bool ok = png && info && PngWriteRun(png, info, img, &c);
+    if (png) png_destroy_write_struct(&png, info ? &info : NULL);
+    free(c.rows);
+    if (!ok) img.SetError("%s", c.err[0] ? c.err : "PNG: out of memory");
+    return ok;
+}

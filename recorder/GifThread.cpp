@@ -1,0 +1,180 @@
+#include "GifThread.h"
+#include <objbase.h>
+#include <process.h>
+
+namespace {
+void SleepMs(DWORD ms) { ::Sleep(ms); }
+}
+
+CGifThread::CGifThread()
+    : m_bKeepLast10(0), m_bWhiteBk(0), m_nOutputOption(0), m_nCursorMode(0), m_nFps(20), m_fScale(0.5f),
+      m_bImgLogo(0), m_nImgLogoPos(0), m_nImgLogoSize(100), m_pLogoImage(NULL), m_bTxtLogo(0),
+      m_nTxtLogoPos(0), m_hThread(NULL), m_nThreadId(0), m_hNotifyWnd(NULL), m_pFilterTable(NULL),
+      m_pfnSleep(SleepMs), m_hReady(NULL)
+{
+    m_rcCapture.left = 150;
+    m_rcCapture.top = 200;
+    m_rcCapture.right = 550;
+    m_rcCapture.bottom = 450;
+    m_szOutFile[0] = 0;
+    m_szImgLogoFile[0] = 0;
+    ZeroMemory(&m_txtLogo, sizeof(m_txtLogo));
+    lstrcpynW(m_txtLogo.lfont.lfFaceName, L"Arial", LF_FACESIZE);
+    m_txtLogo.lfont.lfHeight = -12;
+    m_txtLogo.lfont.lfCharSet = 1;
+    m_txtLogo.lfont.lfWeight = 400;
+    m_txtLogo.fcolor = 0x00FFFFFF;
+    m_txtLogo.bcolor = 0;
+    m_txtLogo.align = 1;
+    m_txtLogo.opaque = 1;
+    m_txtLogo.b_opacity = 0.0f;
+    m_txtLogo.b_round = 0;
+}
+
+CGifThread::~CGifThread()
+{
+    Stop();
+    // Frames imported while no worker ran are still ours.
+    ClearFrames();
+    delete m_pLogoImage;
+}
+
+BOOL CGifThread::Start()
+{
+    if (m_hThread) return TRUE;
+    m_hReady = ::CreateEventW(NULL, TRUE, FALSE, NULL);
+    if (!m_hReady) return FALSE;
+    unsigned tid = 0;
+    m_hThread = (HANDLE)_beginthreadex(NULL, 0, ThreadProc, this, 0, &tid);
+    if (!m_hThread) {
+        ::CloseHandle(m_hReady);
+        m_hReady = NULL;
+        return FALSE;
+    }
+    m_nThreadId = tid;
+    // Commands may be posted as soon as we return: wait until the worker's queue exists.
+    HANDLE waits[2] = {m_hReady, m_hThread};
+    ::WaitForMultipleObjects(2, waits, FALSE, INFINITE);
+    ::CloseHandle(m_hReady);
+    m_hReady = NULL;
+    return TRUE;
+}
+
+void CGifThread::Stop()
+{
+    if (!m_hThread) return;
+    BOOL posted = ::PostThreadMessageW(m_nThreadId, WM_QUIT, 0, 0);
+    while (::WaitForSingleObject(m_hThread, posted ? INFINITE : 50) == WAIT_TIMEOUT)
+        posted = ::PostThreadMessageW(m_nThreadId, WM_QUIT, 0, 0);
+    ::CloseHandle(m_hThread);
+    m_hThread = NULL;
+    m_nThreadId = 0;
+}
+
+BOOL CGifThread::PostCommand(UINT message, WPARAM wParam, LPARAM lParam) const
+{
+    return m_nThreadId && ::PostThreadMessageW(m_nThreadId, message, wParam, lParam);
+}
+
+void CGifThread::Notify(UINT message, LPARAM lParam) const
+{
+    if (m_hNotifyWnd) ::PostMessageW(m_hNotifyWnd, message, 0, lParam);
+}
+
+CxFrame* CGifThread::GetFrame(int n) const
+{
+    if (n < 1 || n > m_frames.GetSize()) return NULL;
+    return m_frames[n - 1];
+}
+
+CxImage* CGifThread::GetFrameImage(int n) const
+{
+    CxFrame* f = GetFrame(n);
+    return f ? f->image : NULL;
+}
+
+void CGifThread::SetCaptureRect(int left, int top, int right, int bottom, int nCursorMode)
+{
+    if (right < left || bottom < top) return;
+    m_rcCapture.left = left;
+    m_rcCapture.top = top;
+    m_rcCapture.right = right;
+    m_rcCapture.bottom = bottom;
+    m_nCursorMode = nCursorMode;
+}
+
+void CGifThread::ClearFrames()
+{
+    for (INT_PTR i = 0; i < m_frames.GetSize(); i++) {
+        delete m_frames[i]->image;
+        delete m_frames[i];
+    }
+    m_frames.RemoveAll();
+}
+
+unsigned __stdcall CGifThread::ThreadProc(void* pThis) { return static_cast<CGifThread*>(pThis)->Run(); }
+
+unsigned CGifThread::Run()
+{
+    ::CoInitialize(NULL);
+    MSG msg;
+    ::PeekMessageW(&msg, NULL, WM_USER, WM_USER, PM_NOREMOVE);  // creates the queue
+    ::SetEvent(m_hReady);
+
+    LARGE_INTEGER freq;
+    ::QueryPerformanceFrequency(&freq);
+    int nCaptured = 0;
+    bool bStopped = true;
+
+    while (::GetMessageW(&msg, NULL, 0, 0) > 0) {
+        switch (msg.message) {
+        case UM_CAPTURE_START: {
+            ClearFrames();
+            nCaptured = 0;
+            bStopped = false;
+            m_bKeepLast10 = msg.wParam != 0;
+            int ms = (int)msg.lParam;
+            m_nFps = ms > 0 ? 1000 / ms : 1000;
+            if (m_nFps < 1) m_nFps = 1;
+            if (!::PostThreadMessageW(::GetCurrentThreadId(), UM_CAPTURE_TICK, 0, 0)) {
+                bStopped = true;
+                Notify(UM_CAPTURE_STOPPED, 0);
+            }
+            break;
+        }
+        case UM_CAPTURE_STOP:
+            bStopped = true;
+            Notify(UM_CAPTURE_STOPPED, 0);
+            break;
+        case UM_ENCODE: {
+            BOOL ok = EncodeWebP(msg.lParam != 0);
+            Notify(UM_ENCODE_DONE, ok ? 1 : 0);
+            break;
+        }
+        case UM_CAPTURE_TICK: {
+            if (bStopped) break;
+            LARGE_INTEGER t0, t1;
+            ::QueryPerformanceCounter(&t0);
+            if (CaptureFrame()) {
+                nCaptured++;
+                Notify(UM_FRAME_CAPTURED, nCaptured);
+            }
+            ::QueryPerformanceCounter(&t1);
+            LONGLONG elapsed = (t1.QuadPart - t0.QuadPart) * 1000 / freq.QuadPart;
+            LONGLONG period = 1000 / m_nFps;
+            if (elapsed < period) m_pfnSleep((DWORD)(period - elapsed));
+            if (!::PostThreadMessageW(::GetCurrentThreadId(), UM_CAPTURE_TICK, 0, 0)) {
+                // The queue is full: end the recording rather than stall silently.
+                bStopped = true;
+                Notify(UM_CAPTURE_STOPPED, 0);
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    ClearFrames();
+    ::CoUninitialize();
+    return 0;
+}

@@ -1,0 +1,82 @@
+// The capture thread and the frame store.
+#pragma once
+#include <afxwin.h>
+#include "ximage.h"
+#include "ximatext.h"
+
+// One frame: its picture (24-bit, rows bottom-up) and display time in hundredths of a second.
+struct CxFrame {
+    CxImage* image;
+    int delay;
+};
+
+typedef CArray<CxFrame*, CxFrame* const&> CxFrameArray;
+
+// Commands posted to the capture thread
+#define UM_CAPTURE_START (WM_USER + 210)  // wParam keep-last-10 flag, lParam milliseconds per frame
+#define UM_CAPTURE_STOP (WM_USER + 211)
+#define UM_ENCODE (WM_USER + 212)         // wParam filter index, lParam lossless flag
+#define UM_CAPTURE_TICK (WM_USER + 214)
+// Reports posted to the recording window
+#define UM_FRAME_CAPTURED (WM_USER + 220)   // lParam frames captured since the start
+#define UM_CAPTURE_STOPPED (WM_USER + 221)
+#define UM_ENCODE_PROGRESS (WM_USER + 222)  // lParam percent
+#define UM_ENCODE_DONE (WM_USER + 223)      // lParam 1 when the result was written
+
+class CGifThread {
+public:
+    CGifThread();
+    ~CGifThread();
+
+    void SetNotifyWnd(HWND hWnd) { m_hNotifyWnd = hWnd; }
+    // Starts the worker; its message queue exists when this returns TRUE.
+    BOOL Start();
+    // Ends the worker (it frees the frames) and waits for it.
+    void Stop();
+    DWORD GetThreadId() const { return m_nThreadId; }
+    // Posts a command to the worker; FALSE when it could not be delivered.
+    BOOL PostCommand(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+
+    int GetFrameCount() const { return (int)m_frames.GetSize(); }
+    CxFrame* GetFrame(int n) const;         // n counts from 1
+    CxImage* GetFrameImage(int n) const;
+    void SetCaptureRect(int left, int top, int right, int bottom, int nCursorMode);
+    void ClearFrames();
+
+    // One screen capture appended to the store (worker thread). FALSE when no frame was added.
+    BOOL CaptureFrame();
+    // Encodes the included frames into m_szOutFile (worker thread).
+    BOOL EncodeWebP(BOOL bLossless);
+
+    CxFrameArray m_frames;
+    CxFrameArray m_outFrames;
+    BYTE m_bKeepLast10;
+    BYTE m_bWhiteBk;
+    int m_nOutputOption;
+    int m_nCursorMode;
+    RECT m_rcCapture;
+    int m_nFps;
+    float m_fScale;
+    WCHAR m_szOutFile[260];
+    BYTE m_bImgLogo;
+    int m_nImgLogoPos;
+    int m_nImgLogoSize;
+    WCHAR m_szImgLogoFile[260];
+    CxImage* m_pLogoImage;
+    CXTEXTINFO m_txtLogo;
+    BYTE m_bTxtLogo;
+    int m_nTxtLogoPos;
+    HANDLE m_hThread;
+    DWORD m_nThreadId;
+    HWND m_hNotifyWnd;
+    CxImage* m_pFilterTable;
+
+    // How the worker waits between frames; tests replace it to run without real waiting.
+    void (*m_pfnSleep)(DWORD ms);
+
+protected:
+    virtual unsigned Run();
+    void Notify(UINT message, LPARAM lParam) const;
+    static unsigned __stdcall ThreadProc(void* pThis);
+    HANDLE m_hReady;  // set by the worker once its queue exists
+};

@@ -1,0 +1,4 @@
+#include "TovrelApp.h"
+
+// The one application object of the process.
+CTovrelApp theApp;

@@ -1,0 +1,21 @@
+// Resource ids of the program.
+#pragma once
+
+#define IDR_MAINFRAME 128
+#define IDD_TOVREL_DIALOG 102
+
+#define IDS_ENCODING_WAIT 144
+#define IDS_START 175
+#define IDS_STOP 176
+
+// recording window controls
+#define IDC_BTN_START 1000
+#define IDC_BTN_GENERATE 1001
+#define IDC_BTN_MORE 1002
+#define IDC_BTN_EDIT 1003
+#define IDC_BTN_CLOSE 2
+#define IDC_BTN_MINIMIZE 3
+#define IDC_BTN_A 4
+#define IDC_BTN_OPEN 5
+
+#define IDS_APP_TITLE 57344

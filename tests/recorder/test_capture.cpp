@@ -1,0 +1,249 @@
+#include "win_gtest.h"
+#include "GifThread.h"
+
+namespace {
+
+// Receives the capture thread's reports.
+class CReportSink : public CWnd {
+public:
+    int m_nCaptured = 0;       // last UM_FRAME_CAPTURED count
+    int m_nCapturedMsgs = 0;
+    int m_nStopped = 0;
+    BOOL Open() { return CreateEx(0, AfxRegisterWndClass(0), L"sink", WS_POPUP, 0, 0, 1, 1, NULL, NULL); }
+protected:
+    LRESULT OnCaptured(WPARAM, LPARAM l) { m_nCaptured = (int)l; m_nCapturedMsgs++; return 0; }
+    LRESULT OnStopped(WPARAM, LPARAM) { m_nStopped++; return 0; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CReportSink, CWnd)
+    ON_MESSAGE(UM_FRAME_CAPTURED, OnCaptured)
+    ON_MESSAGE(UM_CAPTURE_STOPPED, OnStopped)
+END_MESSAGE_MAP()
+
+// Pumps messages until pred() holds or the time is up.
+template <class Pred>
+bool PumpUntil(Pred pred, DWORD timeoutMs)
+{
+    DWORD start = ::GetTickCount();
+    MSG msg;
+    while (!pred()) {
+        if (::GetTickCount() - start > timeoutMs) return false;
+        while (::PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+        ::MsgWaitForMultipleObjects(0, NULL, FALSE, 10, QS_ALLINPUT);
+    }
+    return true;
+}
+
+void PumpFor(DWORD ms)
+{
+    PumpUntil([] { return false; }, ms);
+}
+
+// A topmost window painted with a known pattern: a green top band (10 rows), then red on the
+// left half and blue on the right half.
+class CPatternWnd : public CWnd {
+public:
+    static const int W = 200, H = 150;
+    BOOL Open(int x, int y)
+    {
+        return CreateEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, AfxRegisterWndClass(0, ::LoadCursorW(NULL, (LPCWSTR)IDC_ARROW)),
+                        L"pattern", WS_POPUP | WS_VISIBLE, x, y, W, H, NULL, NULL);
+    }
+protected:
+    void OnPaint()
+    {
+        CPaintDC dc(this);
+        dc.FillSolidRect(0, 0, W, 10, RGB(0, 255, 0));
+        dc.FillSolidRect(0, 10, W / 2, H - 10, RGB(255, 0, 0));
+        dc.FillSolidRect(W / 2, 10, W - W / 2, H - 10, RGB(0, 0, 255));
+    }
+    BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CPatternWnd, CWnd)
+    ON_WM_PAINT()
+    ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+
+const int PX = 300, PY = 200;  // where the pattern window sits
+
+class CaptureTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_pattern.Open(PX, PY));
+        m_pattern.UpdateWindow();
+        PumpFor(300);
+        ASSERT_TRUE(m_sink.Open());
+        m_thread.SetNotifyWnd(m_sink.m_hWnd);
+    }
+    void TearDown() override
+    {
+        m_thread.Stop();
+        m_sink.DestroyWindow();
+        m_pattern.DestroyWindow();
+    }
+    CPatternWnd m_pattern;
+    CReportSink m_sink;
+    CGifThread m_thread;
+};
+
+RGBQUAD Pixel(CxImage* img, int x, int yFromTop) { return img->GetPixelColor(x, (int)img->GetHeight() - 1 - yFromTop); }
+
+void ExpectColor(RGBQUAD c, int r, int g, int b, int tol = 2)
+{
+    EXPECT_NEAR(r, c.rgbRed, tol);
+    EXPECT_NEAR(g, c.rgbGreen, tol);
+    EXPECT_NEAR(b, c.rgbBlue, tol);
+}
+
+TEST_F(CaptureTest, OneFrameOfAKnownPattern)
+{
+    m_thread.SetCaptureRect(PX, PY, PX + CPatternWnd::W, PY + CPatternWnd::H, 0);
+    m_thread.m_nFps = 15;
+    ASSERT_TRUE(m_thread.CaptureFrame());
+    ASSERT_EQ(1, m_thread.GetFrameCount());
+    CxFrame* f = m_thread.GetFrame(1);
+    ASSERT_TRUE(f && f->image);
+    EXPECT_EQ(6, f->delay);  // (int)(100.0 / 15)
+    CxImage* img = f->image;
+    EXPECT_EQ((DWORD)CPatternWnd::W, img->GetWidth());
+    EXPECT_EQ((DWORD)CPatternWnd::H, img->GetHeight());
+    EXPECT_EQ(24, img->GetBpp());
+    EXPECT_NE(0u, img->GetFlags());  // included
+    ExpectColor(Pixel(img, 5, 2), 0, 255, 0);      // top band, counted from the top
+    ExpectColor(Pixel(img, 10, 100), 255, 0, 0);   // left half
+    ExpectColor(Pixel(img, 190, 100), 0, 0, 255);  // right half
+    ExpectColor(Pixel(img, 99, 149), 255, 0, 0);
+    ExpectColor(Pixel(img, 100, 149), 0, 0, 255);
+}
+
+TEST_F(CaptureTest, FrameStoreAccessorsAndRectRules)
+{
+    m_thread.SetCaptureRect(PX, PY, PX + 20, PY + 20, 0);
+    ASSERT_TRUE(m_thread.CaptureFrame());
+    ASSERT_TRUE(m_thread.CaptureFrame());
+    EXPECT_EQ(NULL, m_thread.GetFrameImage(0));
+    EXPECT_EQ(NULL, m_thread.GetFrameImage(3));
+    EXPECT_TRUE(m_thread.GetFrameImage(2) != NULL);
+    EXPECT_EQ(NULL, m_thread.GetFrame(-1));
+
+    m_thread.SetCaptureRect(10, 20, 5, 30, 4);  // right < left: ignored, cursor mode too
+    EXPECT_EQ(PX, m_thread.m_rcCapture.left);
+    EXPECT_EQ(0, m_thread.m_nCursorMode);
+    m_thread.SetCaptureRect(10, 20, 10, 20, 2);  // empty is accepted
+    EXPECT_EQ(10, m_thread.m_rcCapture.right);
+    EXPECT_EQ(2, m_thread.m_nCursorMode);
+    // but a capture of nothing adds no frame
+    EXPECT_FALSE(m_thread.CaptureFrame());
+    EXPECT_EQ(2, m_thread.GetFrameCount());
+    m_thread.ClearFrames();
+    EXPECT_EQ(0, m_thread.GetFrameCount());
+}
+
+TEST_F(CaptureTest, CursorModeDrawsHighlightAndCursor)
+{
+    const int cx = PX + 150, cy = PY + 80;  // over the blue half
+    ::SetCursorPos(cx, cy);
+    PumpFor(200);
+    m_thread.SetCaptureRect(PX, PY, PX + CPatternWnd::W, PY + CPatternWnd::H, 3);
+    ASSERT_TRUE(m_thread.CaptureFrame());
+    CxImage* img = m_thread.GetFrameImage(1);
+    int x = cx - PX, y = cy - PY;
+    // inside the 40x40 square but left of and below the cursor image: blue blended with cyan at 100/255
+    RGBQUAD c = Pixel(img, x - 16, y + 16);
+    ExpectColor(c, 0, (255 * 100) / 255, 255, 6);
+    // outside the square: untouched
+    ExpectColor(Pixel(img, x - 30, y + 30), 0, 0, 255);
+    ExpectColor(Pixel(img, x + 25, y - 25), 0, 0, 255);
+
+    // mode 1: the cursor alone, no square
+    m_thread.SetCaptureRect(PX, PY, PX + CPatternWnd::W, PY + CPatternWnd::H, 1);
+    ASSERT_TRUE(m_thread.CaptureFrame());
+    ExpectColor(Pixel(m_thread.GetFrameImage(2), x - 16, y + 16), 0, 0, 255);
+    // and something drawn near the cursor position
+    int changed = 0;
+    for (int dy = -10; dy < 20; dy++)
+        for (int dx = -10; dx < 20; dx++) {
+            RGBQUAD p = Pixel(m_thread.GetFrameImage(2), x + dx, y + dy);
+            if (!(p.rgbRed == 0 && p.rgbGreen == 0 && p.rgbBlue == 255)) changed++;
+        }
+    EXPECT_GT(changed, 10);
+}
+
+TEST_F(CaptureTest, RecordingAtTheRate)
+{
+    ASSERT_TRUE(m_thread.Start());
+    m_thread.SetCaptureRect(PX, PY, PX + 100, PY + 100, 0);
+    // posted right after Start: the queue must already exist
+    ASSERT_TRUE(m_thread.PostCommand(UM_CAPTURE_START, 0, 1000 / 25));
+    PumpFor(1000);
+    ASSERT_TRUE(m_thread.PostCommand(UM_CAPTURE_STOP));
+    ASSERT_TRUE(PumpUntil([&] { return m_sink.m_nStopped == 1; }, 5000));
+    EXPECT_EQ(25, m_thread.m_nFps);
+    EXPECT_GE(m_sink.m_nCaptured, 15);
+    EXPECT_LE(m_sink.m_nCaptured, 30);
+    EXPECT_EQ(m_sink.m_nCaptured, m_thread.GetFrameCount());
+    EXPECT_EQ(m_sink.m_nCaptured, m_sink.m_nCapturedMsgs);
+    EXPECT_EQ(4, m_thread.GetFrame(1)->delay);
+    // A new recording starts from an empty store.
+    ASSERT_TRUE(m_thread.PostCommand(UM_CAPTURE_START, 0, 1000 / 5));
+    ASSERT_TRUE(PumpUntil([&] { return m_sink.m_nCaptured == 1; }, 5000));
+    m_thread.PostCommand(UM_CAPTURE_STOP);
+    ASSERT_TRUE(PumpUntil([&] { return m_sink.m_nStopped == 2; }, 5000));
+    EXPECT_LE(m_thread.GetFrameCount(), 3);
+    EXPECT_EQ(20, m_thread.GetFrame(1)->delay);
+}
+
+void NoSleep(DWORD) {}
+
+TEST_F(CaptureTest, KeepLastTenSeconds)
+{
+    m_thread.m_pfnSleep = NoSleep;
+    ASSERT_TRUE(m_thread.Start());
+    m_thread.SetCaptureRect(PX, PY, PX + 8, PY + 8, 0);
+    ASSERT_TRUE(m_thread.PostCommand(UM_CAPTURE_START, 1, 1000 / 25));
+    ASSERT_TRUE(PumpUntil([&] { return m_sink.m_nCaptured >= 300; }, 60000));
+    m_thread.PostCommand(UM_CAPTURE_STOP);
+    ASSERT_TRUE(PumpUntil([&] { return m_sink.m_nStopped == 1; }, 5000));
+    EXPECT_EQ(250, m_thread.GetFrameCount());
+    EXPECT_GE(m_sink.m_nCaptured, 300);
+    EXPECT_EQ(m_sink.m_nCaptured, m_sink.m_nCapturedMsgs);
+}
+
+TEST_F(CaptureTest, NothingCountedWhenNoFrameCanBeMade)
+{
+    ASSERT_TRUE(m_thread.Start());
+    m_thread.SetCaptureRect(PX, PY, PX, PY + 50, 0);  // zero width
+    ASSERT_TRUE(m_thread.PostCommand(UM_CAPTURE_START, 0, 1000 / 25));
+    PumpFor(300);
+    m_thread.PostCommand(UM_CAPTURE_STOP);
+    ASSERT_TRUE(PumpUntil([&] { return m_sink.m_nStopped == 1; }, 5000));
+    EXPECT_EQ(0, m_sink.m_nCapturedMsgs);
+    EXPECT_EQ(0, m_thread.GetFrameCount());
+}
+
+TEST_F(CaptureTest, StopWhenIdleAndStopTwice)
+{
+    ASSERT_TRUE(m_thread.Start());
+    DWORD tid = m_thread.GetThreadId();
+    EXPECT_NE(0u, tid);
+    ASSERT_TRUE(m_thread.PostCommand(UM_CAPTURE_STOP));
+    ASSERT_TRUE(PumpUntil([&] { return m_sink.m_nStopped == 1; }, 5000));
+    EXPECT_EQ(0, m_sink.m_nCapturedMsgs);
+    m_thread.SetCaptureRect(PX, PY, PX + 10, PY + 10, 0);
+    m_thread.CaptureFrame();  // frames left in the store are freed by the worker when it ends
+    m_thread.Stop();
+    EXPECT_EQ(0u, m_thread.GetThreadId());
+    EXPECT_EQ(NULL, m_thread.m_hThread);
+    EXPECT_EQ(0, m_thread.GetFrameCount());
+    m_thread.Stop();  // nothing to do
+    EXPECT_FALSE(m_thread.PostCommand(UM_CAPTURE_STOP));
+}
+
+}  // namespace
