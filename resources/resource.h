@@ -1,21 +1,10 @@
-// Resource ids of the program.
+// Resource ids of the program, one header per part.
 #pragma once
 
 #define IDR_MAINFRAME 128
-#define IDD_TOVREL_DIALOG 102
-
-#define IDS_ENCODING_WAIT 144
-#define IDS_START 175
-#define IDS_STOP 176
-
-// recording window controls
-#define IDC_BTN_START 1000
-#define IDC_BTN_GENERATE 1001
-#define IDC_BTN_MORE 1002
-#define IDC_BTN_EDIT 1003
-#define IDC_BTN_CLOSE 2
-#define IDC_BTN_MINIMIZE 3
-#define IDC_BTN_A 4
-#define IDC_BTN_OPEN 5
-
 #define IDS_APP_TITLE 57344
+
+#include "res_recorder.h"
+#include "res_output.h"
+#include "res_controls.h"
+#include "res_editor.h"

@@ -466,3 +466,5 @@ BOOL AFXAPI AfxRegisterClass(WNDCLASSW* lpWndClass);
 // The framework entry: InitApplication, InitInstance, then Run; a FALSE InitInstance goes to ExitInstance.
 int AFXAPI AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPWSTR lpCmdLine, int nCmdShow);
 void AFXAPI AfxPostQuitMessage(int nExitCode);
+
+#include "afxctrl.h"

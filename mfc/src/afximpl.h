@@ -9,6 +9,7 @@ struct AFX_THREAD_STATE {
     void* m_pTempWnd;           // temporary wrapper maps (handle -> object)
     void* m_pTempDC;
     void* m_pTempGdi;
+    void* m_pTempMenu;
 };
 
 AFX_THREAD_STATE* AfxGetThreadState();
@@ -17,3 +18,5 @@ AFX_THREAD_STATE* AfxGetThreadState();
 void AfxMapWindow(HWND hWnd, CWnd* pWnd);
 void AfxUnmapWindow(HWND hWnd);
 CWnd* AfxLookupPermanent(HWND hWnd);
+// Temporary CMenu wrapper of a menu handle.
+void* AfxTempMenu(HMENU hMenu);

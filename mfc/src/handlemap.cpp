@@ -1,5 +1,6 @@
 // Handle maps: permanent HWND -> CWnd objects, and per-thread temporary wrappers.
 #include "afximpl.h"
+#include "afxctrl.h"
 #include <unordered_map>
 
 namespace {
@@ -110,6 +111,21 @@ CGdiObject* PASCAL CGdiObject::FromHandle(HGDIOBJ h)
     return slot;
 }
 
+typedef TempMap<HMENU, CMenu> TempMenuMap;
+
+void* AfxTempMenu(HMENU hMenu)
+{
+    AFX_THREAD_STATE* st = AfxGetThreadState();
+    if (!st->m_pTempMenu) st->m_pTempMenu = new TempMenuMap;
+    TempMenuMap* tm = (TempMenuMap*)st->m_pTempMenu;
+    CMenu*& slot = tm->map[hMenu];
+    if (!slot) {
+        slot = new CMenu;
+        slot->m_hMenu = hMenu;
+    }
+    return slot;
+}
+
 void AfxDeleteTempObjects()
 {
     AFX_THREAD_STATE* st = AfxGetThreadState();
@@ -119,6 +135,10 @@ void AfxDeleteTempObjects()
     }
     if (TempDCMap* tm = (TempDCMap*)st->m_pTempDC) {
         for (auto& kv : tm->map) { kv.second->m_hDC = kv.second->m_hAttribDC = NULL; delete kv.second; }
+        tm->map.clear();
+    }
+    if (TempMenuMap* tm = (TempMenuMap*)st->m_pTempMenu) {
+        for (auto& kv : tm->map) { kv.second->m_hMenu = NULL; delete kv.second; }
         tm->map.clear();
     }
     if (TempGdiMap* tm = (TempGdiMap*)st->m_pTempGdi) {

@@ -1,0 +1,2 @@
+// Resource ids: controls.
+#pragma once

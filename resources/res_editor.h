@@ -1,0 +1,2 @@
+// Resource ids: editor.
+#pragma once

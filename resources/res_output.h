@@ -1,0 +1,2 @@
+// Resource ids: output.
+#pragma once
