@@ -121,8 +121,9 @@ unsigned CGifThread::Run()
     ::PeekMessageW(&msg, NULL, WM_USER, WM_USER, PM_NOREMOVE);  // creates the queue
     ::SetEvent(m_hReady);
 
-    LARGE_INTEGER freq;
+    LARGE_INTEGER freq, next;
     ::QueryPerformanceFrequency(&freq);
+    next.QuadPart = 0;
     int nCaptured = 0;
     bool bStopped = true;
 
@@ -136,6 +137,7 @@ unsigned CGifThread::Run()
             int ms = (int)msg.lParam;
             m_nFps = ms > 0 ? 1000 / ms : 1000;
             if (m_nFps < 1) m_nFps = 1;
+            ::QueryPerformanceCounter(&next);
             if (!::PostThreadMessageW(::GetCurrentThreadId(), UM_CAPTURE_TICK, 0, 0)) {
                 bStopped = true;
                 Notify(UM_CAPTURE_STOPPED, 0);
@@ -153,16 +155,19 @@ unsigned CGifThread::Run()
         }
         case UM_CAPTURE_TICK: {
             if (bStopped) break;
-            LARGE_INTEGER t0, t1;
-            ::QueryPerformanceCounter(&t0);
             if (CaptureFrame()) {
                 nCaptured++;
                 Notify(UM_FRAME_CAPTURED, nCaptured);
             }
-            ::QueryPerformanceCounter(&t1);
-            LONGLONG elapsed = (t1.QuadPart - t0.QuadPart) * 1000 / freq.QuadPart;
-            LONGLONG period = 1000 / m_nFps;
-            if (elapsed < period) m_pfnSleep((DWORD)(period - elapsed));
+            // Ticks keep to a schedule of one per period, so rounding and oversleeping do not
+            // slow the rate down; a capture slower than the period restarts the schedule at
+            // once (no burst of frames to catch up).
+            LARGE_INTEGER now;
+            ::QueryPerformanceCounter(&now);
+            LONGLONG period = freq.QuadPart * (1000 / m_nFps) / 1000;
+            next.QuadPart += period;
+            if (next.QuadPart <= now.QuadPart) next = now;
+            else m_pfnSleep((DWORD)((next.QuadPart - now.QuadPart) * 1000 / freq.QuadPart));
             if (!::PostThreadMessageW(::GetCurrentThreadId(), UM_CAPTURE_TICK, 0, 0)) {
                 // The queue is full: end the recording rather than stall silently.
                 bStopped = true;

@@ -9,5 +9,5 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 ./setup-debian.sh
 ./build.sh
-./wine-prefix.sh
+./wine-prefix.sh --managed
 exec wine "$BUILD/mirelant.exe.so" "$@"

@@ -5,7 +5,7 @@ cd "$(dirname "$0")"
 source ./env.sh
 ./setup-debian.sh
 ./build.sh
-./wine-prefix.sh
+./wine-prefix.sh --unmanaged
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 status=0
 xvfb-run -a -s "-screen 0 1280x1024x24" \
