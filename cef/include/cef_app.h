@@ -21,7 +21,9 @@ int CefExecuteProcess(const CefMainArgs& args, CefRefPtr<CefApp> application,
 bool CefInitialize(const CefMainArgs& args, const CefSettings& settings,
                    CefRefPtr<CefApp> application, void* windows_sandbox_info);
 
-// Stops the library; does nothing when it is not initialised.
+// Stops the library; does nothing when it is not initialised. Browsers still open are closed
+// first: their windows are destroyed on their own threads, each client gets OnBeforeClose and
+// is released. Afterwards CefBrowserHost::CreateBrowser fails until CefInitialize.
 void CefShutdown();
 
 // State queries.

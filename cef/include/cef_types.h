@@ -49,3 +49,53 @@ struct CefSettingsTraits
 };
 
 typedef CefStructBase<CefSettingsTraits> CefSettings;
+
+// Native window handle of a browser or its parent.
+typedef HWND CefWindowHandle;
+
+// How a browser window is made: the arguments of CreateWindowEx, and the handle once made.
+struct cef_window_info_t
+{
+    DWORD ex_style;
+    DWORD style;
+    int x;
+    int y;
+    int width;
+    int height;
+    CefWindowHandle parent_window;
+    HMENU menu;
+    // Off-screen rendering is not offered: CreateBrowser refuses a record with this set.
+    int windowless_rendering_enabled;
+    CefWindowHandle window;
+};
+
+class CefWindowInfo : public cef_window_info_t
+{
+public:
+    CefWindowInfo() { ZeroMemory(static_cast<cef_window_info_t*>(this), sizeof(cef_window_info_t)); }
+
+    // A visible child of parent at windowRect (parent's client coordinates) that clips its
+    // children and siblings and is a tab stop.
+    void SetAsChild(CefWindowHandle parent, const RECT& windowRect)
+    {
+        style = WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_TABSTOP | WS_VISIBLE;
+        parent_window = parent;
+        x = windowRect.left;
+        y = windowRect.top;
+        width = windowRect.right - windowRect.left;
+        height = windowRect.bottom - windowRect.top;
+    }
+};
+
+// Per-browser settings; the stand-in has none beyond the record's size.
+struct cef_browser_settings_t
+{
+    int size;
+};
+
+struct CefBrowserSettingsTraits
+{
+    typedef cef_browser_settings_t struct_type;
+};
+
+typedef CefStructBase<CefBrowserSettingsTraits> CefBrowserSettings;

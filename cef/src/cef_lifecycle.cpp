@@ -1,5 +1,6 @@
 // Library state of the main process: initialise, shut down, queries.
 #include "cef_app.h"
+#include "cef_browser_registry.h"
 
 namespace {
 
@@ -63,7 +64,9 @@ void CefShutdown()
         app = g_app;
         g_app = NULL;
     }
-    // Outside the lock: the application's destructor may call back into the library.
+    // Outside the lock: closing browsers calls their clients, and the application's
+    // destructor may call back into the library.
+    CefCloseAllBrowsers();
     if (app) app->Release();
 }
 
