@@ -1,8 +1,136 @@
 // Encoding the frame store into an animated WebP.
 #include "GifThread.h"
+#include <new>
+#include <webp/encode.h>
+#include <webp/mux.h>
 
-BOOL CGifThread::EncodeWebP(BOOL bLossless)
+namespace {
+
+// The whole block into a new file; a file that could not be written completely is removed.
+bool WriteNewFile(LPCWSTR pszPath, const uint8_t* data, size_t size)
 {
-    (void)bLossless;
-    return FALSE;  // no encoder yet
+    if (!pszPath || !pszPath[0]) return false;
+    HANDLE h = ::CreateFileW(pszPath, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    bool ok = true;
+    while (ok && size > 0) {
+        DWORD chunk = size > 0x40000000 ? 0x40000000 : (DWORD)size, done = 0;
+        ok = ::WriteFile(h, data, chunk, &done, NULL) && done == chunk;
+        data += done;
+        size -= done;
+    }
+    if (!::CloseHandle(h)) ok = false;
+    if (!ok) ::DeleteFileW(pszPath);
+    return ok;
+}
+
+}  // namespace
+
+void CGifThread::SetOutput(float fScale, LPCWSTR pszOutFile, int nOption, BYTE bWhiteBk)
+{
+    m_fScale = fScale;
+    lstrcpynW(m_szOutFile, pszOutFile ? pszOutFile : L"", 260);
+    m_nOutputOption = nOption;
+    m_bWhiteBk = bWhiteBk;
+}
+
+void CGifThread::SetImageWatermark(BYTE bOn, int nCorner, int nWidth, LPCWSTR pszFile)
+{
+    m_bImgLogo = bOn;
+    m_nImgLogoPos = nCorner;
+    m_nImgLogoSize = nWidth;
+    lstrcpynW(m_szImgLogoFile, pszFile ? pszFile : L"", 260);
+}
+
+void CGifThread::SetTextWatermark(BYTE bOn, int nCorner, COLORREF clrText, COLORREF clrBk, int nFontHeight, BYTE bBold,
+                                  BYTE bItalic, BYTE bBkOn, LPCWSTR pszText, LPCWSTR pszFaceName)
+{
+    m_bTxtLogo = bOn;
+    m_nTxtLogoPos = nCorner;
+    m_txtLogo.fcolor = clrText;
+    m_txtLogo.bcolor = clrBk;
+    m_txtLogo.lfont.lfHeight = nFontHeight;
+    m_txtLogo.lfont.lfWeight = bBold ? 700 : 400;
+    m_txtLogo.lfont.lfItalic = bItalic != 0;
+    m_txtLogo.opaque = bBkOn != 0;
+    lstrcpynW(m_txtLogo.text, pszText ? pszText : L"", CXIMAGE_MAX_TEXT);
+    m_txtLogo.align = 1;
+    lstrcpynW(m_txtLogo.lfont.lfFaceName, pszFaceName ? pszFaceName : L"", LF_FACESIZE);
+}
+
+CxImage* CGifThread::PrepareFrame(const CxFrame* pFrame) const
+{
+    if (!pFrame || !pFrame->image || !pFrame->image->IsValid()) return NULL;
+    CxImage* img = new (std::nothrow) CxImage(*pFrame->image, true, true, true);
+    if (!img) return NULL;
+    // Output size: the capture size times the scale, to the nearest pixel, then down to multiples of 4.
+    const int w = (int)((float)(m_rcCapture.right - m_rcCapture.left) * m_fScale + 0.5);
+    const int h = (int)((float)(m_rcCapture.bottom - m_rcCapture.top) * m_fScale + 0.5);
+    const int cw = w % 4, ch = h % 4;
+    bool ok = img->IsValid() && img->Resample2(w, h, CxImage::IM_BICUBIC2, CxImage::OM_REPEAT, NULL, false);
+    if (ok && (cw || ch)) ok = img->Crop(0, 0, w - cw, h - ch, NULL);
+    // The kit keeps rows bottom-up; libwebp reads them top first.
+    if (ok) ok = img->Flip(false, true);
+    if (ok) ok = img->GetBpp() == 24 && (int)img->GetWidth() == w - cw && (int)img->GetHeight() == h - ch;
+    if (!ok) {
+        delete img;
+        return NULL;
+    }
+    return img;
+}
+
+BOOL CGifThread::EncodeWebP(BOOL bLossless) { return EncodeWebP(m_szOutFile, (BYTE)(bLossless ? 1 : 0)); }
+
+int CGifThread::EncodeWebP(LPCWSTR pszPath, BYTE bLossless)
+{
+    WebPData output;
+    WebPDataInit(&output);
+    WebPAnimEncoderOptions options;
+    WebPConfig config;
+    WebPPicture picture;
+    if (!WebPAnimEncoderOptionsInit(&options)) return 0;
+    if (!WebPConfigInit(&config) || !WebPPictureInit(&picture)) return 0;
+    options.allow_mixed = bLossless ? 0 : 1;
+    config.lossless = bLossless ? 1 : 0;
+    config.thread_level = 0;
+
+    int timestamp = 0;
+    WebPAnimEncoder* enc = NULL;
+    bool ok = true;
+    const int n = GetFrameCount();
+    const float step = n > 0 ? 95.0f / n : 0.0f;
+    for (int i = 0; i < n && ok; i++) {
+        const CxFrame* f = m_frames[i];
+        // A frame is left out only by its include mark; one that cannot be encoded fails the whole result.
+        if (!f || !f->image) {
+            ok = false;
+        } else if (f->image->GetFlags() != 0) {
+            CxImage* img = PrepareFrame(f);
+            ok = img != NULL;
+            if (ok) {
+                picture.use_argb = 1;
+                picture.width = (int)img->GetWidth();
+                picture.height = (int)img->GetHeight();
+                ok = WebPPictureImportBGR(&picture, img->GetBits(0), (int)img->GetEffWidth()) != 0;
+            }
+            if (ok && !enc) {
+                enc = WebPAnimEncoderNew(picture.width, picture.height, &options);
+                ok = enc != NULL;
+            }
+            if (ok) ok = WebPAnimEncoderAdd(enc, &picture, timestamp, &config) != 0;
+            timestamp += f->delay * 10;
+            WebPPictureFree(&picture);
+            delete img;
+        }
+        Notify(UM_ENCODE_PROGRESS, (int)((float)i * step));
+    }
+    // No included frame: no encoder, no file.
+    if (!enc) ok = false;
+    if (ok) ok = WebPAnimEncoderAdd(enc, NULL, timestamp, NULL) != 0;
+    if (ok) ok = WebPAnimEncoderAssemble(enc, &output) != 0;
+    WebPAnimEncoderDelete(enc);
+    if (ok) ok = WriteNewFile(pszPath, output.bytes, output.size);
+    WebPDataClear(&output);
+    Notify(UM_ENCODE_PROGRESS, 100);
+    return ok ? 1 : 0;
 }

@@ -45,8 +45,18 @@ public:
 
     // One screen capture appended to the store (worker thread). FALSE when no frame was added.
     BOOL CaptureFrame();
-    // Encodes the included frames into m_szOutFile (worker thread).
+    // Output settings, handed over by the user-interface thread before UM_ENCODE.
+    void SetOutput(float fScale, LPCWSTR pszOutFile, int nOption, BYTE bWhiteBk);
+    void SetImageWatermark(BYTE bOn, int nCorner, int nWidth, LPCWSTR pszFile);
+    void SetTextWatermark(BYTE bOn, int nCorner, COLORREF clrText, COLORREF clrBk, int nFontHeight, BYTE bBold,
+                          BYTE bItalic, BYTE bBkOn, LPCWSTR pszText, LPCWSTR pszFaceName);
+    // UM_ENCODE: EncodeWebP into m_szOutFile.
     BOOL EncodeWebP(BOOL bLossless);
+    // Encodes the included frames into an animated WebP (worker thread). 1 only when the whole
+    // file was written; on failure no file is left at the path.
+    int EncodeWebP(LPCWSTR pszPath, BYTE bLossless);
+    // A new copy of the frame at the output size (multiples of 4), rows top first; NULL on failure.
+    CxImage* PrepareFrame(const CxFrame* pFrame) const;
 
     CxFrameArray m_frames;
     CxFrameArray m_outFrames;

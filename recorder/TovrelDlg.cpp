@@ -1,22 +1,95 @@
 #include "TovrelDlg.h"
+#include "BorderPanels.h"
+#include "Caption.h"
 #include "TovrelApp.h"
+#include "TovrelUtil.h"
 #include "cef_app.h"
+#include "SizeDlg.h"
+#include "PreviewWebpDlg.h"
+#include <stdlib.h>
+#include <time.h>
 
 float theUIScale = 1.0f;
 
+namespace {
+
+const COLORREF kGreenTop = 0x0087A22B;
+const COLORREF kGreen = 0x00687E21;
+const COLORREF kGold = 0x0000D7FF;
+
+enum Zone { ZoneNone, ZoneTopLeft, ZoneTopRight, ZoneLeft, ZoneRight, ZoneTop };
+
+LPCWSTR ZoneCursor(int zone)
+{
+    switch (zone) {
+    case ZoneTopLeft: return IDC_SIZENWSE;
+    case ZoneTopRight: return IDC_SIZENESW;
+    case ZoneLeft: case ZoneRight: return IDC_SIZEWE;
+    case ZoneTop: return IDC_SIZENS;
+    default: return IDC_ARROW;
+    }
+}
+
+typedef HRESULT(WINAPI* DwmEnableCompositionFn)(UINT);
+
+void EnableComposition(UINT on)
+{
+    HMODULE dwm = ::LoadLibraryW(L"dwmapi.dll");
+    if (!dwm) return;
+    if (DwmEnableCompositionFn fn = (DwmEnableCompositionFn)::GetProcAddress(dwm, "DwmEnableComposition")) fn(on);
+    ::FreeLibrary(dwm);
+}
+
+}  // namespace
+
+IMPLEMENT_DYNAMIC(CTovrelDlg, CDialog)
+
 BEGIN_MESSAGE_MAP(CTovrelDlg, CDialog)
-    ON_WM_CLOSE()
+    ON_WM_PAINT()
     ON_WM_QUERYDRAGICON()
+    ON_WM_DESTROY()
+    ON_COMMAND(IDC_BTN_START, OnStartStop)
+    ON_MESSAGE(UM_LAYOUT_BORDERS, OnLayoutBordersMsg)
+    ON_MESSAGE(UM_FRAME_CAPTURED, OnFrameCaptured)
+    ON_MESSAGE(UM_CAPTURE_STOPPED, OnCaptureStopped)
+    ON_MESSAGE(UM_ENCODE_PROGRESS, OnEncodeProgress)
+    ON_MESSAGE(UM_ENCODE_DONE, OnEncodeDone)
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_SIZE()
+    ON_COMMAND(IDC_BTN_MORE, OnMore)
+    ON_COMMAND(IDC_BTN_MINIMIZE, OnMinimize)
+    ON_COMMAND(IDC_BTN_GENERATE, OnGenerate)
+    ON_COMMAND(IDC_BTN_EDIT, OnEdit)
+    ON_WM_DROPFILES()
+    ON_WM_SYSCOMMAND()
+    ON_COMMAND(IDC_BTN_OPEN, OnOpenWebp)
+    ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
 CTovrelDlg::CTovrelDlg(CWnd* pParent)
-    : CDialog(IDD, pParent), m_rcCaptureArea(0, 0, 310, 250), m_nState(0), m_nFrameCount(0)
+    : CDialog(IDD, pParent), m_bWin10(0), m_fDisplayScale(1.0f), m_rcCaptureArea(0, 0, 310, 250),
+      m_bSizeLeft(0), m_bSizeRight(0), m_bSizeTop(0), m_bSizeTopLeft(0), m_bSizeTopRight(0), m_bBlink(0),
+      m_pPreviewDlg(NULL), m_pBottomDlg(NULL), m_pRightDlg(NULL), m_pLeftDlg(NULL), m_nState(0), m_nFrameCount(0),
+      m_bGeneratePending(FALSE)
 {
     m_hIcon = theApp.LoadIcon(IDR_MAINFRAME);
     theUIScale = 1.0f;
 }
 
-void CTovrelDlg::DoDataExchange(CDataExchange* pDX) { CDialog::DoDataExchange(pDX); }
+void CTovrelDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_BTN_OPEN, m_btnOpen);
+    DDX_Control(pDX, IDC_BTN_CLOSE, m_btnClose);
+    DDX_Control(pDX, IDC_BTN_MINIMIZE, m_btnMinimize);
+    DDX_Control(pDX, IDC_BTN_A, m_btnA);
+    DDX_Control(pDX, IDC_BTN_START, m_btnStart);
+    DDX_Control(pDX, IDC_BTN_EDIT, m_btnEdit);
+    DDX_Control(pDX, IDC_BTN_GENERATE, m_btnGenerate);
+    DDX_Control(pDX, IDC_BTN_MORE, m_btnMore);
+}
 
 BOOL CTovrelDlg::PreTranslateMessage(MSG* pMsg) { return CDialog::PreTranslateMessage(pMsg); }
 
@@ -25,6 +98,8 @@ BOOL CTovrelDlg::OnInitDialog()
     CDialog::OnInitDialog();
     theApp.LoadSettings();
     theUIScale = theApp.m_nExpandFont / 2.0f + 0.5f;
+    m_bWin10 = IsWindows10() ? 1 : 0;
+    if (m_bWin10) m_fDisplayScale = GetDisplayScale();
 
     SetIcon(m_hIcon, TRUE);
     SetIcon(m_hIcon, FALSE);
@@ -32,17 +107,396 @@ BOOL CTovrelDlg::OnInitDialog()
     CString title;
     title.LoadString(IDS_APP_TITLE);
     SetWindowText(title);
+    // Files dropped on the frame are imported.
+    DragAcceptFiles(TRUE);
+
+    if (!theApp.m_bAero && GetWindowsVersion() == 7) EnableComposition(0);
 
     m_rcCaptureArea.right = m_rcCaptureArea.left + theApp.m_nWndEmptyWidth + 10;
     m_rcCaptureArea.bottom = m_rcCaptureArea.top + theApp.m_nWndEmptyHeight;
+
+    m_pPreviewDlg = new CPreviewWebpDlg;
+    m_pPreviewDlg->Create(CPreviewWebpDlg::IDD, NULL);
+    m_pPreviewDlg->CenterWindow();
+    m_pBottomDlg = new CBottomDialog;
+    m_pBottomDlg->Create(CBottomDialog::IDD, NULL);
+    m_pLeftDlg = new CLeftDialog;
+    m_pLeftDlg->Create(CLeftDialog::IDD, NULL);
+    m_pRightDlg = new CRightDialog;
+    m_pRightDlg->Create(CRightDialog::IDD, NULL);
+
+    m_btnOpen.LoadBitmaps(theUIScale, IDB_OPEN, IDB_OPEN_HOVER, 0, 0, 0, 0);
+    m_btnClose.LoadBitmaps(theUIScale, IDB_CLOSE, IDB_CLOSE_HOVER, 0, 0, 0, 0);
+    m_btnMinimize.LoadBitmaps(theUIScale, IDB_MINIMIZE, IDB_MINIMIZE_HOVER, 0, 0, 0, 0);
+    m_btnA.LoadBitmaps(theUIScale, IDB_FRAME, IDB_FRAME, 0, 0, 0, 0);
+
+    struct { CButtonST* btn; UINT icon; } text[] = {
+        {&m_btnStart, IDI_START}, {&m_btnEdit, IDI_EDIT}, {&m_btnGenerate, IDI_GENERATE}, {&m_btnMore, IDI_MORE}};
+    for (auto& t : text) {
+        t.btn->SetIcon(t.icon, 0);
+        t.btn->DrawTransparent(FALSE);
+    }
+
     int x = theApp.m_nWndPosLeft, y = theApp.m_nWndPosTop;
     if (x < 0 || x > 1000 || y < 0 || y > 700) x = y = 100;
-    SetWindowPos(NULL, x, y, m_rcCaptureArea.Width(), (int)(60 * theUIScale), SWP_NOZORDER);
-    if (theApp.m_bTopWnd) SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    MoveWindow(x, y, m_rcCaptureArea.Width(), (int)(60 * theUIScale));
+
+    PostMessage(WM_SIZE, 0, 0);
+    PostMessage(UM_LAYOUT_BORDERS, 0, 0);
+    if (theApp.m_bTopWnd) SetTopmost(TRUE);
 
     m_gifThread.SetNotifyWnd(m_hWnd);
     m_gifThread.Start();
     return TRUE;
+}
+
+void CTovrelDlg::SetTopmost(BOOL bTopmost)
+{
+    SetWindowPos(bTopmost ? &CWnd::wndTopMost : &CWnd::wndNoTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+LRESULT CTovrelDlg::OnLayoutBorders(WPARAM wParam, LPARAM)
+{
+    if (wParam) m_rcCaptureArea.bottom = m_rcCaptureArea.top + (int)wParam;
+    int h = m_rcCaptureArea.Height();
+    CRect W;
+    GetWindowRect(&W);
+    if (m_pLeftDlg && m_pLeftDlg->m_hWnd) {
+        m_pLeftDlg->MoveWindow(W.left, W.bottom, 5, h);
+        m_pLeftDlg->ShowWindow(SW_SHOWNORMAL);
+    }
+    if (m_pRightDlg && m_pRightDlg->m_hWnd) {
+        m_pRightDlg->MoveWindow(W.right - 5, W.bottom, 5, h);
+        m_pRightDlg->ShowWindow(SW_SHOWNORMAL);
+    }
+    if (m_pBottomDlg && m_pBottomDlg->m_hWnd) {
+        m_pBottomDlg->MoveWindow(W.left, W.bottom + h, W.Width(), (int)(40 * theUIScale));
+        m_pBottomDlg->ShowWindow(SW_SHOWNORMAL);
+    }
+    m_rcCaptureArea = CRect(W.left + 5, W.bottom, W.right - 5, W.bottom + h);
+    return 0;
+}
+
+CRect CTovrelDlg::GetThreadCaptureRect() const
+{
+    return ScaleCaptureRect(m_rcCaptureArea, m_bWin10, m_fDisplayScale);
+}
+
+void CTovrelDlg::OnSize(UINT nType, int cx, int cy)
+{
+    CDialog::OnSize(nType, cx, cy);
+    if (!m_btnClose.m_hWnd) return;
+    CRect client;
+    GetClientRect(&client);
+    int cw = client.Width();
+    auto size = [](CWnd& w) { CRect r; w.GetClientRect(&r); return r.Size(); };
+    CSize sC = size(m_btnClose), sA = size(m_btnA), sM = size(m_btnMinimize), sO = size(m_btnOpen);
+    m_btnClose.MoveWindow(cw - sC.cx - 3, 0, sC.cx, sC.cy);
+    m_btnA.MoveWindow(cw - sC.cx - sA.cx - 4, 0, sA.cx, sA.cy);
+    m_btnMinimize.MoveWindow(cw - sC.cx - sA.cx - sM.cx - 5, 0, sM.cx, sM.cy);
+    m_btnOpen.MoveWindow(cw - sC.cx - sA.cx - sM.cx - sO.cx - 6, 0, sO.cx, sO.cy);
+    int y = (int)(28 * theUIScale);
+    CSize sS = size(m_btnStart), sE = size(m_btnEdit), sG = size(m_btnGenerate), sMo = size(m_btnMore);
+    m_btnStart.MoveWindow(5, y, sS.cx, sS.cy);
+    m_btnEdit.MoveWindow(sS.cx + 6, y, sE.cx, sE.cy);
+    m_btnGenerate.MoveWindow(sS.cx + sE.cx + 7, y, sG.cx, sG.cy);
+    m_btnMore.MoveWindow(sS.cx + sE.cx + sG.cx + 8, y, sMo.cx, sMo.cy);
+    CWnd* buttons[] = {&m_btnClose, &m_btnA, &m_btnMinimize, &m_btnOpen, &m_btnStart, &m_btnEdit, &m_btnGenerate, &m_btnMore};
+    for (CWnd* b : buttons) b->Invalidate();
+    Invalidate();
+}
+
+void CTovrelDlg::OnPaint()
+{
+    if (IsIconic()) {
+        CPaintDC dc(this);
+        SendMessage(WM_ICONERASEBKGND, (WPARAM)dc.GetSafeHdc(), 0);
+        CRect rc;
+        GetClientRect(&rc);
+        int x = (rc.Width() - ::GetSystemMetrics(SM_CXICON) + 1) / 2;
+        int y = (rc.Height() - ::GetSystemMetrics(SM_CYICON) + 1) / 2;
+        dc.DrawIcon(x, y, m_hIcon);
+        return;
+    }
+    CPaintDC dc(this);
+    CRect rc;
+    GetClientRect(&rc);
+    int cw = rc.Width(), ch = rc.Height();
+    int b = (int)(25 * theUIScale);
+    FillGradientV(&dc, CRect(0, 0, cw, b), kGreenTop, kGreen);
+    FillGradientV(&dc, CRect(0, b, cw, ch), 0x00FFFFFF, 0x00E3E3E3);
+    dc.FillSolidRect(0, b, 5, ch - b, kGreen);
+    dc.FillSolidRect(cw - 5, b, 5, ch - b, kGreen);
+    CButtonST* text[] = {&m_btnStart, &m_btnEdit, &m_btnGenerate, &m_btnMore};
+    for (CButtonST* t : text) t->DrawTransparent(FALSE);
+
+    CFont font;
+    font.CreateFont((int)(14 * theUIScale), 0, 0, 0, 700, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"宋体");
+    CFont* old = dc.SelectObject(&font);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(0x00FFFFFF);
+    CString title;
+    title.LoadString(IDS_APP_TITLE);
+    CRect rcTitle(8, 0, 300, b);
+    dc.DrawText(title, &rcTitle, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+    dc.SelectObject(old);
+
+    if (m_nState == 1 && m_bBlink) {
+        dc.FillSolidRect(0, ch - 5, 25, 5, kGold);
+        dc.FillSolidRect(cw - 25, ch - 5, 25, 5, kGold);
+    }
+}
+
+HCURSOR CTovrelDlg::OnQueryDragIcon() { return (HCURSOR)m_hIcon; }
+
+int CTovrelDlg::HitZone(CPoint p) const
+{
+    CRect rc;
+    GetClientRect(&rc);
+    int cw = rc.Width(), ch = rc.Height();
+    if (CRect(0, 0, 3, 3).PtInRect(p)) return ZoneTopLeft;
+    if (CRect(cw - 3, 0, cw, 3).PtInRect(p)) return ZoneTopRight;
+    if (CRect(0, 0, 3, ch).PtInRect(p)) return ZoneLeft;
+    if (CRect(cw - 3, 0, cw, ch).PtInRect(p)) return ZoneRight;
+    if (CRect(0, 0, cw, 3).PtInRect(p)) return ZoneTop;
+    return ZoneNone;
+}
+
+void CTovrelDlg::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    int zone = HitZone(point);
+    if (zone == ZoneNone) {
+        m_ptDragAnchor = point;
+    } else {
+        SetCapture();
+        ::SetCursor(::LoadCursorW(NULL, ZoneCursor(zone)));
+        m_bSizeTopLeft = zone == ZoneTopLeft;
+        m_bSizeTopRight = zone == ZoneTopRight;
+        m_bSizeLeft = zone == ZoneLeft;
+        m_bSizeRight = zone == ZoneRight;
+        m_bSizeTop = zone == ZoneTop;
+    }
+    CDialog::OnLButtonDown(nFlags, point);
+}
+
+void CTovrelDlg::OnLButtonUp(UINT nFlags, CPoint point)
+{
+    m_bSizeLeft = m_bSizeRight = m_bSizeTop = m_bSizeTopLeft = m_bSizeTopRight = 0;
+    ::ReleaseCapture();
+    ::SetCursor(::LoadCursorW(NULL, IDC_ARROW));
+    CDialog::OnLButtonUp(nFlags, point);
+}
+
+void CTovrelDlg::OnMouseMove(UINT nFlags, CPoint point)
+{
+    if (m_nState == 1) { CDialog::OnMouseMove(nFlags, point); return; }
+    if (!(nFlags & MK_LBUTTON)) {
+        int zone = HitZone(point);
+        if (zone != ZoneNone) ::SetCursor(::LoadCursorW(NULL, ZoneCursor(zone)));
+        return;
+    }
+    CPoint P;
+    ::GetCursorPos(&P);
+    CRect W;
+    GetWindowRect(&W);
+    CRect& C = m_rcCaptureArea;
+    const int wh = W.Height();
+    if (m_bSizeTopLeft) {
+        if (W.right - P.x >= 60 && C.bottom - wh - P.y >= 60) {
+            MoveWindow(P.x, P.y, W.right - P.x, wh);
+            C.top = P.y + wh;
+            OnLayoutBorders(0, 0);
+            m_pBottomDlg->Invalidate();
+        }
+    } else if (m_bSizeTopRight) {
+        if (P.x - W.left >= 60 && C.bottom - wh - P.y >= 60) {
+            MoveWindow(W.left, P.y, P.x - W.left, wh);
+            C.top = P.y + wh;
+            OnLayoutBorders(0, 0);
+            m_pBottomDlg->Invalidate();
+        }
+    } else if (m_bSizeLeft) {
+        if (W.right - P.x >= 60) {
+            MoveWindow(P.x, W.top, W.right - P.x, wh);
+            OnLayoutBorders(0, 0);
+        }
+    } else if (m_bSizeRight) {
+        if (P.x - W.left >= 60) {
+            MoveWindow(W.left, W.top, P.x - W.left, wh);
+            OnLayoutBorders(0, 0);
+        }
+    } else if (m_bSizeTop) {
+        if (C.bottom - wh - P.y >= 60) {
+            MoveWindow(W.left, P.y, W.Width(), wh);
+            C.top = P.y + wh;
+            OnLayoutBorders(0, 0);
+            m_pBottomDlg->Invalidate();
+        }
+    } else {
+        MoveWindow(P.x - m_ptDragAnchor.x, P.y - m_ptDragAnchor.y, W.Width(), wh);
+        OnLayoutBorders(0, 0);
+    }
+}
+
+void CTovrelDlg::RepaintPanels()
+{
+    if (m_pBottomDlg) m_pBottomDlg->Invalidate();
+    if (m_pLeftDlg) m_pLeftDlg->Invalidate();
+    if (m_pRightDlg) m_pRightDlg->Invalidate();
+    Invalidate();
+}
+
+void CTovrelDlg::StartRecording()
+{
+    theApp.m_nFilterIndex = 0;
+    CRect rc = GetThreadCaptureRect();
+    m_gifThread.SetCaptureRect(rc.left, rc.top, rc.right, rc.bottom, theApp.m_nMouse);
+    if (!m_gifThread.PostCommand(UM_CAPTURE_START, theApp.m_bLast10, 1000 / theApp.m_nRate1)) return;
+    m_nState = 1;
+    m_btnStart.SetIcon(IDI_STOP, 0);
+    CString s;
+    s.LoadString(IDS_STOP);
+    m_btnStart.SetWindowText(s);
+    SetTopmost(TRUE);
+}
+
+void CTovrelDlg::StopRecording()
+{
+    m_gifThread.PostCommand(UM_CAPTURE_STOP);
+    m_btnStart.SetIcon(IDI_START, 0);
+    CString s;
+    s.LoadString(IDS_START);
+    m_btnStart.SetWindowText(s);
+    SetTopmost(theApp.m_bTopWnd);
+}
+
+void CTovrelDlg::OnStartStop()
+{
+    if (m_nState == 3) return;
+    if (m_pPreviewDlg) m_pPreviewDlg->ShowWindow(SW_HIDE);
+    if (m_nState == 1) StopRecording();
+    else StartRecording();
+}
+
+void CTovrelDlg::OnGenerate()
+{
+    if (m_nState == 0 || m_nState == 3) return;
+    if (m_nState == 1) {
+        // The frames are read only once the capture thread has confirmed the stop.
+        m_bGeneratePending = TRUE;
+        StopRecording();
+        return;
+    }
+    ContinueGenerate();
+}
+
+void CTovrelDlg::ContinueGenerate()
+{
+    // Nothing to encode without frames: the size dialog needs frame 1.
+    if (!m_gifThread.GetFrameImage(1)) return;
+    CRect rc;
+    m_btnEdit.GetWindowRect(&rc);
+    CSizeDlg dlg(NULL, rc.right, rc.bottom);
+    if (dlg.DoModal() == IDOK) GenerateWebP();
+}
+
+void CTovrelDlg::GenerateWebP()
+{
+    if (!m_strResultFile.IsEmpty()) ::DeleteFileW(m_strResultFile);
+    if (m_pPreviewDlg) m_pPreviewDlg->ShowWindow(SW_HIDE);
+
+    WCHAR dir[260];
+    DWORD n = ::GetTempPathW(260, dir);
+    if (n == 0 || n >= 260) dir[0] = 0;
+    SYSTEMTIME now;
+    ::GetLocalTime(&now);
+    srand((unsigned)time(NULL));
+    m_strResultFile.Format(L"%s%02d%02d%02d%02d.webp", dir, now.wHour, now.wMinute, now.wSecond, rand() % 100);
+
+    m_gifThread.SetOutput(theApp.m_fOutputScale, m_strResultFile, theApp.m_nOutputOption, theApp.m_bWhiteBk);
+    m_gifThread.SetImageWatermark(theApp.m_bImgLogo, theApp.m_nImgLogoPos, theApp.m_nImgLogoSize, theApp.m_szImgLogoFile);
+    CDC* pDC = GetDC();
+    int height = -::MulDiv(theApp.m_nLogoFontSize, pDC ? pDC->GetDeviceCaps(LOGPIXELSY) : 96, 72);
+    if (pDC) ReleaseDC(pDC);
+    m_gifThread.SetTextWatermark(theApp.m_bTxtLogo, theApp.m_nTxtLogoPos, theApp.m_clrLogo, theApp.m_clrLogoBk, height,
+                                 theApp.m_bLogoBold, theApp.m_bLogoItalic, theApp.m_bLogoBk, theApp.m_szLogoText,
+                                 theApp.m_szLogoFontName);
+    if (!m_gifThread.PostCommand(UM_ENCODE, theApp.m_nFilterIndex, theApp.m_bLossless)) return;
+    m_nState = 3;
+}
+
+void CTovrelDlg::OnEdit() {}
+
+void CTovrelDlg::OnMore() {}
+
+void CTovrelDlg::OnOpenWebp() {}
+
+void CTovrelDlg::OnDropFiles(HDROP hDropInfo)
+{
+    ::DragFinish(hDropInfo);
+}
+
+void CTovrelDlg::OnMinimize() { PostMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0); }
+
+void CTovrelDlg::OnSysCommand(UINT nID, LPARAM lParam)
+{
+    if (nID == SC_RESTORE && m_nState == 2 && m_pPreviewDlg && !m_strResultFile.IsEmpty() &&
+        ::GetFileAttributesW(m_strResultFile) != INVALID_FILE_ATTRIBUTES)
+        m_pPreviewDlg->ShowWindow(SW_SHOWNORMAL);
+    CDialog::OnSysCommand(nID, lParam);
+}
+
+LRESULT CTovrelDlg::OnFrameCaptured(WPARAM, LPARAM lParam)
+{
+    m_nFrameCount = (int)lParam;
+    m_bBlink = ((lParam * 1000 / theApp.m_nRate1) % 600) < 300;
+    RepaintPanels();
+    return 0;
+}
+
+LRESULT CTovrelDlg::OnCaptureStopped(WPARAM, LPARAM)
+{
+    m_nState = 2;
+    m_bBlink = 0;
+    RepaintPanels();
+    // A new recording discards the captions of the previous one.
+    EmptyCaptionList();
+    if (m_bGeneratePending) {
+        m_bGeneratePending = FALSE;
+        ContinueGenerate();
+    }
+    return 0;
+}
+
+LRESULT CTovrelDlg::OnEncodeProgress(WPARAM, LPARAM lParam)
+{
+    m_bBlink = 0;
+    m_nState = 3;
+    if (m_pBottomDlg) {
+        m_pBottomDlg->m_nPercent = (int)lParam;
+        m_pBottomDlg->Invalidate();
+    }
+    return 0;
+}
+
+LRESULT CTovrelDlg::OnEncodeDone(WPARAM, LPARAM lParam)
+{
+    m_nState = 2;
+    m_bBlink = 0;
+    if (m_pBottomDlg) m_pBottomDlg->Invalidate();
+    if (!lParam) {
+        // The encoder wrote nothing usable; the frames are untouched and Generate can be tried again.
+        if (!m_strResultFile.IsEmpty()) ::DeleteFileW(m_strResultFile);
+        m_strResultFile.Empty();
+        AfxMessageBox(IDS_ENCODE_FAILED, MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
+    if (m_pPreviewDlg) {
+        m_pPreviewDlg->LoadResult(m_strResultFile);
+        if (!IsIconic()) m_pPreviewDlg->ShowWindow(SW_SHOWNORMAL);
+    }
+    return 0;
 }
 
 void CTovrelDlg::OnCancel()
@@ -51,11 +505,12 @@ void CTovrelDlg::OnCancel()
         AfxMessageBox(IDS_ENCODING_WAIT, MB_OK);
         return;
     }
-    CRect rc;
-    GetWindowRect(&rc);
-    theApp.m_nWndPosLeft = rc.left;
-    theApp.m_nWndPosTop = rc.top;
-    theApp.m_nWndEmptyWidth = m_rcCaptureArea.Width() - 10;
+    if (m_nState == 1) OnStartStop();
+    CRect W;
+    GetWindowRect(&W);
+    theApp.m_nWndPosLeft = W.left;
+    theApp.m_nWndPosTop = W.top;
+    theApp.m_nWndEmptyWidth = m_rcCaptureArea.Width();
     theApp.m_nWndEmptyHeight = m_rcCaptureArea.Height();
     theApp.SaveSettings();
     if (!m_strResultFile.IsEmpty()) ::DeleteFileW(m_strResultFile);
@@ -65,8 +520,23 @@ void CTovrelDlg::OnCancel()
 
 void CTovrelDlg::OnClose()
 {
-    CefShutdown();
+    // While encoding the close is refused below, and the preview still needs the browser.
+    if (m_nState != 3) CefShutdown();
     CDialog::OnClose();
 }
 
-HCURSOR CTovrelDlg::OnQueryDragIcon() { return (HCURSOR)m_hIcon; }
+void CTovrelDlg::OnDestroy()
+{
+    CDialog::OnDestroy();
+    CDialog* panels[] = {m_pBottomDlg, m_pLeftDlg, m_pRightDlg, m_pPreviewDlg};
+    for (CDialog* p : panels) {
+        if (!p) continue;
+        p->DestroyWindow();
+        delete p;
+    }
+    m_pBottomDlg = NULL;
+    m_pLeftDlg = NULL;
+    m_pRightDlg = NULL;
+    m_pPreviewDlg = NULL;
+    if (!theApp.m_bAero && GetWindowsVersion() == 7) EnableComposition(1);
+}

@@ -2,24 +2,60 @@
 #pragma once
 #include <afxwin.h>
 #include "GifThread.h"
+#include "ButtonST.h"
+#include "MyBitmapButton.h"
 #include "resource.h"
 
-#define UM_LAYOUT_BORDERS (WM_USER + 101)
+#define UM_LAYOUT_BORDERS (WM_USER + 101)  // wParam new capture-area height, 0 to keep
 
 // Process-wide interface scale: ExpandFont / 2 + 0.5.
 extern float theUIScale;
 
+class CBottomDialog;
+class CPreviewWebpDlg;
+class CLeftDialog;
+class CRightDialog;
+
 class CTovrelDlg : public CDialog {
+    DECLARE_DYNAMIC(CTovrelDlg)
 public:
     enum { IDD = IDD_TOVREL_DIALOG };
     explicit CTovrelDlg(CWnd* pParent = NULL);
 
     HICON m_hIcon;
+    BYTE m_bWin10;
+    float m_fDisplayScale;
     CRect m_rcCaptureArea;
+    CPoint m_ptDragAnchor;
+    BYTE m_bSizeLeft;
+    BYTE m_bSizeRight;
+    BYTE m_bSizeTop;
+    BYTE m_bSizeTopLeft;
+    BYTE m_bSizeTopRight;
+    BYTE m_bBlink;
     CGifThread m_gifThread;
+    CPreviewWebpDlg* m_pPreviewDlg;
+    CBottomDialog* m_pBottomDlg;
+    CRightDialog* m_pRightDlg;
+    CLeftDialog* m_pLeftDlg;
     int m_nState;  // 0 empty, 1 recording, 2 has frames, 3 encoding
     int m_nFrameCount;
     CString m_strResultFile;
+    CMyBitmapButton m_btnOpen;
+    CMyBitmapButton m_btnClose;
+    CMyBitmapButton m_btnMinimize;
+    CMyBitmapButton m_btnA;
+    CButtonST m_btnStart;
+    CButtonST m_btnEdit;
+    CButtonST m_btnGenerate;
+    CButtonST m_btnMore;
+
+    // Places the three panels around the capture area (also called directly by the panels).
+    LRESULT OnLayoutBorders(WPARAM wParam, LPARAM lParam);
+    // Names a new result file, hands the output settings to the capture thread and starts encoding.
+    void GenerateWebP();
+    // The rectangle handed to the capture thread for the current capture area.
+    CRect GetThreadCaptureRect() const;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -27,7 +63,38 @@ protected:
     BOOL OnInitDialog() override;
     void OnCancel() override;
     void OnOK() override {}
-    afx_msg void OnClose();
+
+    afx_msg void OnPaint();
     afx_msg HCURSOR OnQueryDragIcon();
+    afx_msg void OnDestroy();
+    afx_msg void OnClose();
+    afx_msg void OnStartStop();
+    afx_msg void OnMore();
+    afx_msg void OnMinimize();
+    afx_msg void OnGenerate();
+    afx_msg void OnEdit();
+    afx_msg void OnOpenWebp();
+    afx_msg void OnDropFiles(HDROP hDropInfo);
+    afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+    afx_msg LRESULT OnFrameCaptured(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnCaptureStopped(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnEncodeProgress(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnEncodeDone(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnLayoutBordersMsg(WPARAM wParam, LPARAM lParam) { return OnLayoutBorders(wParam, lParam); }
+
+    // Zone of the top bar under a client point: 0 none, else one of the Zone values.
+    int HitZone(CPoint point) const;
+    void RepaintPanels();
+    void SetTopmost(BOOL bTopmost);
+    void StartRecording();
+    void StopRecording();
+    // Size dialog, then encoding; runs once the capture thread has confirmed a stop.
+    void ContinueGenerate();
+
+    BOOL m_bGeneratePending;  // Generate waits for the capture thread's stop report
     DECLARE_MESSAGE_MAP()
 };

@@ -1,2 +1,4 @@
 // Resource ids: controls.
 #pragma once
+
+#define IDI_KNOB 194

@@ -1,2 +1,13 @@
 // Resource ids: output.
 #pragma once
+
+#define IDD_SIZE_DIALOG 221
+#define IDC_SIZE_WIDTH 1080
+#define IDC_SIZE_HEIGHT 1081
+#define IDC_SIZE_SOURCE 1082
+#define IDC_SIZE_X 1083
+#define IDC_SIZE_SLIDER 1084
+
+#define IDD_PREVIEW_WEBP 220
+#define IDC_PREVIEW_SAVEAS 1079
+#define IDS_SAVE_DENIED 168

@@ -8,6 +8,10 @@ source ./env.sh
 ./wine-prefix.sh --unmanaged
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 status=0
-xvfb-run -a -s "-screen 0 1280x1024x24" \
-  ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)" "$@" || status=$?
+# Wine's own background processes (its server, services and desktop) start with the first
+# program; start them here, detached from the tests' output, or CTest waits for them.
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+  wineserver -p
+  wine rundll32.exe user32.dll,GetDesktopWindow </dev/null >/dev/null 2>&1
+  ctest --test-dir "$0" --output-on-failure -j"$(nproc)" "$@"' "$BUILD" "$@" || status=$?
 exit $status

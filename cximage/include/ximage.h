@@ -1,6 +1,7 @@
 // CxImage: an image held as a Windows DIB (bottom-up rows, BGR, rows padded to 4 bytes).
 #pragma once
 #include "ximadef.h"
+#include "ximatext.h"
 
 class CxImage {
 public:
@@ -72,6 +73,15 @@ public:
     bool Crop(long left, long top, long right, long bottom, CxImage* iDst = NULL);
     bool Crop(const RECT& rect, CxImage* iDst = NULL);
     bool Flip(bool bFlipSelection = false, bool bFlipAlpha = true);
+
+    // Into a DC at (x, y); cx, cy < 0 mean the image's own size. 1 when drawn.
+    long Draw(HDC hdc, long x = 0, long y = 0, long cx = -1, long cy = -1, RECT* pClipRect = 0, bool bSmooth = false);
+    // Scaled to xsize x ysize with the raster operation dwRop. 1 when drawn.
+    long Stretch(HDC hdc, long xoffset, long yoffset, long xsize, long ysize, DWORD dwRop = SRCCOPY);
+
+    // Clears the text record and sets the kit's defaults: "Arial", normal weight, centred,
+    // white text on an opaque black box.
+    static void InitTextInfo(CXTEXTINFO* txt);
 
     // Text for GetLastError (printf-style).
     void SetError(const char* fmt, ...);

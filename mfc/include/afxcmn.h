@@ -67,3 +67,5 @@ public:
 };
 
 // Further common controls, each in its own header:
+#include "afxlistctrl.h"
+#include "afxtooltip.h"

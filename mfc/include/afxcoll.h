@@ -133,6 +133,8 @@ protected:
     struct CNode { CNode* pNext; CNode* pPrev; TYPE data; };
 public:
     CList() : m_pHead(NULL), m_pTail(NULL), m_nCount(0) {}
+    // Nodes are allocated one by one: the block size is accepted and not needed.
+    explicit CList(INT_PTR nBlockSize) : CList() { (void)nBlockSize; }
     ~CList() override { RemoveAll(); }
 
     INT_PTR GetCount() const { return m_nCount; }
@@ -325,7 +327,11 @@ class CUIntArray : public CArray<UINT, UINT> {};
 class CWordArray : public CArray<WORD, WORD> {};
 class CByteArray : public CArray<BYTE, BYTE> {};
 class CStringArray : public CArray<CString, LPCWSTR> {};
-class CPtrList : public CList<void*, void*> {};
+class CPtrList : public CList<void*, void*> {
+public:
+    CPtrList() {}
+    explicit CPtrList(INT_PTR nBlockSize) : CList<void*, void*>(nBlockSize) {}
+};
 class CObList : public CList<CObject*, CObject*> {};
 class CStringList : public CList<CString, LPCWSTR> {};
 class CMapPtrToPtr : public CMap<void*, void*, void*, void*> {};

@@ -1,3 +1,5 @@
 // Part of the MFC subset; everything lives in the headers it includes.
 #pragma once
 #include "afxwin.h"
+#include "afxfiledlg.h"
+#include "afxcolordlg.h"

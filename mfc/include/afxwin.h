@@ -468,3 +468,4 @@ int AFXAPI AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPWSTR lpCmd
 void AFXAPI AfxPostQuitMessage(int nExitCode);
 
 #include "afxctrl.h"
+#include "afxview.h"

@@ -48,7 +48,8 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo)
         void** extra = (void**)pExtra;
         NMHDR* nm = extra ? (NMHDR*)extra[0] : nullptr;
         LRESULT* pRes = extra ? (LRESULT*)extra[1] : nullptr;
-        return DispatchEntries(msg, code, nID, (WPARAM)nID, (LPARAM)nm, pRes);
+        // Notification codes are 32-bit (NM_CLICK is negative): take them from the header.
+        return DispatchEntries(msg, nm ? nm->code : code, nID, (WPARAM)nID, (LPARAM)nm, pRes);
     }
     return DispatchEntries(msg, code, nID, MAKEWPARAM(nID, code), (LPARAM)pExtra, nullptr);
 }

@@ -39,6 +39,7 @@ HANDLE StartProgram(LPCWSTR args, const CString& appData, DWORD* pid)
 
 struct FindCtx {
     DWORD pid;
+    LPCWSTR title;  // NULL: any visible window
     HWND found;
 };
 
@@ -47,16 +48,19 @@ BOOL CALLBACK FindTopWindow(HWND h, LPARAM l)
     FindCtx* c = (FindCtx*)l;
     DWORD pid = 0;
     ::GetWindowThreadProcessId(h, &pid);
-    if (pid == c->pid && ::IsWindowVisible(h)) {
+    WCHAR title[64] = {0};
+    ::GetWindowTextW(h, title, 64);
+    if (pid == c->pid && ::IsWindowVisible(h) && (!c->title || lstrcmpW(title, c->title) == 0)) {
         c->found = h;
         return FALSE;
     }
     return TRUE;
 }
 
-HWND WindowOf(DWORD pid)
+// A visible top-level window of the process (with that title when one is given).
+HWND WindowOf(DWORD pid, LPCWSTR title = NULL)
 {
-    FindCtx c = {pid, NULL};
+    FindCtx c = {pid, title, NULL};
     ::EnumWindows(FindTopWindow, (LPARAM)&c);
     return c.found;
 }
@@ -98,7 +102,8 @@ TEST(Startup, MainRoleShowsOneWindowAndStoresSettingsOnClose)
     ASSERT_TRUE(h != NULL);
     HWND wnd = NULL;
     DWORD start = ::GetTickCount();
-    while (!(wnd = WindowOf(pid)) && ::GetTickCount() - start < 20000) ::Sleep(50);
+    while (!(wnd = WindowOf(pid, L"Mirelant")) && ::GetTickCount() - start < 20000) ::Sleep(50);
+    if (!wnd) ::TerminateProcess(h, 1);
     ASSERT_TRUE(wnd != NULL) << "no window appeared";
     WCHAR title[64] = {0};
     ::GetWindowTextW(wnd, title, 64);
@@ -109,7 +114,10 @@ TEST(Startup, MainRoleShowsOneWindowAndStoresSettingsOnClose)
     EXPECT_EQ(130, rc.top);
     EXPECT_EQ(310 + 10, rc.right - rc.left);
     ::PostMessageW(wnd, WM_CLOSE, 0, 0);
-    EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(h, 20000));
+    if (::WaitForSingleObject(h, 20000) != WAIT_OBJECT_0) {
+        ::TerminateProcess(h, 1);
+        ADD_FAILURE() << "the program did not end after WM_CLOSE";
+    }
     DWORD code = 99;
     ::GetExitCodeProcess(h, &code);
     ::CloseHandle(h);

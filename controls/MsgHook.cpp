@@ -1,0 +1,140 @@
+#include "MsgHook.h"
+
+HHOOK CMsgHook::s_hHook = NULL;
+int CMsgHook::s_nRefCount = 0;
+CMap<HWND, HWND&, CMsgHook*, CMsgHook*&> CMsgHook::s_map(10);
+
+CMsgHook::CMsgHook() : m_hWndEditor(NULL), m_hWndOwner(NULL), m_hWndNotify(NULL), m_bDropped(FALSE)
+{
+    if (s_nRefCount == 0)
+        s_hHook = ::SetWindowsHookExW(WH_CALLWNDPROCRET, CallWndRetProc, NULL, ::GetCurrentThreadId());
+    s_nRefCount++;
+}
+
+CMsgHook::~CMsgHook()
+{
+    if (m_hWndEditor) Detach();
+    if (--s_nRefCount == 0 && s_hHook) {
+        ::UnhookWindowsHookEx(s_hHook);
+        s_hHook = NULL;
+    }
+}
+
+BOOL CMsgHook::Attach(HWND hWndEditor, HWND hWndOwner, HWND hWndNotify)
+{
+    if (!::IsWindow(hWndEditor) || !::IsWindow(hWndOwner)) return FALSE;
+    if (m_hWndEditor) Detach();
+    m_hWndEditor = hWndEditor;
+    m_hWndOwner = hWndOwner;
+    m_hWndNotify = hWndNotify;
+    CMsgHook* self = this;
+    s_map.SetAt(hWndEditor, self);
+    m_bDropped = FALSE;
+    return TRUE;
+}
+
+BOOL CMsgHook::Detach()
+{
+    // Only our own entry: another object may have registered the same editor since.
+    if (!m_hWndEditor || LookupExact(m_hWndEditor) != this) return FALSE;
+    s_map.RemoveKey(m_hWndEditor);
+    m_hWndEditor = m_hWndOwner = m_hWndNotify = NULL;
+    m_bDropped = FALSE;
+    return TRUE;
+}
+
+CMsgHook* CMsgHook::LookupExact(HWND hWnd)
+{
+    CMsgHook* p = NULL;
+    if (!hWnd || !s_map.Lookup(hWnd, p)) return NULL;
+    return p;
+}
+
+CMsgHook* CMsgHook::FindRegistration(HWND hWnd)
+{
+    for (HWND h = hWnd; h; h = ::GetParent(h))
+        if (CMsgHook* p = LookupExact(h)) return p;
+    return NULL;
+}
+
+void CMsgHook::SendEndEdit(BOOL bCommit) const
+{
+    ::SendMessageW(m_hWndNotify ? m_hWndNotify : m_hWndOwner, UM_HOOK_ENDEDIT, bCommit ? 1 : 0, 0);
+}
+
+void CMsgHook::EndOutsideEdits()
+{
+    // Ending one edit may end or register others: walk a copy of the editor list and
+    // look every editor up again before using its object.
+    CArray<HWND, HWND> editors;
+    POSITION pos = s_map.GetStartPosition();
+    while (pos) {
+        HWND h;
+        CMsgHook* p;
+        s_map.GetNextAssoc(pos, h, p);
+        editors.Add(h);
+    }
+    for (INT_PTR i = 0; i < editors.GetSize(); i++) {
+        CMsgHook* p = LookupExact(editors[i]);
+        if (!p || !::IsWindow(p->m_hWndEditor) || p->m_bDropped) continue;
+        if (::SendMessageW(p->m_hWndEditor, CB_GETDROPPEDSTATE, 0, 0)) continue;
+        if (::SendMessageW(p->m_hWndEditor, DTM_GETMONTHCAL, 0, 0)) continue;
+        p->SendEndEdit(TRUE);
+    }
+}
+
+void CMsgHook::OnMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_KEYDOWN:
+        if (wParam == VK_RETURN || wParam == VK_ESCAPE) {
+            if (CMsgHook* p = FindRegistration(hWnd)) p->SendEndEdit(wParam == VK_RETURN);
+        }
+        break;
+    case WM_COMMAND: {
+        UINT code = HIWORD(wParam);
+        if (code == CBN_DROPDOWN || code == CBN_CLOSEUP) {
+            if (CMsgHook* p = FindRegistration((HWND)lParam)) p->m_bDropped = code == CBN_DROPDOWN;
+        }
+        break;
+    }
+    case WM_NOTIFY: {
+        const NMHDR* nm = (const NMHDR*)lParam;
+        if (nm && (nm->code == (UINT)DTN_DROPDOWN || nm->code == (UINT)DTN_CLOSEUP)) {
+            if (CMsgHook* p = FindRegistration(nm->hwndFrom)) p->m_bDropped = nm->code == (UINT)DTN_DROPDOWN;
+        }
+        break;
+    }
+    case WM_DESTROY:
+        if (CMsgHook* p = LookupExact(hWnd)) p->Detach();
+        break;
+    case WM_KILLFOCUS: {
+        CMsgHook* p = FindRegistration(hWnd);
+        if (!p || p->m_bDropped) break;
+        for (HWND h = (HWND)wParam; h; h = ::GetParent(h))
+            if (h == p->m_hWndEditor) return;  // the focus stays inside the editor
+        p->SendEndEdit(TRUE);
+        break;
+    }
+    case WM_HSCROLL: case WM_VSCROLL: case WM_MENUSELECT:
+    case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN: case WM_MOUSEWHEEL:
+        if (!FindRegistration(hWnd)) EndOutsideEdits();
+        break;
+    default:
+        break;
+    }
+}
+
+LRESULT CALLBACK CMsgHook::CallWndRetProc(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    if (nCode == HC_ACTION && lParam && !s_map.IsEmpty()) {
+        const CWPRETSTRUCT* p = (const CWPRETSTRUCT*)lParam;
+        try {
+            OnMessage(p->hwnd, p->message, p->wParam, p->lParam);
+        } catch (CException* e) {
+            e->Delete();
+        } catch (...) {
+        }
+    }
+    return ::CallNextHookEx(s_hHook, nCode, wParam, lParam);
+}

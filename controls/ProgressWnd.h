@@ -1,0 +1,59 @@
+// Popup with a caption, a text line, a progress bar and a Cancel button. In its modal mode it
+// disables the topmost enabled window above it until it is destroyed. Its position is kept in
+// the application profile.
+#pragma once
+#include <afxcmn.h>
+
+class CProgressWnd : public CWnd {
+public:
+    CProgressWnd();
+    CProgressWnd(CWnd* pParent, LPCTSTR pszTitle, BOOL bSmooth = FALSE);
+    ~CProgressWnd() override;
+
+    // pParent NULL: the main window. The title becomes the window text only.
+    BOOL Create(CWnd* pParent, LPCTSTR pszTitle, BOOL bSmooth = FALSE);
+    BOOL GoModal(LPCTSTR pszTitle = L"Progress", BOOL bSmooth = FALSE);
+
+    void SetRange(int nLower, int nUpper, int nStep = 1);
+    int SetPos(int nPos);
+    int OffsetPos(int nPos);
+    int StepIt();
+    int SetStep(int nStep);
+    void SetText(LPCTSTR fmt, ...);
+    BOOL Clear();
+    void Show();
+    void Hide();
+    // Dispatches the waiting messages of the thread (a quit taken is posted again).
+    void PeekAndPump();
+    BOOL Cancelled() const { return m_bCancelled; }
+    BOOL DestroyWindow() override;
+
+    HWND m_hDisabledWnd;  // the window GoModal disabled, enabled again on destruction
+    BOOL m_bCancelled;
+    BOOL m_bModal;
+    BOOL m_bSavePosition;
+    int m_nPos;
+    int m_nPercent;
+    int m_nStep;
+    int m_nUpper;
+    int m_nLower;
+    int m_nTextLines;
+    CStatic m_wndText;
+    CProgressCtrl m_wndProgress;
+    CButton m_btnCancel;
+    CString m_strTitle;
+    CString m_strCancelLabel;
+    CFont m_font;
+
+protected:
+    void SetWindowSize(int nNumTextLines, int nWindowWidth = 390);
+    void RestorePosition();
+    void SavePosition();
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg void OnCancel();
+    DECLARE_MESSAGE_MAP()
+};
+
+// One step of a long operation: advances the bar and lets waiting messages through.
+// FALSE when the window is gone or was cancelled.
+BOOL PumpProgress(CProgressWnd* pProgress);

@@ -1,0 +1,104 @@
+#include "Slide.h"
+#include "NumEdit.h"
+#include "TovrelDlg.h"
+#include "XListView.h"
+
+CSlide::CSlide() : m_bSelected(FALSE), m_pFrame(NULL) {}
+
+int CSlide::Layout(int width, int yOffset)
+{
+    const float s = theUIScale;
+    int th = (width - 27) * 3 / 4;
+    m_rcItem.SetRect(0, 0, width, (int)(th + 7 + 22 * s));
+    m_rcThumb.SetRect(22, 5, width - 5, 5 + th);
+    int t = (int)(15 * s);
+    m_rcNumber.SetRect(5, t, 17, t + 12);
+    m_rcDelay.SetRect(22, 5 + th + 2, width - 5, (int)(5 + th + 2 + 15 * s));
+    if (yOffset) Offset(yOffset);
+    return m_rcItem.Height();
+}
+
+void CSlide::Offset(int dy)
+{
+    m_rcItem.OffsetRect(0, dy);
+    m_rcThumb.OffsetRect(0, dy);
+    m_rcNumber.OffsetRect(0, dy);
+    m_rcDelay.OffsetRect(0, dy);
+}
+
+void CSlide::CopyRects(const CSlide& from)
+{
+    m_rcItem = from.m_rcItem;
+    m_rcThumb = from.m_rcThumb;
+    m_rcNumber = from.m_rcNumber;
+    m_rcDelay = from.m_rcDelay;
+}
+
+void CSlide::Draw(CDC* pDC, int number)
+{
+    if (m_pFrame) DrawThumbnail(pDC);
+
+    CFont font;
+    font.CreateFont((int)(12 * theUIScale), 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, FF_SWISS, L"Verdana");
+    CFont* pOldFont = pDC->SelectObject(&font);
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->SetTextColor(::GetSysColor(COLOR_WINDOWTEXT));
+    CString text;
+    text.Format(L"%3d", number);
+    CRect rc = m_rcItem;
+    pDC->DrawText(text, &rc, 0);
+    if (m_pFrame) {
+        text.Format(L"%4dX0.01 sec", m_pFrame->delay);
+        rc = m_rcDelay;
+        pDC->DrawText(text, &rc, DT_SINGLELINE | DT_BOTTOM);
+    }
+    DrawNumberBox(pDC);
+    pDC->SelectObject(pOldFont);
+}
+
+void CSlide::DrawThumbnail(CDC* pDC)
+{
+    CPen pen;
+    if (m_bSelected) pen.CreatePen(PS_SOLID, 3, ::GetSysColor(COLOR_HIGHLIGHT));
+    else pen.CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_INACTIVEBORDER));
+    CPen* pOldPen = pDC->SelectObject(&pen);
+    CRect frame = m_rcThumb;
+    if (m_bSelected) frame.InflateRect(3, 3);
+    pDC->Rectangle(&frame);
+    pDC->SelectObject(pOldPen);
+
+    CxImage* pImage = m_pFrame ? m_pFrame->image : NULL;
+    if (!pImage || !pImage->IsValid()) return;
+    CRect b = m_rcThumb;
+    b.DeflateRect(2, 2);
+    if (b.Width() <= 0 || b.Height() <= 0) return;  // a strip too narrow for any picture
+    const int w0 = (int)pImage->GetWidth(), h0 = (int)pImage->GetHeight();
+    const float rw = (float)w0 / b.Width(), rh = (float)h0 / b.Height();
+    const CPoint c = b.CenterPoint();
+    HDC hdc = pDC->GetSafeHdc();
+    if (rw < 1 && rh < 1)
+        pImage->Draw(hdc, c.x - w0 / 2, c.y - h0 / 2);
+    else if (rw > rh)
+        pImage->Stretch(hdc, b.left, (int)(c.y - h0 / (2 * rw)), b.Width(), (int)(h0 / rw), SRCCOPY);
+    else
+        pImage->Stretch(hdc, (int)(c.x - w0 / (2 * rh)), b.top, (int)(w0 / rh), b.Height(), SRCCOPY);
+}
+
+void CSlide::DrawNumberBox(CDC* pDC)
+{
+    const CRect& r = m_rcNumber;
+    pDC->Rectangle(&r);
+    if (m_pFrame && m_pFrame->image && m_pFrame->image->GetFlags() != 0) {
+        CPoint c = r.CenterPoint();
+        pDC->MoveTo(r.left + 2, c.y);
+        pDC->LineTo(c.x, r.bottom - 3);
+        pDC->LineTo(r.right - 2, r.top + 2);
+    }
+}
+
+void CSlide::EditDelay(XListView* pView, int nFrame)
+{
+    if (!pView || !m_pFrame) return;
+    CNumEdit* pEdit = new CNumEdit;
+    pEdit->BeginEdit(pView, m_rcDelay, nFrame, m_pFrame->delay);  // a failed edit went with its window
+}

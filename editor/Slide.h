@@ -1,0 +1,29 @@
+// One item of the frame strip: the rectangles of its last painting and the frame it shows.
+#pragma once
+#include <afxwin.h>
+#include "GifThread.h"
+
+class XListView;
+
+class CSlide {
+public:
+    CSlide();
+
+    // Lays the item out for a strip width; returns the item height.
+    int Layout(int width, int yOffset);
+    void Offset(int dy);
+    void CopyRects(const CSlide& from);
+    // Thumbnail, number, delay and include box; number is 1-based.
+    void Draw(CDC* pDC, int number);
+    void DrawThumbnail(CDC* pDC);
+    void DrawNumberBox(CDC* pDC);
+    // Opens the delay editor over the delay line of frame nFrame.
+    void EditDelay(XListView* pView, int nFrame);
+
+    CRect m_rcItem;
+    CRect m_rcThumb;
+    CRect m_rcNumber;  // include box
+    CRect m_rcDelay;
+    BYTE m_bSelected;
+    CxFrame* m_pFrame;  // not owned
+};

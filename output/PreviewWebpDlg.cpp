@@ -1,0 +1,148 @@
+#include "PreviewWebpDlg.h"
+#include "TovrelUtil.h"
+#include "WebpReader.h"
+#include "cef_app.h"
+#include "cef_browser.h"
+#include <afxdlgs.h>
+
+IMPLEMENT_DYNAMIC(CPreviewWebpDlg, CDialog)
+
+BEGIN_MESSAGE_MAP(CPreviewWebpDlg, CDialog)
+    ON_MESSAGE(UM_SAVE_AS, OnSaveAs)
+    ON_WM_SIZE()
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CPreviewWebpDlg::CPreviewWebpDlg(CWnd* pParent) : CDialog(IDD, pParent)
+{
+    ZeroMemory(m_szResultFile, sizeof(m_szResultFile));
+}
+
+CPreviewWebpDlg::~CPreviewWebpDlg() {}
+
+void CPreviewWebpDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_PREVIEW_SAVEAS, m_btnSaveAs);
+}
+
+int CPreviewWebpDlg::BrowserTop()
+{
+    CRect rc;
+    m_btnSaveAs.GetWindowRect(&rc);
+    ScreenToClient(&rc);
+    return rc.bottom + 6;
+}
+
+BOOL CPreviewWebpDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    m_btnSaveAs.SetClickMessage(UM_SAVE_AS);
+    m_client = new CWebClient;
+    CRect rc;
+    GetClientRect(&rc);
+    rc.top += BrowserTop();
+    CefWindowInfo info;
+    info.SetAsChild(m_hWnd, rc);
+    CefBrowserSettings settings;
+    CefBrowserHost::CreateBrowser(info, m_client.get(), m_szResultFile, settings, NULL);
+    return TRUE;
+}
+
+void CPreviewWebpDlg::LoadResult(LPCWSTR pszPath)
+{
+    lstrcpynW(m_szResultFile, pszPath ? pszPath : L"", _countof(m_szResultFile));
+    float kb = GetFileSizeKB(m_szResultFile);
+    int w = 0, h = 0;
+    CString title;
+    if (GetWebpCanvasSize(m_szResultFile, &w, &h)) title.Format(L"%.1fK, %dX%d", kb, w, h);
+    else title.Format(L"%.1fK", kb);
+    SetWindowText(title);
+    if (!m_client) return;
+    CefRefPtr<CefBrowser> browser = m_client->GetBrowser();
+    if (browser) browser->GetMainFrame()->LoadURL(m_szResultFile);
+}
+
+void CPreviewWebpDlg::OnSize(UINT nType, int cx, int cy)
+{
+    CDialog::OnSize(nType, cx, cy);
+    if (!m_client || !m_btnSaveAs.m_hWnd) return;
+    CefRefPtr<CefBrowser> browser = m_client->GetBrowser();
+    if (!browser) return;
+    int top = BrowserTop();
+    ::MoveWindow(browser->GetHost()->GetWindowHandle(), 0, top, cx, cy - top, TRUE);
+}
+
+LRESULT CPreviewWebpDlg::OnSaveAs(WPARAM, LPARAM)
+{
+    CFileDialog dlg(FALSE, L"*.webp", NULL, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, L"动图WebP文件(*.webp)|*.webp||",
+                    NULL, 0, TRUE);
+    if (dlg.DoModal() != IDOK) return 0;
+    return CopyResultTo(dlg.GetPathName()) ? 0 : -1;
+}
+
+namespace {
+
+// The same file under two names (a save onto the result itself).
+bool SameFile(LPCWSTR a, LPCWSTR b)
+{
+    WCHAR fa[MAX_PATH], fb[MAX_PATH];
+    if (!::GetFullPathNameW(a, MAX_PATH, fa, NULL) || !::GetFullPathNameW(b, MAX_PATH, fb, NULL)) return false;
+    if (lstrcmpiW(fa, fb) == 0) return true;
+    HANDLE ha = ::CreateFileW(a, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL, OPEN_EXISTING, 0, NULL);
+    HANDLE hb = ::CreateFileW(b, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL, OPEN_EXISTING, 0, NULL);
+    bool same = false;
+    BY_HANDLE_FILE_INFORMATION ia, ib;
+    if (ha != INVALID_HANDLE_VALUE && hb != INVALID_HANDLE_VALUE && ::GetFileInformationByHandle(ha, &ia) &&
+        ::GetFileInformationByHandle(hb, &ib))
+        same = ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber && ia.nFileIndexHigh == ib.nFileIndexHigh &&
+               ia.nFileIndexLow == ib.nFileIndexLow;
+    if (ha != INVALID_HANDLE_VALUE) ::CloseHandle(ha);
+    if (hb != INVALID_HANDLE_VALUE) ::CloseHandle(hb);
+    return same;
+}
+
+// Byte copy checking every read, write and close; a partial destination is removed.
+bool CopyByHand(LPCWSTR src, LPCWSTR dst)
+{
+    HANDLE in = ::CreateFileW(src, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, NULL);
+    if (in == INVALID_HANDLE_VALUE) return false;
+    HANDLE out = ::CreateFileW(dst, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (out == INVALID_HANDLE_VALUE) {
+        ::CloseHandle(in);
+        return false;
+    }
+    bool ok = true;
+    static BYTE buf[65536];
+    for (;;) {
+        DWORD got = 0, put = 0;
+        if (!::ReadFile(in, buf, sizeof(buf), &got, NULL)) { ok = false; break; }
+        if (got == 0) break;
+        if (!::WriteFile(out, buf, got, &put, NULL) || put != got) { ok = false; break; }
+    }
+    ::CloseHandle(in);
+    if (!::CloseHandle(out)) ok = false;
+    if (!ok) ::DeleteFileW(dst);
+    return ok;
+}
+
+}  // namespace
+
+BOOL CPreviewWebpDlg::CopyResultTo(LPCWSTR pszDest)
+{
+    if (SameFile(m_szResultFile, pszDest)) return TRUE;  // already there, untouched
+    if (::CopyFileW(m_szResultFile, pszDest, FALSE)) return TRUE;
+    if (CopyByHand(m_szResultFile, pszDest)) return TRUE;
+    AfxMessageBox(IDS_SAVE_DENIED, MB_OK);
+    return FALSE;
+}
+
+void CPreviewWebpDlg::OnDestroy()
+{
+    CDialog::OnDestroy();
+    if (!m_client) return;
+    CefRefPtr<CefBrowser> browser = m_client->GetBrowser();
+    if (!browser) return;
+    browser->GetHost()->CloseBrowser(true);
+    CefShutdown();
+}

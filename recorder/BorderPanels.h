@@ -1,0 +1,70 @@
+// The border panels around the capture area: left and right strips and the bottom status bar.
+#pragma once
+#include <afxwin.h>
+#include "resource.h"
+
+class CTovrelDlg;
+
+class CLeftDialog : public CDialog {
+public:
+    enum { IDD = IDD_LEFT_PANEL };
+    CLeftDialog() : CDialog(IDD) {}
+protected:
+    void OnOK() override {}
+    void OnCancel() override {}
+    afx_msg void OnPaint();
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+    DECLARE_MESSAGE_MAP()
+};
+
+class CRightDialog : public CDialog {
+public:
+    enum { IDD = IDD_RIGHT_PANEL };
+    CRightDialog() : CDialog(IDD) {}
+protected:
+    void OnOK() override {}
+    void OnCancel() override {}
+    afx_msg void OnPaint();
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+    DECLARE_MESSAGE_MAP()
+};
+
+class CBottomDialog : public CDialog {
+public:
+    enum { IDD = IDD_BOTTOM_PANEL };
+    CBottomDialog();
+
+    BYTE m_bSizeLeft;
+    BYTE m_bSizeRight;
+    BYTE m_bSizeBottom;
+    BYTE m_bSizeBottomLeft;
+    BYTE m_bSizeBottomRight;
+    int m_nPercent;
+
+    // One text the panel draws.
+    struct Text {
+        CString text;
+        CRect rc;
+        COLORREF clr;
+        UINT format;  // DrawText flags
+        int height;   // font height in pixels
+        int weight;
+    };
+    // The texts for the recording window's current state on a cw x ch panel; returns how many.
+    int GetTexts(Text out[4], int cw, int ch) const;
+
+protected:
+    void OnOK() override {}
+    void OnCancel() override {}
+    afx_msg void OnPaint();
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnMove(int x, int y);
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,85 @@
+#include "TovrelUtil.h"
+#include <math.h>
+
+LPCWSTR GetFileExtension(LPCWSTR fileName)
+{
+    if (!fileName) return L"";
+    LPCWSTR dot = NULL;
+    LPCWSTR p = fileName;
+    for (; *p; p++)
+        if (*p == '.') dot = p;
+    return dot ? dot + 1 : p;
+}
+
+float GetFileSizeKB(LPCWSTR path)
+{
+    HANDLE h = ::CreateFileW(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
+                             OPEN_EXISTING, FILE_FLAG_RANDOM_ACCESS, NULL);
+    if (h == INVALID_HANDLE_VALUE) return 0.0f;
+    LARGE_INTEGER size;
+    BOOL ok = ::GetFileSizeEx(h, &size);
+    ::CloseHandle(h);
+    return ok ? (float)((double)size.QuadPart / 1024.0) : 0.0f;
+}
+
+int GetWindowsVersion()
+{
+    OSVERSIONINFOW vi;
+    ZeroMemory(&vi, sizeof(vi));
+    vi.dwOSVersionInfoSize = sizeof(vi);
+    if (!::GetVersionExW(&vi)) return 0;
+    if (vi.dwMajorVersion > 6) return 8;
+    if (vi.dwMajorVersion != 6) return 0;
+    if (vi.dwMinorVersion == 0) return 6;
+    if (vi.dwMinorVersion == 1) return 7;
+    return 8;
+}
+
+BOOL IsWindows10()
+{
+    HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+    if (!ntdll) return FALSE;
+    typedef void(WINAPI * VersionFn)(DWORD*, DWORD*, DWORD*);
+    VersionFn fn = (VersionFn)::GetProcAddress(ntdll, "RtlGetNtVersionNumbers");
+    if (!fn) return FALSE;
+    DWORD major = 0, minor = 0, build = 0;
+    fn(&major, &minor, &build);
+    return major == 10;
+}
+
+float GetDisplayScale()
+{
+    DEVMODEW dm;
+    ZeroMemory(&dm, sizeof(dm));
+    dm.dmSize = sizeof(dm);
+    if (!::EnumDisplaySettingsW(NULL, ENUM_CURRENT_SETTINGS, &dm)) return 0.0f;
+    int logical = ::GetSystemMetrics(SM_CXSCREEN);
+    if (logical <= 0) return 0.0f;
+    return (float)dm.dmPelsWidth / (float)logical;
+}
+
+CRect ScaleCaptureRect(const RECT& rc, BOOL bWin10, float s)
+{
+    // A scale of 0 or less (display mode unreadable) counts as 1.
+    if (!bWin10 || s <= 0.0f || fabs(s - 1.0) < 0.00001) return CRect(rc);
+    return CRect((int)(rc.left * s + 1), (int)(rc.top * s + 1), (int)(rc.right * s - 1), (int)(rc.bottom * s - 1));
+}
+
+void FillGradientV(CDC* pDC, const RECT& rc, COLORREF top, COLORREF bottom)
+{
+    TRIVERTEX v[2];
+    v[0].x = rc.left;
+    v[0].y = rc.top;
+    v[0].Red = (COLOR16)(GetRValue(top) << 8);
+    v[0].Green = (COLOR16)(GetGValue(top) << 8);
+    v[0].Blue = (COLOR16)(GetBValue(top) << 8);
+    v[0].Alpha = 0;
+    v[1].x = rc.right;
+    v[1].y = rc.bottom;
+    v[1].Red = (COLOR16)(GetRValue(bottom) << 8);
+    v[1].Green = (COLOR16)(GetGValue(bottom) << 8);
+    v[1].Blue = (COLOR16)(GetBValue(bottom) << 8);
+    v[1].Alpha = 0;
+    GRADIENT_RECT gr = {0, 1};
+    pDC->GradientFill(v, 2, &gr, 1, GRADIENT_FILL_RECT_V);
+}

@@ -1,0 +1,51 @@
+// Reading an animated WebP file into fully composed BGRA frames (libwebp's animation decoder).
+#pragma once
+#include <windows.h>
+#include <stdint.h>
+#include <webp/mux_types.h>
+
+// One composed frame: canvas_width x canvas_height x 4 bytes (blue, green, red, alpha), rows from the top.
+struct WEBPANIMFRAME {
+    BYTE* pixels;
+    int duration;  // milliseconds since the previous frame's timestamp
+    int key_frame; // always 0
+};
+
+struct WEBPANIM {
+    int format;  // 1 once read completely
+    uint32_t canvas_width;
+    uint32_t canvas_height;
+    uint32_t bgcolor;
+    uint32_t loop_count;
+    WEBPANIMFRAME* frames;
+    uint32_t frame_count;
+    void* raw_mem;  // one block for all pixels; this reader keeps it NULL
+};
+
+// Most memory the frames of one animation may take together; larger files are refused
+// before anything of that size is allocated.
+const uint64_t WEBP_MAX_FRAMES_BYTES = 1ull << 30;
+
+// 1 when the file was read and decoded; 0 leaves *anim empty (all zero).
+int ReadWebpAnimation(LPCWSTR pszPath, WEBPANIM* anim);
+// Frees every frame's pixels and the frame array; anim may be NULL.
+void FreeWebpAnimation(WEBPANIM* anim);
+// Canvas size of a WebP file; 0 when it cannot be read or is not WebP.
+BYTE GetWebpCanvasSize(LPCWSTR pszPath, int* pWidth, int* pHeight);
+
+// The whole file in a block from WebPMalloc, with a 0 byte after the data. An empty file fails.
+int ReadWholeFile(LPCWSTR pszPath, const uint8_t** pData, size_t* pSize);
+int IsWebpData(const WebPData* data);
+int DecodeWebpAnimation(const WebPData* data, WEBPANIM* anim);
+// Frame array of count records, each with its own canvas-sized pixel buffer.
+int AllocWebpFrames(WEBPANIM* anim, uint32_t count);
+int FitsInSizeT(uint64_t size);
+// Frees raw_mem and the frame array, not the frames' own pixels.
+void FreeWebpAnimationBlock(WEBPANIM* anim);
+
+// Largest channel difference and PSNR of two BGRA frames; premultiply weighs colours by alpha.
+void CompareWebpFrames(const BYTE* pixels1, const BYTE* pixels2, UINT width, UINT height, int premultiply,
+                       int* pMaxDiff, double* pPsnr);
+void AccumulateDiff(double value1, double value2, double* pMaxDiff, double* pSse);
+// Each packed as major * 65536 + minor * 256 + revision.
+void GetWebpLibVersions(int* pDecoderVersion, int* pDemuxVersion);

@@ -1,0 +1,494 @@
+#include "win_gtest.h"
+#include "BorderPanels.h"
+#include "DialogAnswerer.h"
+#include "TempDir.h"
+#include "TovrelApp.h"
+#include "TovrelDlg.h"
+#include "TovrelUtil.h"
+#include "cef_app.h"
+#include "PreviewWebpDlg.h"
+#include <webp/demux.h>
+
+namespace {
+
+template <class Pred>
+bool PumpUntil(Pred pred, DWORD timeoutMs)
+{
+    DWORD start = ::GetTickCount();
+    MSG msg;
+    while (!pred()) {
+        if (::GetTickCount() - start > timeoutMs) return false;
+        while (::PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE)) {
+            if (!AfxPreTranslateMessage(&msg)) {
+                ::TranslateMessage(&msg);
+                ::DispatchMessageW(&msg);
+            }
+        }
+        ::MsgWaitForMultipleObjects(0, NULL, FALSE, 10, QS_ALLINPUT);
+    }
+    return true;
+}
+
+void PumpFor(DWORD ms) { PumpUntil([] { return false; }, ms); }
+
+// Exposes the recording window's protected parts to the tests.
+class CTestTovrelDlg : public CTovrelDlg {
+public:
+    using CTovrelDlg::OnCancel;
+};
+
+// A recording window on screen, with the settings file in a fresh APPDATA folder.
+class RecordingWindowTest : public ::testing::Test {
+protected:
+    RecordingWindowTest() : m_dir(L"tovrel") {}
+    void SetUp() override
+    {
+        m_oldLen = ::GetEnvironmentVariableW(L"APPDATA", m_old, 1024);
+        ::SetEnvironmentVariableW(L"APPDATA", m_dir.Path());
+        Ini(L"POS", L"WndPosLeft", L"200");
+        Ini(L"POS", L"WndPosTop", L"100");
+        Ini(L"Param", L"TopWnd", L"0");
+    }
+    void TearDown() override
+    {
+        Close();
+        ::SetEnvironmentVariableW(L"APPDATA", m_oldLen ? m_old : NULL);
+    }
+    void Ini(LPCWSTR section, LPCWSTR key, LPCWSTR value)
+    {
+        ::WritePrivateProfileStringW(section, key, value, m_dir.File(L"brislowe.ini"));
+    }
+    CString IniValue(LPCWSTR section, LPCWSTR key)
+    {
+        WCHAR buf[64] = {0};
+        ::GetPrivateProfileStringW(section, key, L"", buf, 64, m_dir.File(L"brislowe.ini"));
+        return buf;
+    }
+    void Open()
+    {
+        m_dlg = new CTestTovrelDlg;
+        theApp.m_pMainWnd = m_dlg;
+        ASSERT_TRUE(m_dlg->Create(CTovrelDlg::IDD, NULL));
+        PumpFor(200);  // the posted size and layout messages
+    }
+    void Close()
+    {
+        if (!m_dlg) return;
+        if (m_dlg->m_hWnd) {
+            m_dlg->m_nState = m_dlg->m_nState == 3 ? 2 : m_dlg->m_nState;
+            m_dlg->OnCancel();
+            m_dlg->DestroyWindow();
+        }
+        delete m_dlg;
+        m_dlg = NULL;
+        theApp.m_pMainWnd = NULL;
+    }
+    CRect Rect(CWnd* w) { CRect r; w->GetWindowRect(&r); return r; }
+    CRect ClientRectIn(CWnd& child, CWnd& parent)
+    {
+        CRect r;
+        child.GetWindowRect(&r);
+        parent.ScreenToClient(&r);
+        return r;
+    }
+    // A drag on a window: press at a client point, move the pointer to a screen point, release.
+    void Drag(CWnd* w, CPoint pressClient, CPoint toScreen)
+    {
+        CPoint s = pressClient;
+        w->ClientToScreen(&s);
+        ::SetCursorPos(s.x, s.y);
+        w->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pressClient.x, pressClient.y));
+        ::SetCursorPos(toScreen.x, toScreen.y);
+        CPoint c = toScreen;
+        w->ScreenToClient(&c);
+        w->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(c.x, c.y));
+        w->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(c.x, c.y));
+    }
+    CTempDir m_dir;
+    WCHAR m_old[1024];
+    DWORD m_oldLen = 0;
+    CTestTovrelDlg* m_dlg = nullptr;
+};
+
+struct LayoutCase { int expand; float scale; };
+
+TEST_F(RecordingWindowTest, LayoutAtEveryTextSize)
+{
+    for (LayoutCase c : {LayoutCase{1, 1.0f}, LayoutCase{2, 1.5f}, LayoutCase{3, 2.0f}}) {
+        CString v;
+        v.Format(L"%d", c.expand);
+        Ini(L"Param", L"ExpandFont", v);
+        Open();
+        EXPECT_FLOAT_EQ(c.scale, theUIScale);
+        CRect W = Rect(m_dlg);
+        EXPECT_EQ(200, W.left);
+        EXPECT_EQ(100, W.top);
+        EXPECT_EQ(320, W.Width());
+        EXPECT_EQ((int)(60 * c.scale), W.Height());
+        CRect L = Rect(m_dlg->m_pLeftDlg), R = Rect(m_dlg->m_pRightDlg), B = Rect(m_dlg->m_pBottomDlg);
+        EXPECT_EQ(CRect(W.left, W.bottom, W.left + 5, W.bottom + 250), L);
+        EXPECT_EQ(CRect(W.right - 5, W.bottom, W.right, W.bottom + 250), R);
+        EXPECT_EQ(CRect(W.left, W.bottom + 250, W.right, W.bottom + 250 + (int)(40 * c.scale)), B);
+        EXPECT_EQ(CRect(W.left + 5, W.bottom, W.right - 5, W.bottom + 250), m_dlg->m_rcCaptureArea);
+        EXPECT_TRUE(m_dlg->m_pBottomDlg->IsWindowVisible());
+        // buttons: caption buttons from the right at the top, text buttons from the left
+        CRect client;
+        m_dlg->GetClientRect(&client);
+        CRect rcC = ClientRectIn(m_dlg->m_btnClose, *m_dlg), rcA = ClientRectIn(m_dlg->m_btnA, *m_dlg);
+        EXPECT_EQ(0, rcC.top);
+        EXPECT_EQ(client.Width() - rcC.Width() - 3, rcC.left);
+        EXPECT_EQ(client.Width() - rcC.Width() - rcA.Width() - 4, rcA.left);
+        EXPECT_EQ((int)(24 * c.scale), rcC.Width());
+        EXPECT_EQ((int)(20 * c.scale), rcC.Height());
+        CRect rcS = ClientRectIn(m_dlg->m_btnStart, *m_dlg), rcE = ClientRectIn(m_dlg->m_btnEdit, *m_dlg);
+        EXPECT_EQ((int)(28 * c.scale), rcS.top);
+        EXPECT_EQ(5, rcS.left);
+        EXPECT_EQ(rcS.Width() + 6, rcE.left);
+        Close();
+    }
+}
+
+TEST_F(RecordingWindowTest, StoredPositionOffScreenFallsBack)
+{
+    Ini(L"POS", L"WndPosLeft", L"1200");
+    Ini(L"POS", L"WndPosEmptyWidth", L"400");
+    Ini(L"POS", L"WndPosEmptyHeight", L"120");
+    Open();
+    CRect W = Rect(m_dlg);
+    EXPECT_EQ(CPoint(100, 100), W.TopLeft());
+    EXPECT_EQ(410, W.Width());
+    EXPECT_EQ(120, m_dlg->m_rcCaptureArea.Height());
+}
+
+struct ScaleCase { RECT in; BOOL win10; float s; RECT out; };
+
+TEST(DisplayScale, ConversionTable)
+{
+    const ScaleCase cases[] = {
+        {{100, 200, 500, 400}, TRUE, 1.25f, {126, 251, 624, 499}},
+        {{100, 200, 500, 400}, TRUE, 1.0f, {100, 200, 500, 400}},
+        {{100, 200, 500, 400}, TRUE, 1.000001f, {100, 200, 500, 400}},
+        {{100, 200, 500, 400}, FALSE, 1.25f, {100, 200, 500, 400}},
+        {{100, 200, 500, 400}, TRUE, 0.0f, {100, 200, 500, 400}},   // unreadable display mode
+        {{100, 200, 500, 400}, TRUE, -2.0f, {100, 200, 500, 400}},
+        {{0, 0, 10, 10}, TRUE, 2.0f, {1, 1, 19, 19}},
+    };
+    for (const ScaleCase& c : cases) {
+        CRect r = ScaleCaptureRect(c.in, c.win10, c.s);
+        EXPECT_EQ(CRect(c.out), r) << c.s;
+    }
+}
+
+TEST(RecorderUtil, FileHelpers)
+{
+    EXPECT_EQ("webp", U8(GetFileExtension(L"C:\\a.b\\x.webp")));
+    EXPECT_EQ("", U8(GetFileExtension(L"C:\\noext")));
+    EXPECT_EQ("", U8(GetFileExtension(L"trailing.")));
+    EXPECT_EQ("gz", U8(GetFileExtension(L"a.tar.gz")));
+    CTempDir dir(L"util");
+    EXPECT_FLOAT_EQ(0.0f, GetFileSizeKB(dir.File(L"missing.bin")));
+    HANDLE h = ::CreateFileW(dir.File(L"x.bin"), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    char buf[1536] = {0};
+    DWORD n;
+    ::WriteFile(h, buf, sizeof(buf), &n, NULL);
+    ::CloseHandle(h);
+    EXPECT_FLOAT_EQ(1.5f, GetFileSizeKB(dir.File(L"x.bin")));
+}
+
+TEST_F(RecordingWindowTest, BlinkPhasesFollowRecordedTime)
+{
+    Ini(L"Param", L"Rate1", L"20");
+    Open();
+    m_dlg->m_nState = 1;
+    for (int n = 1; n <= 17; n++) {
+        m_dlg->SendMessage(UM_FRAME_CAPTURED, 0, n);
+        bool on = (n >= 1 && n <= 5) || (n >= 12 && n <= 17);
+        EXPECT_EQ(on ? 1 : 0, m_dlg->m_bBlink) << n;
+        EXPECT_EQ(n, m_dlg->m_nFrameCount);
+    }
+    m_dlg->m_nState = 0;
+}
+
+TEST_F(RecordingWindowTest, StartAndStopRecordTheHole)
+{
+    Ini(L"Param", L"Rate1", L"10");
+    Open();
+    CString text;
+    m_dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BTN_START, BN_CLICKED), 0);
+    EXPECT_EQ(1, m_dlg->m_nState);
+    m_dlg->m_btnStart.GetWindowText(text);
+    EXPECT_EQ("停止", U8(text));
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->m_nFrameCount >= 3; }, 5000));
+    m_dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BTN_START, BN_CLICKED), 0);
+    m_dlg->m_btnStart.GetWindowText(text);
+    EXPECT_EQ("开始", U8(text));
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->m_nState == 2; }, 5000));
+    EXPECT_GE(m_dlg->m_gifThread.GetFrameCount(), 3);
+    CxImage* img = m_dlg->m_gifThread.GetFrameImage(1);
+    ASSERT_TRUE(img != NULL);
+    EXPECT_EQ((DWORD)m_dlg->m_rcCaptureArea.Width(), img->GetWidth());
+    EXPECT_EQ((DWORD)m_dlg->m_rcCaptureArea.Height(), img->GetHeight());
+    EXPECT_EQ(10, m_dlg->m_gifThread.GetFrame(1)->delay);
+}
+
+// A window that changes colour on every timer tick, to be recorded through the hole.
+class CBlinkingWnd : public CWnd {
+public:
+    BOOL Open(const CRect& rc)
+    {
+        if (!CreateEx(WS_EX_TOOLWINDOW, AfxRegisterWndClass(0), L"behind", WS_POPUP | WS_VISIBLE, rc.left, rc.top,
+                      rc.Width(), rc.Height(), NULL, NULL))
+            return FALSE;
+        SetTimer(1, 30, NULL);
+        return TRUE;
+    }
+protected:
+    int m_n = 0;
+    void OnTimer(UINT_PTR) { m_n++; Invalidate(FALSE); }
+    BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+    void OnPaint()
+    {
+        CPaintDC dc(this);
+        CRect rc;
+        GetClientRect(&rc);
+        dc.FillSolidRect(&rc, RGB((m_n * 40) & 255, (m_n * 90) & 255, 128));
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CBlinkingWnd, CWnd)
+    ON_WM_TIMER()
+    ON_WM_ERASEBKGND()
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+// Record, Generate during the recording, accept the size dialog: the result is written and previewed.
+TEST_F(RecordingWindowTest, GenerateDuringARecordingEncodesOnceStopped)
+{
+    Ini(L"Param", L"Rate1", L"10");
+    Open();
+    theApp.m_fOutputScale = 1.0f;
+    CBlinkingWnd behind;
+    ASSERT_TRUE(behind.Open(m_dlg->m_rcCaptureArea));
+    m_dlg->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    m_dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BTN_START, BN_CLICKED), 0);
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->m_nFrameCount >= 3; }, 5000));
+    CDialogAnswerer answer(IDOK);
+    m_dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BTN_GENERATE, BN_CLICKED), 0);
+    EXPECT_EQ(0, answer.Count());  // the size dialog waits for the stop report
+    ASSERT_TRUE(PumpUntil([&] { return answer.Count() == 1 && m_dlg->m_nState == 2 && !m_dlg->m_strResultFile.IsEmpty(); }, 20000));
+    EXPECT_EQ("调整输出尺寸（建议800x800以内）", answer.Dialogs()[0].title);
+    CString result = m_dlg->m_strResultFile;
+    CString name = result.Mid(result.ReverseFind('\\') + 1);
+    EXPECT_EQ(13, name.GetLength());  // eight digits and ".webp"
+    std::string bytes = ReadFileBytes(result);
+    ASSERT_FALSE(bytes.empty());
+    WebPData data = {(const uint8_t*)bytes.data(), bytes.size()};
+    WebPDemuxer* demux = WebPDemux(&data);
+    ASSERT_TRUE(demux != NULL);
+    int w = m_dlg->m_rcCaptureArea.Width() & ~3, h = m_dlg->m_rcCaptureArea.Height() & ~3;
+    EXPECT_EQ((uint32_t)w, WebPDemuxGetI(demux, WEBP_FF_CANVAS_WIDTH));
+    EXPECT_EQ((uint32_t)h, WebPDemuxGetI(demux, WEBP_FF_CANVAS_HEIGHT));
+    // identical frames may be merged by the encoder, but the play time is every frame's delay
+    int total = 0, expected = 0;
+    WebPIterator it;
+    if (WebPDemuxGetFrame(demux, 1, &it)) {
+        do total += it.duration; while (WebPDemuxNextFrame(&it));
+        WebPDemuxReleaseIterator(&it);
+    }
+    for (int i = 1; i <= m_dlg->m_gifThread.GetFrameCount(); i++) expected += m_dlg->m_gifThread.GetFrame(i)->delay * 10;
+    EXPECT_EQ(expected, total);
+    WebPDemuxDelete(demux);
+    EXPECT_TRUE(m_dlg->m_pPreviewDlg->IsWindowVisible());
+    CString title;
+    m_dlg->m_pPreviewDlg->GetWindowText(title);
+    CString dims;
+    dims.Format(L"%dX%d", w, h);
+    EXPECT_NE(std::string::npos, U8(title).find(U8(dims)));
+    // A new recording hides the preview; closing deletes the result.
+    m_dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BTN_START, BN_CLICKED), 0);
+    EXPECT_FALSE(m_dlg->m_pPreviewDlg->IsWindowVisible());
+    m_dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BTN_START, BN_CLICKED), 0);
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->m_nState == 2; }, 5000));
+    m_dlg->OnCancel();
+    EXPECT_FALSE(FileExists(result));
+}
+
+TEST_F(RecordingWindowTest, FailedEncodeKeepsTheFramesAndSaysSo)
+{
+    Open();
+    // frames that all are excluded: nothing to encode
+    for (int i = 0; i < 3; i++) {
+        CxFrame* f = new CxFrame;
+        f->image = new CxImage;
+        f->image->Create(40, 40, 24);
+        f->image->SetFlags(0, false);
+        f->delay = 5;
+        m_dlg->m_gifThread.m_frames.Add(f);
+    }
+    m_dlg->m_nState = 2;
+    CDialogAnswerer answer(IDOK);
+    m_dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BTN_GENERATE, BN_CLICKED), 0);
+    ASSERT_TRUE(PumpUntil([&] { return answer.Count() == 2; }, 20000));
+    EXPECT_EQ("生成WebP失败：没有可输出的帧，或无法写入临时文件。", answer.Dialogs()[1].text);
+    EXPECT_EQ(2, m_dlg->m_nState);
+    EXPECT_EQ(3, m_dlg->m_gifThread.GetFrameCount());
+    EXPECT_TRUE(m_dlg->m_strResultFile.IsEmpty());
+    EXPECT_FALSE(m_dlg->m_pPreviewDlg->IsWindowVisible());
+}
+
+TEST_F(RecordingWindowTest, GenerateNeedsFrames)
+{
+    Open();
+    m_dlg->m_nState = 2;  // says it has frames, but the store is empty
+    CDialogAnswerer answer(IDOK);
+    m_dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BTN_GENERATE, BN_CLICKED), 0);
+    PumpFor(200);
+    EXPECT_EQ(0, answer.Count());
+    EXPECT_EQ(2, m_dlg->m_nState);
+}
+
+TEST_F(RecordingWindowTest, CloseIsRefusedWhileEncoding)
+{
+    Open();
+    CefMainArgs args(::GetModuleHandleW(NULL));
+    CefSettings settings;
+    CefInitialize(args, settings, NULL, NULL);
+    m_dlg->m_nState = 3;
+    {
+        CDialogAnswerer answer(IDOK);
+        m_dlg->SendMessage(WM_CLOSE);
+        PumpFor(200);
+        ASSERT_EQ(1, answer.Count());
+        EXPECT_EQ("正在生成GIF，请稍等..", answer.Dialogs()[0].text);
+    }
+    EXPECT_TRUE(m_dlg->IsWindowVisible());
+    EXPECT_TRUE(CefIsInitialized());  // the preview still needs the browser
+    EXPECT_EQ("", U8(IniValue(L"POS", L"WndPosEmptyWidth")));  // nothing written
+    m_dlg->m_nState = 2;
+    m_dlg->SendMessage(WM_CLOSE);
+    PumpFor(100);
+    EXPECT_FALSE(CefIsInitialized());
+    EXPECT_FALSE(m_dlg->IsWindowVisible());
+    EXPECT_EQ("310", U8(IniValue(L"POS", L"WndPosEmptyWidth")));
+}
+
+TEST_F(RecordingWindowTest, TopBarDrags)
+{
+    Open();
+    CRect W = Rect(m_dlg);
+    CRect C = m_dlg->m_rcCaptureArea;
+    // top edge up by 40: the hole grows at the top, its bottom stays
+    Drag(m_dlg, CPoint(W.Width() / 2, 1), CPoint(W.left + W.Width() / 2, W.top - 40));
+    CRect W2 = Rect(m_dlg);
+    EXPECT_EQ(W.top - 40, W2.top);
+    EXPECT_EQ(W.Height(), W2.Height());
+    EXPECT_EQ(C.bottom, m_dlg->m_rcCaptureArea.bottom);
+    EXPECT_EQ(C.Height() + 40, m_dlg->m_rcCaptureArea.Height());
+    // left edge to a 59-pixel bar: refused
+    W = Rect(m_dlg);
+    Drag(m_dlg, CPoint(1, W.Height() / 2), CPoint(W.right - 59, W.top + W.Height() / 2));
+    EXPECT_EQ(W, Rect(m_dlg));
+    // to exactly 60: accepted
+    Drag(m_dlg, CPoint(1, W.Height() / 2), CPoint(W.right - 60, W.top + W.Height() / 2));
+    EXPECT_EQ(60, Rect(m_dlg).Width());
+    EXPECT_EQ(50, m_dlg->m_rcCaptureArea.Width());
+    // a plain drag moves everything by the pointer's offset
+    W = Rect(m_dlg);
+    CRect B = Rect(m_dlg->m_pBottomDlg);
+    Drag(m_dlg, CPoint(20, 10), CPoint(W.left + 20 + 33, W.top + 10 + 17));
+    EXPECT_EQ(W.left + 33, Rect(m_dlg).left);
+    EXPECT_EQ(W.top + 17, Rect(m_dlg).top);
+    EXPECT_EQ(B.left + 33, Rect(m_dlg->m_pBottomDlg).left);
+    EXPECT_EQ(B.top + 17, Rect(m_dlg->m_pBottomDlg).top);
+    // no drags while recording
+    m_dlg->m_nState = 1;
+    W = Rect(m_dlg);
+    Drag(m_dlg, CPoint(20, 10), CPoint(W.left + 80, W.top + 60));
+    EXPECT_EQ(W, Rect(m_dlg));
+    m_dlg->m_nState = 0;
+}
+
+TEST_F(RecordingWindowTest, PanelDrags)
+{
+    Open();
+    CRect W = Rect(m_dlg);
+    CBottomDialog* bottom = m_dlg->m_pBottomDlg;
+    CRect B = Rect(bottom);
+    // bottom edge to 50 below the top bar (h = 10 after the fixed 40): refused
+    Drag(bottom, CPoint(B.Width() / 2, B.Height() - 1), CPoint(W.left + 100, W.bottom + 50));
+    EXPECT_EQ(250, m_dlg->m_rcCaptureArea.Height());
+    // bottom edge lower: the hole's height is the pointer's distance minus 40
+    Drag(bottom, CPoint(B.Width() / 2, B.Height() - 1), CPoint(W.left + 100, W.bottom + 300));
+    EXPECT_EQ(260, m_dlg->m_rcCaptureArea.Height());
+    EXPECT_EQ(W, Rect(m_dlg));  // the top bar keeps its place
+    // bottom-right corner widens the bar
+    B = Rect(bottom);
+    Drag(bottom, CPoint(B.Width() - 2, B.Height() - 2), CPoint(W.right + 50, W.bottom + 200));
+    EXPECT_EQ(W.Width() + 50, Rect(m_dlg).Width());
+    EXPECT_EQ(160, m_dlg->m_rcCaptureArea.Height());
+    // a press outside every zone captures nothing
+    B = Rect(bottom);
+    bottom->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(B.Width() / 2, 5));
+    EXPECT_NE(bottom->m_hWnd, ::GetCapture());
+    bottom->SendMessage(WM_LBUTTONUP, 0, 0);
+    // the right panel moves the right edge
+    W = Rect(m_dlg);
+    Drag(m_dlg->m_pRightDlg, CPoint(2, 50), CPoint(W.right - 30, W.bottom + 50));
+    EXPECT_EQ(W.Width() - 30, Rect(m_dlg).Width());
+    EXPECT_EQ(Rect(m_dlg).right - 5, Rect(m_dlg->m_pRightDlg).left);
+}
+
+TEST_F(RecordingWindowTest, BottomPanelTexts)
+{
+    Ini(L"Param", L"Rate1", L"20");
+    Open();
+    CBottomDialog::Text t[4];
+    CBottomDialog* b = m_dlg->m_pBottomDlg;
+    CRect C = m_dlg->m_rcCaptureArea;
+    m_dlg->m_nState = 0;
+    ASSERT_EQ(2, b->GetTexts(t, 320, 40));
+    CString pos;
+    pos.Format(L"Top Left: %d, %d", C.top, C.left);
+    EXPECT_EQ(U8(pos), U8(t[0].text));
+    EXPECT_EQ("Size: 310*250", U8(t[1].text));
+    EXPECT_EQ(CRect(200, 0, 320, 20), t[0].rc);
+    EXPECT_EQ(CRect(200, 20, 320, 40), t[1].rc);
+
+    m_dlg->m_nState = 1;
+    m_dlg->m_nFrameCount = 57;
+    ASSERT_EQ(2, b->GetTexts(t, 320, 40));
+    EXPECT_EQ("57 Frames", U8(t[0].text));
+    EXPECT_EQ("2.9 Secs ", U8(t[1].text));
+    EXPECT_EQ(0x00630000u, t[0].clr);
+
+    m_dlg->m_nState = 2;
+    EXPECT_EQ(4, b->GetTexts(t, 320, 40));
+    EXPECT_EQ("57 Frames", U8(t[2].text));
+    EXPECT_EQ(0u, t[2].clr);
+    EXPECT_EQ(2, b->GetTexts(t, 200, 40));  // 200 pixels or less: no frame texts
+
+    m_dlg->m_nState = 3;
+    b->m_nPercent = 40;
+    ASSERT_EQ(1, b->GetTexts(t, 320, 40));
+    EXPECT_EQ("Creating: 40%", U8(t[0].text));
+    EXPECT_EQ(700, t[0].weight);
+    EXPECT_EQ(7, t[0].rc.left);
+    m_dlg->m_nState = 2;
+}
+
+TEST_F(RecordingWindowTest, CloseStoresPositionAndSize)
+{
+    Open();
+    m_dlg->MoveWindow(150, 120, 400, Rect(m_dlg).Height());
+    m_dlg->SendMessage(UM_LAYOUT_BORDERS, 200, 0);
+    m_dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BTN_CLOSE, BN_CLICKED), (LPARAM)m_dlg->m_btnClose.m_hWnd);
+    EXPECT_FALSE(m_dlg->IsWindowVisible());
+    EXPECT_EQ("150", U8(IniValue(L"POS", L"WndPosLeft")));
+    EXPECT_EQ("120", U8(IniValue(L"POS", L"WndPosTop")));
+    EXPECT_EQ("390", U8(IniValue(L"POS", L"WndPosEmptyWidth")));
+    EXPECT_EQ("200", U8(IniValue(L"POS", L"WndPosEmptyHeight")));
+    EXPECT_EQ(0u, m_dlg->m_gifThread.GetThreadId());  // the capture thread ended
+}
+
+}  // namespace

@@ -1,0 +1,356 @@
+#include "webp_test_util.h"
+#include "TempDir.h"
+#include "WebpReader.h"
+#include <malloc.h>
+#include <webp/demux.h>
+#include <string.h>
+
+namespace {
+
+bool IsEmpty(const WEBPANIM& a)
+{
+    WEBPANIM zero;
+    memset(&zero, 0, sizeof(zero));
+    return memcmp(&a, &zero, sizeof(a)) == 0;
+}
+
+// Blue, green, red, alpha of a pixel of a frame.
+std::vector<int> Bgra(const WEBPANIM& a, uint32_t frame, uint32_t x, uint32_t y)
+{
+    const BYTE* p = a.frames[frame].pixels + ((size_t)y * a.canvas_width + x) * 4;
+    return std::vector<int>(p, p + 4);
+}
+
+const std::vector<int> kRed = {0, 0, 255, 255}, kGreen = {0, 255, 0, 255}, kBlue = {255, 0, 0, 255},
+                       kWhite = {255, 255, 255, 255}, kBlack = {0, 0, 0, 255}, kClear = {0, 0, 0, 0};
+
+struct FileCase {
+    const WCHAR* file;
+    uint32_t width, height;
+    std::vector<int> durations;
+};
+
+void PrintTo(const FileCase& c, std::ostream* os) { *os << U8(c.file); }
+
+class ReadFixture : public ::testing::TestWithParam<FileCase> {};
+
+TEST_P(ReadFixture, CanvasFramesAndDurations)
+{
+    const FileCase& c = GetParam();
+    WEBPANIM anim;
+    ASSERT_EQ(ReadWebpAnimation(DataFile(c.file), &anim), 1);
+    EXPECT_EQ(anim.format, 1);
+    EXPECT_EQ(anim.canvas_width, c.width);
+    EXPECT_EQ(anim.canvas_height, c.height);
+    EXPECT_EQ(anim.raw_mem, nullptr);
+    ASSERT_EQ(anim.frame_count, (uint32_t)c.durations.size());
+    std::vector<int> durations;
+    for (uint32_t i = 0; i < anim.frame_count; i++) {
+        ASSERT_NE(anim.frames[i].pixels, nullptr);
+        EXPECT_EQ(anim.frames[i].key_frame, 0);
+        durations.push_back(anim.frames[i].duration);
+    }
+    EXPECT_EQ(durations, c.durations);
+    int w = 0, h = 0;
+    EXPECT_EQ(GetWebpCanvasSize(DataFile(c.file), &w, &h), 1);
+    EXPECT_EQ(w, (int)c.width);
+    EXPECT_EQ(h, (int)c.height);
+    FreeWebpAnimation(&anim);
+    EXPECT_EQ(anim.frames, nullptr);
+    EXPECT_EQ(anim.frame_count, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ReadFixture,
+                         ::testing::Values(FileCase{L"img2webp_3frames.webp", 40, 30, {100, 80, 120}},
+                                           FileCase{L"cwebp_still.webp", 24, 16, {0}},
+                                           FileCase{L"webpmux_patch.webp", 40, 30, {100, 200}},
+                                           FileCase{L"gif2webp_patch.webp", 40, 30, {100, 200}},
+                                           FileCase{L"webpmux_small_first.webp", 40, 30, {100, 100}}));
+
+TEST(WebpReader, PixelsAreBgraWithRowsFromTheTop)
+{
+    WEBPANIM anim;
+    ASSERT_EQ(ReadWebpAnimation(DataFile(L"img2webp_3frames.webp"), &anim), 1);
+    ASSERT_EQ(anim.frame_count, 3u);
+    EXPECT_EQ(Bgra(anim, 0, 0, 0), kRed);
+    EXPECT_EQ(Bgra(anim, 0, 39, 14), kRed);
+    EXPECT_EQ(Bgra(anim, 0, 0, 15), kBlue);
+    EXPECT_EQ(Bgra(anim, 0, 39, 29), kBlue);
+    EXPECT_EQ(Bgra(anim, 1, 20, 20), kGreen);
+    EXPECT_EQ(Bgra(anim, 2, 7, 4), kWhite);
+    EXPECT_EQ(Bgra(anim, 2, 8, 4), kBlack);
+    EXPECT_EQ(Bgra(anim, 2, 23, 15), kBlack);
+    EXPECT_EQ(Bgra(anim, 2, 24, 15), kWhite);
+    FreeWebpAnimation(&anim);
+}
+
+TEST(WebpReader, StillPicture)
+{
+    WEBPANIM anim;
+    ASSERT_EQ(ReadWebpAnimation(DataFile(L"cwebp_still.webp"), &anim), 1);
+    ASSERT_EQ(anim.frame_count, 1u);
+    EXPECT_EQ(Bgra(anim, 0, 0, 0), kRed);
+    EXPECT_EQ(Bgra(anim, 0, 23, 15), kBlue);
+    FreeWebpAnimation(&anim);
+}
+
+// The second frame of these files covers only 10 x 8 pixels at (12, 6); the reader gives it
+// composed onto the first.
+class SubRectangle : public ::testing::TestWithParam<const WCHAR*> {};
+
+TEST_P(SubRectangle, FrameIsComposedOntoTheCanvas)
+{
+    std::string bytes = ReadFileBytes(DataFile(GetParam()));
+    WebPData data = {(const uint8_t*)bytes.data(), bytes.size()};
+    WebPDemuxer* demux = WebPDemux(&data);
+    ASSERT_NE(demux, nullptr);
+    WebPIterator it;
+    ASSERT_TRUE(WebPDemuxGetFrame(demux, 2, &it));
+    EXPECT_EQ(std::vector<int>({it.x_offset, it.y_offset, it.width, it.height}), std::vector<int>({12, 6, 10, 8}));
+    WebPDemuxReleaseIterator(&it);
+    WebPDemuxDelete(demux);
+
+    WEBPANIM anim;
+    ASSERT_EQ(ReadWebpAnimation(DataFile(GetParam()), &anim), 1);
+    ASSERT_EQ(anim.frame_count, 2u);
+    for (uint32_t y = 0; y < 30; y++)
+        for (uint32_t x = 0; x < 40; x++) {
+            bool inPatch = x >= 12 && x < 22 && y >= 6 && y < 14;
+            ASSERT_EQ(Bgra(anim, 1, x, y), inPatch ? kBlue : kRed) << x << "," << y;
+            ASSERT_EQ(Bgra(anim, 0, x, y), kRed) << x << "," << y;
+        }
+    FreeWebpAnimation(&anim);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SubRectangle, ::testing::Values(L"webpmux_patch.webp", L"gif2webp_patch.webp"));
+
+TEST(WebpReader, CanvasLargerThanTheFirstFrame)
+{
+    int w = 0, h = 0;
+    ASSERT_EQ(GetWebpCanvasSize(DataFile(L"webpmux_small_first.webp"), &w, &h), 1);
+    EXPECT_EQ(w, 40);
+    EXPECT_EQ(h, 30);
+    WEBPANIM anim;
+    ASSERT_EQ(ReadWebpAnimation(DataFile(L"webpmux_small_first.webp"), &anim), 1);
+    EXPECT_EQ(Bgra(anim, 0, 9, 7), kGreen);
+    EXPECT_EQ(Bgra(anim, 0, 10, 0), kClear);
+    EXPECT_EQ(Bgra(anim, 0, 0, 8), kClear);
+    EXPECT_EQ(Bgra(anim, 1, 0, 0), kRed);
+    FreeWebpAnimation(&anim);
+}
+
+// Bad input: a temporary file made from a fixture (or none), and nothing may be left allocated.
+std::string FixtureBytes(const WCHAR* name) { return ReadFileBytes(DataFile(name)); }
+
+// The canvas of an extended-format file set to w x h (the VP8X chunk follows the RIFF header).
+std::string WithCanvas(std::string bytes, uint32_t w, uint32_t h)
+{
+    if (bytes.size() < 30 || bytes.compare(12, 4, "VP8X") != 0) return std::string();
+    for (int i = 0; i < 3; i++) {
+        bytes[24 + i] = (char)(((w - 1) >> (8 * i)) & 255);
+        bytes[27 + i] = (char)(((h - 1) >> (8 * i)) & 255);
+    }
+    return bytes;
+}
+
+// The last lossless frame's data after its header overwritten: the container stays sound.
+std::string WithBrokenLastFrame(std::string bytes)
+{
+    size_t pos = bytes.rfind("VP8L");
+    if (pos == std::string::npos || pos + 8 + 5 >= bytes.size()) return std::string();
+    for (size_t i = pos + 8 + 5; i < bytes.size(); i++) bytes[i] = (char)0xFF;
+    return bytes;
+}
+
+struct BadCase {
+    const char* name;
+    std::function<std::string()> bytes;  // NULL function: no file at all
+};
+
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+
+class BadInput : public ::testing::TestWithParam<BadCase> {
+protected:
+    CTempDir m_dir{L"webp_reader"};
+    CString Prepare()
+    {
+        CString path = m_dir.File(L"bad.webp");
+        if (GetParam().bytes) {
+            std::string b = GetParam().bytes();
+            EXPECT_TRUE(WriteBytes(path, b));
+        }
+        return path;
+    }
+};
+
+TEST_P(BadInput, FailsWithAnEmptyRecord)
+{
+    CString path = Prepare();
+    WEBPANIM anim;
+    memset(&anim, 0x5A, sizeof(anim));  // whatever the caller had in it
+    EXPECT_EQ(ReadWebpAnimation(path, &anim), 0);
+    EXPECT_TRUE(IsEmpty(anim));
+    FreeWebpAnimation(&anim);
+}
+
+TEST_P(BadInput, LeavesNothingAllocated)
+{
+    CString path = Prepare();
+    WEBPANIM anim;
+    ReadWebpAnimation(path, &anim);  // first use of the code paths
+    struct mallinfo2 before = mallinfo2();
+    for (int i = 0; i < 40; i++) ASSERT_EQ(ReadWebpAnimation(path, &anim), 0);
+    struct mallinfo2 after = mallinfo2();
+    // Every frame set of these files is at least 4800 bytes: 40 leaks would show well above this.
+    EXPECT_LT((long long)(after.uordblks + after.hblkhd) - (long long)(before.uordblks + before.hblkhd), 32 * 1024);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadInput,
+    ::testing::Values(BadCase{"Missing", nullptr}, BadCase{"Empty", [] { return std::string(); }},
+                      BadCase{"Png", [] { return FixtureBytes(L"not_webp.png"); }},
+                      BadCase{"Truncated", [] { return FixtureBytes(L"img2webp_3frames.webp").substr(0, 120); }},
+                      BadCase{"RiffHeaderOnly", [] { return FixtureBytes(L"img2webp_3frames.webp").substr(0, 12); }},
+                      BadCase{"BrokenFrameData",
+                              [] { return WithBrokenLastFrame(FixtureBytes(L"img2webp_3frames.webp")); }},
+                      // 20000 x 20000: one frame alone would take 1.6 GB.
+                      BadCase{"HugeCanvas",
+                              [] { return WithCanvas(FixtureBytes(L"img2webp_3frames.webp"), 20000, 20000); }},
+                      // 10000 x 10000 in three frames: 1.2 GB together.
+                      BadCase{"TooManyLargeFrames",
+                              [] { return WithCanvas(FixtureBytes(L"img2webp_3frames.webp"), 10000, 10000); }}),
+    [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
+
+TEST(WebpReader, CraftedCanvasIsSoundApartFromItsSize)
+{
+    // The crafted files are refused for their size only: the same trick with a modest canvas reads.
+    CTempDir dir(L"webp_canvas");
+    CString path = dir.File(L"wide.webp");
+    ASSERT_TRUE(WriteBytes(path, WithCanvas(FixtureBytes(L"img2webp_3frames.webp"), 400, 300)));
+    WEBPANIM anim;
+    ASSERT_EQ(ReadWebpAnimation(path, &anim), 1);
+    EXPECT_EQ(anim.canvas_width, 400u);
+    EXPECT_EQ(anim.frame_count, 3u);
+    EXPECT_EQ(Bgra(anim, 0, 0, 0), kRed);
+    FreeWebpAnimation(&anim);
+}
+
+TEST(WebpReader, CanvasSizeOfBadInputFails)
+{
+    CTempDir dir(L"webp_size");
+    CString png = dir.File(L"x.webp"), empty = dir.File(L"e.webp");
+    ASSERT_TRUE(WriteBytes(png, FixtureBytes(L"not_webp.png")));
+    ASSERT_TRUE(WriteBytes(empty, std::string()));
+    for (CString path : {png, empty, dir.File(L"missing.webp")}) {
+        int w = -7, h = -7;
+        EXPECT_EQ(GetWebpCanvasSize(path, &w, &h), 0) << U8(path);
+        EXPECT_EQ(w, -7);
+        EXPECT_EQ(h, -7);
+    }
+}
+
+TEST(WebpReader, ReadWholeFileAddsATerminator)
+{
+    const uint8_t* data = (const uint8_t*)1;
+    size_t size = 99;
+    ASSERT_EQ(ReadWholeFile(DataFile(L"cwebp_still.webp"), &data, &size), 1);
+    std::string bytes = FixtureBytes(L"cwebp_still.webp");
+    ASSERT_EQ(size, bytes.size());
+    EXPECT_EQ(memcmp(data, bytes.data(), size), 0);
+    EXPECT_EQ(data[size], 0);
+    WebPFree((void*)data);
+    EXPECT_EQ(ReadWholeFile(DataFile(L"missing.webp"), &data, &size), 0);
+    EXPECT_EQ(data, nullptr);
+    EXPECT_EQ(size, 0u);
+    EXPECT_EQ(ReadWholeFile(DataFile(L"cwebp_still.webp"), NULL, &size), 0);
+}
+
+TEST(WebpReader, FreeingAnEmptyOrNullRecord)
+{
+    FreeWebpAnimation(NULL);
+    FreeWebpAnimationBlock(NULL);
+    WEBPANIM anim;
+    memset(&anim, 0, sizeof(anim));
+    FreeWebpAnimation(&anim);
+    EXPECT_TRUE(IsEmpty(anim));
+    // The block form frees the array but not the frames' own pixels.
+    anim.canvas_width = 2;
+    anim.canvas_height = 2;
+    ASSERT_EQ(AllocWebpFrames(&anim, 2), 1);
+    BYTE* pixels[2] = {anim.frames[0].pixels, anim.frames[1].pixels};
+    FreeWebpAnimationBlock(&anim);
+    EXPECT_EQ(anim.frames, nullptr);
+    EXPECT_EQ(anim.frame_count, 0u);
+    WebPFree(pixels[0]);
+    WebPFree(pixels[1]);
+}
+
+TEST(WebpReader, AllocRefusesSizesOverTheLimit)
+{
+    WEBPANIM anim;
+    memset(&anim, 0, sizeof(anim));
+    anim.canvas_width = 16384;
+    anim.canvas_height = 16384;  // exactly the limit for one frame
+    EXPECT_EQ(AllocWebpFrames(&anim, 2), 0);
+    EXPECT_EQ(anim.frames, nullptr);
+    anim.canvas_width = 0xFFFFFFFFu;
+    anim.canvas_height = 0xFFFFFFFFu;
+    EXPECT_EQ(AllocWebpFrames(&anim, 1), 0);
+    anim.canvas_width = 4;
+    anim.canvas_height = 4;
+    EXPECT_EQ(AllocWebpFrames(&anim, 0xFFFFFFFFu), 0);
+    EXPECT_EQ(anim.frames, nullptr);
+    ASSERT_EQ(AllocWebpFrames(&anim, 3), 1);
+    for (uint32_t i = 0; i < 3; i++) {
+        EXPECT_NE(anim.frames[i].pixels, nullptr);
+        EXPECT_EQ(anim.frames[i].duration, 0);
+    }
+    FreeWebpAnimation(&anim);
+}
+
+struct CompareCase {
+    const char* name;
+    std::vector<int> a, b;  // two pixels each, BGRA
+    int premultiply;
+    int maxDiff;
+    double psnr;
+};
+
+void PrintTo(const CompareCase& c, std::ostream* os) { *os << c.name; }
+
+class CompareFrames : public ::testing::TestWithParam<CompareCase> {};
+
+TEST_P(CompareFrames, MaxDiffAndPsnr)
+{
+    const CompareCase& c = GetParam();
+    std::vector<BYTE> a(c.a.begin(), c.a.end()), b(c.b.begin(), c.b.end());
+    int maxDiff = -1;
+    double psnr = -1;
+    CompareWebpFrames(a.data(), b.data(), 2, 1, c.premultiply, &maxDiff, &psnr);
+    EXPECT_EQ(maxDiff, c.maxDiff);
+    EXPECT_NEAR(psnr, c.psnr, 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CompareFrames,
+    ::testing::Values(
+        CompareCase{"Identical", {1, 2, 3, 255, 9, 8, 7, 255}, {1, 2, 3, 255, 9, 8, 7, 255}, 0, 0, 99.0},
+        // One channel off by 10: mean squared error 100 / 8.
+        CompareCase{"OneChannel", {1, 2, 3, 255, 9, 8, 7, 255}, {1, 2, 13, 255, 9, 8, 7, 255}, 0, 10, 37.159},
+        // Colours under alpha 0 count only when not premultiplied.
+        CompareCase{"HiddenRaw", {0, 0, 0, 0, 5, 5, 5, 255}, {200, 0, 0, 0, 5, 5, 5, 255}, 0, 200, 11.14},
+        CompareCase{"HiddenPremultiplied", {0, 0, 0, 0, 5, 5, 5, 255}, {200, 0, 0, 0, 5, 5, 5, 255}, 1, 0, 99.0},
+        CompareCase{"AlphaCounts", {0, 0, 0, 255, 0, 0, 0, 255}, {0, 0, 0, 245, 0, 0, 0, 255}, 1, 10, 37.159}),
+    [](const ::testing::TestParamInfo<CompareCase>& info) { return std::string(info.param.name); });
+
+TEST(WebpReader, LibraryVersions)
+{
+    int dec = 0, demux = 0;
+    GetWebpLibVersions(&dec, &demux);
+    // Packed major, minor, revision; the calls used here exist from 1.2.0 on.
+    EXPECT_GE(dec, 0x010200);
+    EXPECT_GE(demux, 0x010200);
+    EXPECT_LT(dec, 0x020000);
+}
+
+}  // namespace
