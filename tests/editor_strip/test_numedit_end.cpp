@@ -101,14 +101,21 @@ TEST_P(NumEditEnd, CommitsOnceAndGoesOnce)
     EXPECT_FALSE(::IsWindow(h));
     EXPECT_EQ(1, CProbeNumEdit::s_nMade);
     EXPECT_EQ(1, CProbeNumEdit::s_nDeleted);
-    if (GetParam().commits >= 0) EXPECT_EQ(GetParam().commits, CProbeNumEdit::s_nCommits);
-    else EXPECT_LE(CProbeNumEdit::s_nCommits, 1);
-    if (CProbeNumEdit::s_nCommits) EXPECT_EQ(42, CProbeNumEdit::s_nLastDelay);
+    if (GetParam().commits >= 0) {
+        EXPECT_EQ(GetParam().commits, CProbeNumEdit::s_nCommits);
+    } else {
+        EXPECT_LE(CProbeNumEdit::s_nCommits, 1);
+    }
+    if (CProbeNumEdit::s_nCommits) {
+        EXPECT_EQ(42, CProbeNumEdit::s_nLastDelay);
+    }
     MEMORY_BASIC_INFORMATION mbi = {};
     ASSERT_TRUE(::VirtualQuery(pEdit, &mbi, sizeof(mbi)));
     EXPECT_EQ((DWORD)PAGE_NOACCESS, mbi.Protect);  // the guard is armed: any touch would have faulted
     EXPECT_EQ(0u, (DWORD)::GetObjectType(hFont));  // the font went in WM_DESTROY
-    if (m_pStrip && CProbeNumEdit::s_nCommits) EXPECT_EQ(42, Frames()[1]->delay);
+    if (m_pStrip && CProbeNumEdit::s_nCommits) {
+        EXPECT_EQ(42, Frames()[1]->delay);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
