@@ -21,30 +21,6 @@ BOOL Blinks(const CTovrelDlg* dlg) { return dlg && dlg->m_nState == 1 && dlg->m_
 
 void ShowCursor(LPCWSTR id) { ::SetCursor(::LoadCursorW(NULL, id)); }
 
-void PaintSide(CWnd* panel)
-{
-    CPaintDC dc(panel);
-    CRect rc;
-    panel->GetClientRect(&rc);
-    dc.FillSolidRect(&rc, kGreen);
-    if (Blinks(RecordingWindow(panel))) {
-        dc.FillSolidRect(0, 0, rc.Width(), 20, kGold);
-        dc.FillSolidRect(0, rc.Height() - 20, rc.Width(), 20, kGold);
-    }
-}
-
-// Side panels: every move shows the sizing cursor (not while recording).
-bool SideMove(CWnd* panel, UINT nFlags, CTovrelDlg*& dlg, CRect& W, CPoint& P)
-{
-    dlg = RecordingWindow(panel);
-    if (!dlg || dlg->m_nState == 1) return false;
-    ShowCursor(IDC_SIZEWE);
-    if (!(nFlags & MK_LBUTTON) || ::GetCapture() != panel->m_hWnd) return false;
-    dlg->GetWindowRect(&W);
-    ::GetCursorPos(&P);
-    return true;
-}
-
 void MoveTopBar(CTovrelDlg* dlg, int x, int y, int w, int h)
 {
     dlg->MoveWindow(x, y, w, h);
@@ -52,70 +28,63 @@ void MoveTopBar(CTovrelDlg* dlg, int x, int y, int w, int h)
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CLeftDialog, CDialog)
+BEGIN_MESSAGE_MAP(CSidePanel, CDialog)
     ON_WM_PAINT()
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
 
-void CLeftDialog::OnPaint() { PaintSide(this); }
-
-void CLeftDialog::OnMouseMove(UINT nFlags, CPoint point)
+void CSidePanel::OnPaint()
 {
-    CTovrelDlg* dlg;
-    CRect W;
-    CPoint P;
-    if (!SideMove(this, nFlags, dlg, W, P)) { CDialog::OnMouseMove(nFlags, point); return; }
-    if (W.right - P.x >= 60) {
-        MoveTopBar(dlg, P.x, W.top, W.right - P.x, W.Height());
-        dlg->OnLayoutBorders(0, 0);
+    CPaintDC dc(this);
+    CRect rc;
+    GetClientRect(&rc);
+    dc.FillSolidRect(&rc, kGreen);
+    if (Blinks(RecordingWindow(this))) {
+        dc.FillSolidRect(0, 0, rc.Width(), 20, kGold);
+        dc.FillSolidRect(0, rc.Height() - 20, rc.Width(), 20, kGold);
     }
 }
 
-void CLeftDialog::OnLButtonDown(UINT, CPoint)
+// Every move shows the sizing cursor (not while recording); a move with the button drags.
+void CSidePanel::OnMouseMove(UINT nFlags, CPoint point)
+{
+    CTovrelDlg* dlg = RecordingWindow(this);
+    if (!dlg || dlg->m_nState == 1) { CDialog::OnMouseMove(nFlags, point); return; }
+    ShowCursor(IDC_SIZEWE);
+    if (!(nFlags & MK_LBUTTON) || ::GetCapture() != m_hWnd) return;
+    CRect W;
+    dlg->GetWindowRect(&W);
+    CPoint P;
+    ::GetCursorPos(&P);
+    DragEdge(dlg, W, P);
+}
+
+void CSidePanel::OnLButtonDown(UINT, CPoint)
 {
     SetCapture();
     ShowCursor(IDC_SIZEWE);
 }
 
-void CLeftDialog::OnLButtonUp(UINT, CPoint)
+void CSidePanel::OnLButtonUp(UINT, CPoint)
 {
     ::ReleaseCapture();
     ShowCursor(IDC_ARROW);
 }
 
-BEGIN_MESSAGE_MAP(CRightDialog, CDialog)
-    ON_WM_PAINT()
-    ON_WM_LBUTTONDOWN()
-    ON_WM_MOUSEMOVE()
-    ON_WM_LBUTTONUP()
-END_MESSAGE_MAP()
-
-void CRightDialog::OnPaint() { PaintSide(this); }
-
-void CRightDialog::OnMouseMove(UINT nFlags, CPoint point)
+void CLeftDialog::DragEdge(CTovrelDlg* dlg, const CRect& W, CPoint P)
 {
-    CTovrelDlg* dlg;
-    CRect W;
-    CPoint P;
-    if (!SideMove(this, nFlags, dlg, W, P)) { CDialog::OnMouseMove(nFlags, point); return; }
-    if (P.x - W.left >= 60) {
-        MoveTopBar(dlg, W.left, W.top, P.x - W.left, W.Height());
-        dlg->OnLayoutBorders(0, 0);
-    }
+    if (W.right - P.x < 60) return;
+    MoveTopBar(dlg, P.x, W.top, W.right - P.x, W.Height());
+    dlg->OnLayoutBorders(0, 0);
 }
 
-void CRightDialog::OnLButtonDown(UINT, CPoint)
+void CRightDialog::DragEdge(CTovrelDlg* dlg, const CRect& W, CPoint P)
 {
-    SetCapture();
-    ShowCursor(IDC_SIZEWE);
-}
-
-void CRightDialog::OnLButtonUp(UINT, CPoint)
-{
-    ::ReleaseCapture();
-    ShowCursor(IDC_ARROW);
+    if (P.x - W.left < 60) return;
+    MoveTopBar(dlg, W.left, W.top, P.x - W.left, W.Height());
+    dlg->OnLayoutBorders(0, 0);
 }
 
 BEGIN_MESSAGE_MAP(CBottomDialog, CDialog)

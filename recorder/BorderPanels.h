@@ -5,13 +5,15 @@
 
 class CTovrelDlg;
 
-class CLeftDialog : public CDialog {
+// What the two side strips share: painting, the sizing cursor and the mouse capture.
+class CSidePanel : public CDialog {
 public:
-    enum { IDD = IDD_LEFT_PANEL };
-    CLeftDialog() : CDialog(IDD) {}
+    explicit CSidePanel(UINT nIDTemplate) : CDialog(nIDTemplate) {}
 protected:
     void OnOK() override {}
     void OnCancel() override {}
+    // Moves the recording window's edge for pointer P; W is its window rectangle.
+    virtual void DragEdge(CTovrelDlg* dlg, const CRect& W, CPoint P) = 0;
     afx_msg void OnPaint();
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
@@ -19,18 +21,20 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-class CRightDialog : public CDialog {
+class CLeftDialog : public CSidePanel {
+public:
+    enum { IDD = IDD_LEFT_PANEL };
+    CLeftDialog() : CSidePanel(IDD) {}
+protected:
+    void DragEdge(CTovrelDlg* dlg, const CRect& W, CPoint P) override;
+};
+
+class CRightDialog : public CSidePanel {
 public:
     enum { IDD = IDD_RIGHT_PANEL };
-    CRightDialog() : CDialog(IDD) {}
+    CRightDialog() : CSidePanel(IDD) {}
 protected:
-    void OnOK() override {}
-    void OnCancel() override {}
-    afx_msg void OnPaint();
-    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
-    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
-    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
-    DECLARE_MESSAGE_MAP()
+    void DragEdge(CTovrelDlg* dlg, const CRect& W, CPoint P) override;
 };
 
 class CBottomDialog : public CDialog {

@@ -1,4 +1,5 @@
 #include "win_gtest.h"
+#include "Pump.h"
 #include "DialogAnswerer.h"
 #include "PreviewWebpDlg.h"
 #include "TempDir.h"
@@ -8,22 +9,6 @@
 #include <vector>
 
 namespace {
-
-template <class Pred>
-bool PumpUntil(Pred pred, DWORD timeoutMs)
-{
-    DWORD start = ::GetTickCount();
-    MSG msg;
-    while (!pred()) {
-        if (::GetTickCount() - start > timeoutMs) return false;
-        while (::PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
-        }
-        ::MsgWaitForMultipleObjects(0, NULL, FALSE, 10, QS_ALLINPUT);
-    }
-    return true;
-}
 
 // A still WebP of w x h written by libwebp itself.
 bool WriteWebp(LPCWSTR path, int w, int h)

@@ -1,4 +1,5 @@
 #include "win_gtest.h"
+#include "Pump.h"
 #include "GifThread.h"
 
 namespace {
@@ -20,28 +21,6 @@ BEGIN_MESSAGE_MAP(CReportSink, CWnd)
     ON_MESSAGE(UM_FRAME_CAPTURED, OnCaptured)
     ON_MESSAGE(UM_CAPTURE_STOPPED, OnStopped)
 END_MESSAGE_MAP()
-
-// Pumps messages until pred() holds or the time is up.
-template <class Pred>
-bool PumpUntil(Pred pred, DWORD timeoutMs)
-{
-    DWORD start = ::GetTickCount();
-    MSG msg;
-    while (!pred()) {
-        if (::GetTickCount() - start > timeoutMs) return false;
-        while (::PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
-        }
-        ::MsgWaitForMultipleObjects(0, NULL, FALSE, 10, QS_ALLINPUT);
-    }
-    return true;
-}
-
-void PumpFor(DWORD ms)
-{
-    PumpUntil([] { return false; }, ms);
-}
 
 // A topmost window painted with a known pattern: a green top band (10 rows), then red on the
 // left half and blue on the right half.

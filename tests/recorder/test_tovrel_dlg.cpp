@@ -1,4 +1,5 @@
 #include "win_gtest.h"
+#include "Pump.h"
 #include "BorderPanels.h"
 #include "DialogAnswerer.h"
 #include "TempDir.h"
@@ -10,26 +11,6 @@
 #include <webp/demux.h>
 
 namespace {
-
-template <class Pred>
-bool PumpUntil(Pred pred, DWORD timeoutMs)
-{
-    DWORD start = ::GetTickCount();
-    MSG msg;
-    while (!pred()) {
-        if (::GetTickCount() - start > timeoutMs) return false;
-        while (::PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE)) {
-            if (!AfxPreTranslateMessage(&msg)) {
-                ::TranslateMessage(&msg);
-                ::DispatchMessageW(&msg);
-            }
-        }
-        ::MsgWaitForMultipleObjects(0, NULL, FALSE, 10, QS_ALLINPUT);
-    }
-    return true;
-}
-
-void PumpFor(DWORD ms) { PumpUntil([] { return false; }, ms); }
 
 // Exposes the recording window's protected parts to the tests.
 class CTestTovrelDlg : public CTovrelDlg {
