@@ -3,7 +3,6 @@
 #include "Caption.h"
 #include "TovrelApp.h"
 #include "TovrelUtil.h"
-#include "cef_app.h"
 #include "SizeDlg.h"
 #include "PreviewWebpDlg.h"
 #include <stdlib.h>
@@ -520,8 +519,8 @@ void CTovrelDlg::OnCancel()
 
 void CTovrelDlg::OnClose()
 {
-    // While encoding the close is refused below, and the preview still needs the browser.
-    if (m_nState != 3) CefShutdown();
+    // The browser library is not shut down here: the close may still be refused (while
+    // encoding), and the preview needs it until its browser is closed when the windows go.
     CDialog::OnClose();
 }
 

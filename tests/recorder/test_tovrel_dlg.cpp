@@ -331,10 +331,12 @@ TEST_F(RecordingWindowTest, GenerateNeedsFrames)
 
 TEST_F(RecordingWindowTest, CloseIsRefusedWhileEncoding)
 {
-    Open();
     CefMainArgs args(::GetModuleHandleW(NULL));
     CefSettings settings;
-    CefInitialize(args, settings, NULL, NULL);
+    ASSERT_TRUE(CefInitialize(args, settings, NULL, NULL));
+    int shutdowns = CefShutdownCount();
+    Open();
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->m_pPreviewDlg->m_client->GetBrowser() != NULL; }, 5000));
     m_dlg->m_nState = 3;
     {
         CDialogAnswerer answer(IDOK);
@@ -349,9 +351,15 @@ TEST_F(RecordingWindowTest, CloseIsRefusedWhileEncoding)
     m_dlg->m_nState = 2;
     m_dlg->SendMessage(WM_CLOSE);
     PumpFor(100);
-    EXPECT_FALSE(CefIsInitialized());
     EXPECT_FALSE(m_dlg->IsWindowVisible());
     EXPECT_EQ("310", U8(IniValue(L"POS", L"WndPosEmptyWidth")));
+    // The library goes once, when the windows are destroyed and the preview's browser is closed.
+    EXPECT_TRUE(CefIsInitialized());
+    m_dlg->DestroyWindow();
+    EXPECT_FALSE(CefIsInitialized());
+    EXPECT_EQ(shutdowns + 1, CefShutdownCount());
+    CefShutdown();  // as the application's exit does: nothing more happens
+    EXPECT_EQ(shutdowns + 1, CefShutdownCount());
 }
 
 TEST_F(RecordingWindowTest, TopBarDrags)
