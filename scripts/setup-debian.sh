@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need (only those missing).
 set -euo pipefail
-PKGS=(wine64 wine64-tools libwine-dev xvfb xauth x11-apps fonts-wqy-zenhei
+PKGS=(wine wine64 wine64-tools libwine-dev xvfb xauth x11-apps fonts-wqy-zenhei
       cmake make g++ libgtest-dev libwebp-dev libgif-dev libpng-dev libjpeg-dev zlib1g-dev
       libgd-dev libqrencode-dev webp imagemagick gifsicle ffmpeg)
 missing=()
@@ -13,5 +13,5 @@ if [ ${#missing[@]} -gt 0 ]; then
   SUDO=""
   [ "$(id -u)" -eq 0 ] || SUDO="sudo"
   $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
