@@ -6,6 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/env.sh
 SECONDS_RUN="${1:-10}"
+scripts/setup-debian.sh
+# ffmpeg is the outside reference of this benchmark only
+command -v ffmpeg >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -qq ffmpeg >/dev/null || true
 scripts/build.sh >/dev/null
 scripts/wine-prefix.sh --unmanaged
 BIN="$BUILD/bench/capture/capture_bench.exe.so"
