@@ -5,6 +5,7 @@
 #include "TovrelUtil.h"
 #include "SizeDlg.h"
 #include "PreviewWebpDlg.h"
+#include "AddTextDlg.h"
 #include <stdlib.h>
 #include <time.h>
 
@@ -425,7 +426,13 @@ void CTovrelDlg::GenerateWebP()
     m_nState = 3;
 }
 
-void CTovrelDlg::OnEdit() {}
+void CTovrelDlg::OnEdit()
+{
+    if (m_nState != 2 || !m_gifThread.GetFrameImage(1)) return;
+    SetTopmost(FALSE);
+    CAddTextDlg dlg(NULL, m_nFrameCount);
+    dlg.DoModal();
+}
 
 void CTovrelDlg::OnMore() {}
 

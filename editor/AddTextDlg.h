@@ -1,0 +1,141 @@
+// The frame editor: frame strip, preview of the current frame, tool buttons and the caption row.
+#pragma once
+#include <afxwin.h>
+#include <afxcmn.h>
+#include "ButtonST.h"
+#include "ColorPicker.h"
+#include "ListCtrlEx.h"
+#include "RoundSliderCtrl.h"
+#include "GifThread.h"
+#include "Caption.h"
+#include "resource.h"
+
+#ifndef UM_FILTER_CHANGED
+#define UM_FILTER_CHANGED (WM_USER + 112)  // from the filter panel; lParam filter index
+#endif
+
+class XListView;
+class CMyRectTracker;
+class CCinemagraphDlg;
+class CTovrelDlg;
+
+// Adds TrueType faces (not the "@" vertical variants) to the combo box in lParam; always 1.
+int CALLBACK EnumFontFaceProc(const LOGFONTW* lplf, const TEXTMETRICW* lptm, DWORD dwType, LPARAM lParam);
+
+class CAddTextDlg : public CDialog {
+    DECLARE_DYNAMIC(CAddTextDlg)
+public:
+    enum { IDD = IDD_ADDTEXT_DIALOG };
+    // nFrameCount is not used: the frames come from the recording window.
+    CAddTextDlg(CWnd* pParent, int nFrameCount);
+    ~CAddTextDlg() override;
+
+    CPoint m_ptDragOffset;
+    CBrush m_brHatch;
+    CRect m_rcPreview;
+    CRect m_rcImage;
+    float m_fScale;
+    int m_nCurFrame;
+    BYTE m_bPlaying;
+    CxImage* m_pFilterTable;
+    XListView* m_pFrameStrip;
+    CComboBox m_comboFace;
+    CColorPicker m_pickerText;
+    CColorPicker m_pickerBack;
+    CListCtrlEx m_listCaptions;
+    CEdit m_editCell;
+    CButtonST m_btnAddCaption;
+    CButtonST m_btnDeleteCaption;
+    CButtonST m_btnDeleteFrames;
+    CButtonST m_btnGenerate;
+    CButtonST m_btnInsertFrames;
+    CButtonST m_btnSlowPlay;
+    CButtonST m_btnReverse;
+    CButtonST m_btnSpeed;
+    CButtonST m_btnCrop;
+    CButtonST m_btnFilter;
+    CButtonST m_btnCinemagraph;
+    CRoundSliderCtrl m_knobWidth;
+    CMyRectTracker* m_pTracker;
+    CBitmap* m_pMaskBitmap;
+    CDC* m_pMaskDC;
+    CPoint m_ptLast;
+    CCinemagraphDlg* m_pCinemagraphDlg;
+    int m_nBrushSize;
+
+    int GetCurFrame() const { return m_nCurFrame; }
+    void LayoutControls(BOOL bStore);
+    void EnableControls(BOOL bEnable);
+    // Draws the current frame (filtered, with its captions) fitted into the preview's memory DC.
+    void DrawFrame(CDC* pDC);
+    // One caption onto a DC holding the frame at its own size; measures it.
+    void DrawCaption(CDC* pDC, CAPTION* pCaption);
+
+    // The recording window's frame store, or NULL.
+    static CGifThread* FrameStore();
+    // Fit of a W x H frame into a Wp x Hp preview: never below 1.
+    static float FitScale(int w, int h, int wp, int hp);
+
+    // Tools of the later parts; they act when their commands arrive.
+    void LoadFilterTable(int nIndex);
+    void ApplyFilterTable(CxImage* pImage);
+    void CloseCinemagraph();
+    void TrackCrop(CPoint point);
+    void DrawTracker(CDC* pDC);
+    void MaskStroke(CPoint from, CPoint to);
+    void HitTestCaption(CPoint ptFrame);
+    void DragCaption(CPoint ptFrame);
+    static int OnCaptionEditBegin(CWnd** ppEditor, int nRow, int nColumn, CString* pText, DWORD_PTR dwUserData,
+                                  CListCtrlEx* pList, BOOL bBegin);
+    static int OnCaptionEditEnd(CWnd** ppEditor, int nRow, int nColumn, CString* pText, DWORD_PTR dwUserData,
+                                CListCtrlEx* pList, int nUpdate);
+
+    afx_msg void OnBnClickedSlowPlay();
+    afx_msg void OnBnClickedGenerate();
+    afx_msg void OnBnClickedCancel();
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    BOOL OnInitDialog() override;
+
+    // The strip beside the preview, and the preview rectangle, for the client area now.
+    void PlaceStripAndPreview(BOOL bRecalc);
+    void FillCaptionList();
+    void DeleteTracker();
+    // Frame pixel of a client point inside m_rcImage.
+    CPoint ToFrame(CPoint point) const;
+
+    afx_msg void OnBnClickedOk() {}
+    afx_msg void OnBnClickedDeleteFrames();
+    afx_msg void OnBnClickedInsertFrames();
+    afx_msg void OnBnClickedReverse();
+    afx_msg void OnBnClickedSpeed();
+    afx_msg void OnBnClickedCrop();
+    afx_msg void OnBnClickedCinemagraph();
+    afx_msg void OnBnClickedFilter();
+    afx_msg LRESULT OnFilterChanged(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnCaptionStyle();
+    afx_msg void OnCaptionList(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg void OnPaint();
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnSizing(UINT fwSide, LPRECT pRect);
+    afx_msg void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
+    afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    afx_msg LRESULT OnGotoFrame(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnClose();
+
+    // Stored layout: left, width, height, and top or distance to the client bottom; right distance.
+    struct LayoutItem {
+        int nID;
+        int left, width, height, top, bottomGap, rightGap;
+    };
+    static const int kLayoutCount = 24;
+    LayoutItem m_layout[kLayoutCount];
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,41 @@
+// The editor's hidden tools: their commands arrive here; each does its work once built.
+#include "AddTextDlg.h"
+
+void CAddTextDlg::OnBnClickedDeleteFrames() {}
+void CAddTextDlg::OnBnClickedInsertFrames() {}
+void CAddTextDlg::OnBnClickedReverse() {}
+void CAddTextDlg::OnBnClickedSpeed() {}
+void CAddTextDlg::OnBnClickedCrop() {}
+void CAddTextDlg::OnBnClickedCinemagraph() {}
+void CAddTextDlg::OnBnClickedFilter() {}
+LRESULT CAddTextDlg::OnFilterChanged(WPARAM, LPARAM) { return 0; }
+void CAddTextDlg::OnCaptionStyle() {}
+void CAddTextDlg::OnCaptionList(NMHDR*, LRESULT* pResult) { *pResult = 0; }
+
+BOOL CAddTextDlg::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
+{
+    return CDialog::OnSetCursor(pWnd, nHitTest, message);
+}
+
+void CAddTextDlg::LoadFilterTable(int) {}
+void CAddTextDlg::ApplyFilterTable(CxImage*) {}
+
+void CAddTextDlg::CloseCinemagraph()
+{
+    if (!m_pCinemagraphDlg) {
+        InvalidateRect(&m_rcPreview, TRUE);
+        EnableControls(TRUE);
+    }
+}
+
+// No crop tracker is made yet, so there is none to delete, track or draw.
+void CAddTextDlg::DeleteTracker() { m_pTracker = NULL; }
+void CAddTextDlg::TrackCrop(CPoint) {}
+void CAddTextDlg::DrawTracker(CDC*) {}
+void CAddTextDlg::MaskStroke(CPoint, CPoint) {}
+
+void CAddTextDlg::HitTestCaption(CPoint) {}
+void CAddTextDlg::DragCaption(CPoint) {}
+
+int CAddTextDlg::OnCaptionEditBegin(CWnd**, int, int, CString*, DWORD_PTR, CListCtrlEx*, BOOL) { return 0; }
+int CAddTextDlg::OnCaptionEditEnd(CWnd**, int, int, CString*, DWORD_PTR, CListCtrlEx*, int) { return 0; }

@@ -1,0 +1,157 @@
+#include "editor_fixture.h"
+#include "TovrelApp.h"
+
+namespace {
+// A white memory bitmap of the preview's size for DrawFrame.
+struct PreviewDC {
+    CDC dc;
+    CBitmap bmp;
+    CBitmap* old;
+    PreviewDC(int w, int h)
+    {
+        CClientDC screen(NULL);
+        dc.CreateCompatibleDC(&screen);
+        bmp.CreateCompatibleBitmap(&screen, w, h);
+        old = dc.SelectObject(&bmp);
+        dc.FillSolidRect(0, 0, w, h, RGB(255, 255, 255));
+    }
+    ~PreviewDC() { dc.SelectObject(old); }
+};
+}  // namespace
+
+TEST_F(EditorTest, FramesAreFittedAndCentredInThePreview)
+{
+    struct Case { int w, h; float scale; CRect image; } cases[] = {
+        {200, 100, 1.0f, CRect(100, 100, 300, 200)},
+        {800, 300, 2.0f, CRect(0, 75, 400, 225)},
+        {1000, 1000, 1000.0f / 300, CRect(50, 0, 350, 300)},
+    };
+    for (const Case& c : cases) AddFrame(c.w, c.h);
+    Open();
+    m_pEditor->m_rcPreview.SetRect(0, 0, 400, 300);
+    for (int i = 0; i < 3; i++) {
+        const Case& c = cases[i];
+        EXPECT_FLOAT_EQ(c.scale, CAddTextDlg::FitScale(c.w, c.h, 400, 300)) << i;
+        PreviewDC mem(400, 300);
+        m_pEditor->m_nCurFrame = i + 1;
+        m_pEditor->DrawFrame(&mem.dc);
+        EXPECT_FLOAT_EQ(c.scale, m_pEditor->m_fScale) << i;
+        EXPECT_EQ(c.image, m_pEditor->m_rcImage) << i;
+        const CPoint mid = c.image.CenterPoint();
+        EXPECT_EQ(RGB(200, 40, 40), mem.dc.GetPixel(mid.x, mid.y)) << i;
+        if (c.image.left > 0) {
+            EXPECT_EQ(RGB(255, 255, 255), mem.dc.GetPixel(c.image.left - 2, mid.y)) << i;
+        }
+    }
+}
+
+TEST_F(EditorTest, AnExcludedFrameShowsOnlyTheHatch)
+{
+    AddFrame(200, 100, 1);
+    AddFrame(200, 100, 0);
+    Open();
+    m_pEditor->m_rcPreview.SetRect(10, 20, 410, 320);
+    m_pEditor->m_nCurFrame = 1;
+    {
+        PreviewDC mem(400, 300);
+        m_pEditor->DrawFrame(&mem.dc);
+    }
+    const CRect shown = m_pEditor->m_rcImage;
+    EXPECT_EQ(CRect(110, 120, 310, 220), shown);
+    m_pEditor->m_fScale = 3.0f;
+    m_pEditor->m_nCurFrame = 2;
+    PreviewDC mem(400, 300);
+    m_pEditor->DrawFrame(&mem.dc);
+    EXPECT_EQ(RGB(255, 255, 255), mem.dc.GetPixel(200, 150));
+    EXPECT_EQ(shown, m_pEditor->m_rcImage);
+    EXPECT_FLOAT_EQ(3.0f, m_pEditor->m_fScale);
+}
+
+TEST_F(EditorTest, PlaybackSkipsExcludedFramesAndWraps)
+{
+    const DWORD marks[] = {1, 0, 1, 0, 0, 1};
+    for (DWORD m : marks) AddFrame(60, 40, m);
+    Open();
+    m_pEditor->m_btnSlowPlay.SetCheck(1, TRUE);
+    m_pEditor->OnBnClickedSlowPlay();
+    ASSERT_EQ(1, m_pEditor->m_bPlaying);
+    EXPECT_EQ(1, m_pEditor->m_nCurFrame);
+    EXPECT_FALSE(m_pEditor->GetDlgItem(IDC_ED_GENERATE)->IsWindowEnabled());
+    EXPECT_TRUE(m_pEditor->GetDlgItem(IDC_ED_SLOW_PLAY)->IsWindowEnabled());
+    const int expected[] = {3, 6, 1, 3};
+    for (int want : expected) {
+        m_pEditor->OnTimer(1);
+        EXPECT_EQ(want, m_pEditor->m_nCurFrame);
+        for (int k = 0; k < 6; k++)
+            EXPECT_EQ(k + 1 == want, m_pEditor->m_pFrameStrip->m_slides[k]->m_bSelected != 0) << want << k;
+    }
+    // a frame chosen in the strip stops playback
+    m_pEditor->SendMessage(UM_GOTO_FRAME, 0, 5);
+    EXPECT_EQ(0, m_pEditor->m_bPlaying);
+    EXPECT_EQ(5, m_pEditor->m_nCurFrame);
+    EXPECT_EQ(0, m_pEditor->m_btnSlowPlay.GetCheck());
+    EXPECT_TRUE(m_pEditor->GetDlgItem(IDC_ED_GENERATE)->IsWindowEnabled());
+}
+
+TEST_F(EditorTest, PlaybackStopsWhenNoFrameIsIncluded)
+{
+    for (int i = 0; i < 3; i++) AddFrame(60, 40, 0);
+    Open();
+    m_pEditor->m_btnSlowPlay.SetCheck(1, TRUE);
+    m_pEditor->OnBnClickedSlowPlay();
+    ASSERT_EQ(1, m_pEditor->m_bPlaying);
+    m_pEditor->OnTimer(1);
+    EXPECT_EQ(0, m_pEditor->m_bPlaying);
+    EXPECT_EQ(0, m_pEditor->m_btnSlowPlay.GetCheck());
+    EXPECT_TRUE(m_pEditor->GetDlgItem(IDC_ED_DELETE_FRAMES)->IsWindowEnabled());
+}
+
+TEST_F(EditorTest, SizingKeepsTheMinimumAnchoredOppositeTheDraggedEdge)
+{
+    struct Case { UINT edge; CRect out; } cases[] = {
+        {WMSZ_LEFT, CRect(-400, 100, 500, 702)},     {WMSZ_RIGHT, CRect(100, 100, 1000, 702)},
+        {WMSZ_TOP, CRect(100, -302, 1000, 300)},     {WMSZ_TOPLEFT, CRect(-400, -302, 500, 300)},
+        {WMSZ_TOPRIGHT, CRect(100, -302, 1000, 300)}, {WMSZ_BOTTOMLEFT, CRect(-400, 100, 500, 702)},
+        {WMSZ_BOTTOM, CRect(100, 100, 1000, 702)},  {WMSZ_BOTTOMRIGHT, CRect(100, 100, 1000, 702)},
+    };
+    AddFrame();
+    Open();
+    for (const Case& c : cases) {
+        CRect rc(100, 100, 500, 300);
+        m_pEditor->SendMessage(WM_SIZING, c.edge, (LPARAM)&rc);
+        EXPECT_EQ(c.out, rc) << c.edge;
+    }
+    CRect big(0, 0, 950, 610);
+    m_pEditor->SendMessage(WM_SIZING, WMSZ_LEFT, (LPARAM)&big);
+    EXPECT_EQ(CRect(0, 0, 950, 610), big);
+}
+
+TEST_F(EditorTest, ResizingKeepsTheToolRowAndTheCaptionRowDistances)
+{
+    AddFrame();
+    Open();
+    CRect client;
+    m_pEditor->GetClientRect(&client);
+    const CRect b8 = ChildRect(IDC_ED_INSERT_FRAMES), b5 = ChildRect(IDC_ED_ADD_CAPTION);
+    const CRect list = ChildRect(IDC_ED_CAPTIONS);
+    CRect win;
+    m_pEditor->GetWindowRect(&win);
+    m_pEditor->MoveWindow(win.left, win.top, win.Width() + 120, win.Height() + 80);
+    CRect client2;
+    m_pEditor->GetClientRect(&client2);
+    ASSERT_EQ(client.Width() + 120, client2.Width());
+    EXPECT_EQ(b8, ChildRect(IDC_ED_INSERT_FRAMES));
+    CRect b5b = ChildRect(IDC_ED_ADD_CAPTION);
+    EXPECT_EQ(b5.left, b5b.left);
+    EXPECT_EQ(b5.Size(), b5b.Size());
+    EXPECT_EQ(client.bottom - b5.bottom, client2.bottom - b5b.bottom);
+    CRect listb = ChildRect(IDC_ED_CAPTIONS);
+    EXPECT_EQ(list.left, listb.left);
+    EXPECT_EQ(list.Width() + 120, listb.Width());
+    EXPECT_EQ(client.bottom - list.bottom, client2.bottom - listb.bottom);
+    CRect strip;
+    m_pEditor->m_pFrameStrip->GetWindowRect(&strip);
+    EXPECT_EQ(client2.Height(), strip.Height());
+    EXPECT_EQ(client2.bottom, m_pEditor->m_rcPreview.bottom);
+    EXPECT_EQ(client2.right, m_pEditor->m_rcPreview.right);
+}
