@@ -1,15 +1,8 @@
 // GoogleTest for Winelib test programs: gtest's headers must not see the Windows macros.
 #pragma once
-#pragma push_macro("_WIN32")
-#pragma push_macro("WIN32")
-#pragma push_macro("_WIN64")
-#undef _WIN32
-#undef WIN32
-#undef _WIN64
+#include "native_begin.h"
 #include <gtest/gtest.h>
-#pragma pop_macro("_WIN64")
-#pragma pop_macro("WIN32")
-#pragma pop_macro("_WIN32")
+#include "native_end.h"
 #include <windows.h>
 #include <string>
 

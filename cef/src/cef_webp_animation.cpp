@@ -1,29 +1,10 @@
 // WebP playback through libwebp's animation decoder.
 #include "cef_webp_animation.h"
 // libwebp is a native library: its headers must not see _WIN32.
-#pragma push_macro("_WIN32")
-#pragma push_macro("WIN32")
-#pragma push_macro("__WIN32__")
-#pragma push_macro("__WIN32")
-#pragma push_macro("_WIN64")
-#pragma push_macro("__WIN64")
-#pragma push_macro("__WIN64__")
-#undef _WIN32
-#undef WIN32
-#undef __WIN32__
-#undef __WIN32
-#undef _WIN64
-#undef __WIN64
-#undef __WIN64__
+#include "native_begin.h"
 #include <webp/decode.h>
 #include <webp/demux.h>
-#pragma pop_macro("__WIN64__")
-#pragma pop_macro("__WIN64")
-#pragma pop_macro("_WIN64")
-#pragma pop_macro("__WIN32")
-#pragma pop_macro("__WIN32__")
-#pragma pop_macro("WIN32")
-#pragma pop_macro("_WIN32")
+#include "native_end.h"
 
 namespace {
 

@@ -2,13 +2,9 @@
 #include "cximage_test_util.h"
 #include <string.h>
 // zlib is native: keep its headers off the Windows branches.
-#pragma push_macro("_WIN32")
-#pragma push_macro("WIN32")
-#undef _WIN32
-#undef WIN32
+#include "native_begin.h"
 #include <zlib.h>
-#pragma pop_macro("WIN32")
-#pragma pop_macro("_WIN32")
+#include "native_end.h"
 
 namespace {
 

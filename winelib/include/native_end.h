@@ -1,0 +1,8 @@
+// Ends a native_begin.h section: the Windows macros are back.
+#pragma pop_macro("__WIN64__")
+#pragma pop_macro("__WIN64")
+#pragma pop_macro("_WIN64")
+#pragma pop_macro("__WIN32")
+#pragma pop_macro("__WIN32__")
+#pragma pop_macro("WIN32")
+#pragma pop_macro("_WIN32")
