@@ -375,7 +375,6 @@ public:
     DWORD GetDefID() const { return (DWORD)::SendMessageW(m_hWnd, DM_GETDEFID, 0, 0); }
     void MapDialogRect(LPRECT r) const { ::MapDialogRect(m_hWnd, r); }
     BOOL PreTranslateMessage(MSG* pMsg) override;
-    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override;
 
     UINT m_nIDHelp;
     LPCWSTR m_lpszTemplateName;

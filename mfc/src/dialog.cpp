@@ -151,11 +151,6 @@ BOOL CDialog::PreTranslateMessage(MSG* pMsg)
     return FALSE;
 }
 
-BOOL CDialog::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo)
-{
-    return CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
-}
-
 HWND AfxGetSafeOwner(CWnd* pParent, HWND* phTopLevel)
 {
     HWND hWnd = pParent->GetSafeHwnd();

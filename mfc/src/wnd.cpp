@@ -324,12 +324,8 @@ BOOL PASCAL CWnd::WalkPreTranslateTree(HWND hWndStop, MSG* pMsg)
 
 BOOL AfxPreTranslateMessage(MSG* pMsg)
 {
-    if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST) {
-        // keyboard input walks from the focus window up to its top-level window
-    }
     CWnd* pMain = AfxGetMainWnd();
-    if (CWnd::WalkPreTranslateTree(pMain ? pMain->GetSafeHwnd() : NULL, pMsg)) return TRUE;
-    return FALSE;
+    return CWnd::WalkPreTranslateTree(pMain ? pMain->GetSafeHwnd() : NULL, pMsg);
 }
 
 void CWnd::SendMessageToDescendants(UINT m, WPARAM w, LPARAM l, BOOL bDeep, BOOL bOnlyPerm)
@@ -462,12 +458,7 @@ CWnd* CWnd::GetTopLevelParent() const
     return FromHandle(h);
 }
 
-CWnd* CWnd::GetParentOwner() const
-{
-    HWND h = m_hWnd;
-    while (h && (::GetWindowLongW(h, GWL_STYLE) & WS_CHILD)) h = ::GetParent(h);
-    return FromHandle(h);
-}
+CWnd* CWnd::GetParentOwner() const { return GetTopLevelParent(); }
 
 void CWnd::CenterWindow(CWnd* pAlternateOwner)
 {
