@@ -1,6 +1,7 @@
 // CButtonST: construction, settings and messages (drawing in ButtonSTDraw.cpp, image
 // variants in ButtonSTImages.cpp).
 #include "ButtonST.h"
+#include "TrackLeave.h"
 #include <algorithm>
 
 BEGIN_MESSAGE_MAP(CButtonST, CButton)
@@ -536,12 +537,7 @@ void CButtonST::OnMouseMove(UINT nFlags, CPoint point)
         if (!m_bHover) {
             m_bHover = TRUE;
             Invalidate();
-            TRACKMOUSEEVENT tme;
-            tme.cbSize = sizeof(tme);
-            tme.dwFlags = TME_LEAVE;
-            tme.hwndTrack = m_hWnd;
-            tme.dwHoverTime = 0;
-            ::_TrackMouseEvent(&tme);
+            TrackMouseLeave(m_hWnd);
         }
     } else {
         CancelHover();

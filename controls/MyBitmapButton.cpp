@@ -1,4 +1,5 @@
 #include "MyBitmapButton.h"
+#include "TrackLeave.h"
 #include "ximage.h"
 #include <math.h>
 #include <string.h>
@@ -161,12 +162,7 @@ void CMyBitmapButton::OnMouseMove(UINT nFlags, CPoint point)
     } else if (!m_bHover) {
         m_bHover = TRUE;
         Invalidate();
-        TRACKMOUSEEVENT tme;
-        tme.cbSize = sizeof(tme);
-        tme.dwFlags = TME_LEAVE;
-        tme.hwndTrack = m_hWnd;
-        tme.dwHoverTime = 0;
-        ::_TrackMouseEvent(&tme);
+        TrackMouseLeave(m_hWnd);
     }
 }
 

@@ -101,13 +101,7 @@ CAddTextDlg::CAddTextDlg(CWnd* pParent, int)
 
 CAddTextDlg::~CAddTextDlg() { delete m_pFilterTable; }
 
-CGifThread* CAddTextDlg::FrameStore()
-{
-    CWinApp* pApp = AfxGetApp();
-    CWnd* pMain = pApp ? pApp->GetMainWnd() : NULL;
-    if (!pMain || !pMain->IsKindOf(RUNTIME_CLASS(CTovrelDlg))) return NULL;
-    return &((CTovrelDlg*)pMain)->m_gifThread;
-}
+CGifThread* CAddTextDlg::FrameStore() { return CTovrelDlg::GetFrameStore(); }
 
 void CAddTextDlg::DoDataExchange(CDataExchange* pDX)
 {
@@ -391,6 +385,5 @@ void CAddTextDlg::OnBnClickedGenerate()
     CSizeDlg dlg(NULL, rc.right, rc.bottom);
     if (dlg.DoModal() != IDOK) return;
     OnBnClickedCancel();
-    if (CWnd* pMain = AfxGetMainWnd())
-        if (pMain->IsKindOf(RUNTIME_CLASS(CTovrelDlg))) ((CTovrelDlg*)pMain)->GenerateWebP();
+    if (CTovrelDlg* pMain = CTovrelDlg::GetRecordingWindow()) pMain->GenerateWebP();
 }

@@ -27,10 +27,8 @@ XListView::~XListView() { DeleteAllSlides(); }
 
 CxFrameArray* XListView::GetFrameList()
 {
-    CWinApp* pApp = AfxGetApp();
-    CWnd* pMain = pApp ? pApp->GetMainWnd() : NULL;
-    if (!pMain || !pMain->IsKindOf(RUNTIME_CLASS(CTovrelDlg))) return NULL;
-    return &((CTovrelDlg*)pMain)->m_gifThread.m_frames;
+    CGifThread* store = CTovrelDlg::GetFrameStore();
+    return store ? &store->m_frames : NULL;
 }
 
 BOOL XListView::PreCreateWindow(CREATESTRUCTW& cs) { return CScrollView::PreCreateWindow(cs); }

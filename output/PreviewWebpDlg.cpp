@@ -105,25 +105,20 @@ bool SameFile(LPCWSTR a, LPCWSTR b)
 // Byte copy checking every read, write and close; a partial destination is removed.
 bool CopyByHand(LPCWSTR src, LPCWSTR dst)
 {
-    HANDLE in = ::CreateFileW(src, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, NULL);
-    if (in == INVALID_HANDLE_VALUE) return false;
-    HANDLE out = ::CreateFileW(dst, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
-    if (out == INVALID_HANDLE_VALUE) {
-        ::CloseHandle(in);
-        return false;
+    CFile in, out;
+    if (!in.Open(src, CFile::modeRead | CFile::shareDenyWrite | CFile::osSequentialScan)) return false;
+    if (!out.Open(dst, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive)) return false;
+    try {
+        static BYTE buf[65536];
+        for (UINT got; (got = in.Read(buf, sizeof(buf))) > 0;) out.Write(buf, got);
+        out.Close();
+        return true;
+    } catch (CFileException* e) {
+        e->Delete();
     }
-    bool ok = true;
-    static BYTE buf[65536];
-    for (;;) {
-        DWORD got = 0, put = 0;
-        if (!::ReadFile(in, buf, sizeof(buf), &got, NULL)) { ok = false; break; }
-        if (got == 0) break;
-        if (!::WriteFile(out, buf, got, &put, NULL) || put != got) { ok = false; break; }
-    }
-    ::CloseHandle(in);
-    if (!::CloseHandle(out)) ok = false;
-    if (!ok) ::DeleteFileW(dst);
-    return ok;
+    out.Abort();
+    ::DeleteFileW(dst);
+    return false;
 }
 
 }  // namespace

@@ -26,12 +26,6 @@ CSizeDlg::CSizeDlg(CWnd* pParent, int x, int y)
 
 CSizeDlg::~CSizeDlg() {}
 
-CGifThread* CSizeDlg::FrameStore()
-{
-    CWnd* pMain = AfxGetMainWnd();
-    return pMain && pMain->IsKindOf(RUNTIME_CLASS(CTovrelDlg)) ? &static_cast<CTovrelDlg*>(pMain)->m_gifThread : NULL;
-}
-
 void CSizeDlg::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
@@ -40,7 +34,7 @@ void CSizeDlg::DoDataExchange(CDataExchange* pDX)
 
 BOOL CSizeDlg::GetSourceSize(int& w, int& h) const
 {
-    CGifThread* store = FrameStore();
+    CGifThread* store = CTovrelDlg::GetFrameStore();
     CxImage* img = store ? store->GetFrameImage(1) : NULL;
     if (!img || !img->IsValid() || img->GetWidth() == 0 || img->GetHeight() == 0) return FALSE;
     w = (int)img->GetWidth();
@@ -104,34 +98,31 @@ void CSizeDlg::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
     CDialog::OnHScroll(nSBCode, nPos, pScrollBar);
 }
 
-void CSizeDlg::OnChangeWidth()
+// The edit nID was typed into: above the source size both edits go back to it, else the other
+// edit follows in the source's aspect ratio.
+void CSizeDlg::FollowEdit(int nID, int nOtherID, BOOL bWidth)
 {
-    if (!m_bWidthFocus) return;
     int W = 0, H = 0;
     if (!GetSourceSize(W, H)) return;
-    int v = ReadNumber(IDC_SIZE_WIDTH);
-    if ((unsigned)v > (unsigned)W) {
+    int v = ReadNumber(nID);
+    int src = bWidth ? W : H, other = bWidth ? H : W;
+    if ((unsigned)v > (unsigned)src) {
         WriteNumber(IDC_SIZE_WIDTH, W);
         WriteNumber(IDC_SIZE_HEIGHT, H);
         return;
     }
-    float r = (float)((double)H / (double)W);
-    WriteNumber(IDC_SIZE_HEIGHT, Round(v * r));
+    float r = (float)((double)other / (double)src);
+    WriteNumber(nOtherID, Round(v * r));
+}
+
+void CSizeDlg::OnChangeWidth()
+{
+    if (m_bWidthFocus) FollowEdit(IDC_SIZE_WIDTH, IDC_SIZE_HEIGHT, TRUE);
 }
 
 void CSizeDlg::OnChangeHeight()
 {
-    if (!m_bHeightFocus) return;
-    int W = 0, H = 0;
-    if (!GetSourceSize(W, H)) return;
-    int v = ReadNumber(IDC_SIZE_HEIGHT);
-    if ((unsigned)v > (unsigned)H) {
-        WriteNumber(IDC_SIZE_WIDTH, W);
-        WriteNumber(IDC_SIZE_HEIGHT, H);
-        return;
-    }
-    float r = (float)((double)W / (double)H);
-    WriteNumber(IDC_SIZE_WIDTH, Round(v * r));
+    if (m_bHeightFocus) FollowEdit(IDC_SIZE_HEIGHT, IDC_SIZE_WIDTH, FALSE);
 }
 
 void CSizeDlg::OnBnClickedOk()

@@ -3,8 +3,6 @@
 #include <afxcmn.h>
 #include "resource.h"
 
-class CGifThread;
-
 class CSizeDlg : public CDialog {
     DECLARE_DYNAMIC(CSizeDlg)
 public:
@@ -21,8 +19,6 @@ public:
 
     // Smallest output width OK accepts: the encoder crops to multiples of 4.
     static const int kMinWidth = 4;
-    // The frames whose first image gives the source size (the recording window's store).
-    static CGifThread* FrameStore();
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -39,6 +35,7 @@ protected:
     // Source size from frame 1; FALSE when there is no frame.
     BOOL GetSourceSize(int& w, int& h) const;
     int ReadNumber(int nID) const;
+    void FollowEdit(int nID, int nOtherID, BOOL bWidth);
     void WriteNumber(int nID, int v);
     DECLARE_MESSAGE_MAP()
 };

@@ -177,6 +177,18 @@ LRESULT CTovrelDlg::OnLayoutBorders(WPARAM wParam, LPARAM)
     return 0;
 }
 
+CTovrelDlg* CTovrelDlg::GetRecordingWindow()
+{
+    CWnd* pMain = AfxGetMainWnd();
+    return pMain && pMain->IsKindOf(RUNTIME_CLASS(CTovrelDlg)) ? static_cast<CTovrelDlg*>(pMain) : NULL;
+}
+
+CGifThread* CTovrelDlg::GetFrameStore()
+{
+    CTovrelDlg* dlg = GetRecordingWindow();
+    return dlg ? &dlg->m_gifThread : NULL;
+}
+
 CRect CTovrelDlg::GetThreadCaptureRect() const
 {
     return ScaleCaptureRect(m_rcCaptureArea, m_bWin10, m_fDisplayScale);

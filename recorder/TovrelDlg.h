@@ -54,6 +54,10 @@ public:
     LRESULT OnLayoutBorders(WPARAM wParam, LPARAM lParam);
     // Names a new result file, hands the output settings to the capture thread and starts encoding.
     void GenerateWebP();
+    // The application's main window as the recording window, or NULL (e.g. in a sub-process).
+    static CTovrelDlg* GetRecordingWindow();
+    // Its frame store, or NULL when there is no recording window.
+    static CGifThread* GetFrameStore();
     // The rectangle handed to the capture thread for the current capture area.
     CRect GetThreadCaptureRect() const;
 
