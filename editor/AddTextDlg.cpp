@@ -99,7 +99,11 @@ CAddTextDlg::CAddTextDlg(CWnd* pParent, int)
     memset(m_layout, 0, sizeof(m_layout));
 }
 
-CAddTextDlg::~CAddTextDlg() { delete m_pFilterTable; }
+CAddTextDlg::~CAddTextDlg()
+{
+    DropCinemagraph();
+    delete m_pFilterTable;
+}
 
 CGifThread* CAddTextDlg::FrameStore() { return CTovrelDlg::GetFrameStore(); }
 

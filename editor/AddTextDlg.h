@@ -79,7 +79,11 @@ public:
     // Tools of the later parts; they act when their commands arrive.
     void LoadFilterTable(int nIndex);
     void ApplyFilterTable(CxImage* pImage);
+    // Cinemagraph: the palette and the mask painted over the preview; the apply copies the still
+    // frame (1-based) into every frame wherever the mask stayed white.
+    void OpenCinemagraph();
     void CloseCinemagraph();
+    void ApplyCinemagraph(int nStillFrame);
     void TrackCrop(CPoint point);
     void DrawTracker(CDC* pDC);
     void MaskStroke(CPoint from, CPoint to);
@@ -103,6 +107,8 @@ protected:
     void PlaceStripAndPreview(BOOL bRecalc);
     void FillCaptionList();
     void DeleteTracker();
+    // Lets go of the palette and frees the mask, without touching the editor's window.
+    void DropCinemagraph();
     // Frame pixel of a client point inside m_rcImage.
     CPoint ToFrame(CPoint point) const;
 

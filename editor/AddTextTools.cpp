@@ -6,7 +6,6 @@ void CAddTextDlg::OnBnClickedInsertFrames() {}
 void CAddTextDlg::OnBnClickedReverse() {}
 void CAddTextDlg::OnBnClickedSpeed() {}
 void CAddTextDlg::OnBnClickedCrop() {}
-void CAddTextDlg::OnBnClickedCinemagraph() {}
 void CAddTextDlg::OnBnClickedFilter() {}
 LRESULT CAddTextDlg::OnFilterChanged(WPARAM, LPARAM) { return 0; }
 void CAddTextDlg::OnCaptionStyle() {}
@@ -20,19 +19,10 @@ BOOL CAddTextDlg::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
 void CAddTextDlg::LoadFilterTable(int) {}
 void CAddTextDlg::ApplyFilterTable(CxImage*) {}
 
-void CAddTextDlg::CloseCinemagraph()
-{
-    if (!m_pCinemagraphDlg) {
-        InvalidateRect(&m_rcPreview, TRUE);
-        EnableControls(TRUE);
-    }
-}
-
 // No crop tracker is made yet, so there is none to delete, track or draw.
 void CAddTextDlg::DeleteTracker() { m_pTracker = NULL; }
 void CAddTextDlg::TrackCrop(CPoint) {}
 void CAddTextDlg::DrawTracker(CDC*) {}
-void CAddTextDlg::MaskStroke(CPoint, CPoint) {}
 
 void CAddTextDlg::HitTestCaption(CPoint) {}
 void CAddTextDlg::DragCaption(CPoint) {}

@@ -4,6 +4,7 @@
 //   encode_bench.exe [--lossless] [--rounds N] [--frames WINDOWS_FOLDER]
 // --frames also writes the frames there as f000.png ... f099.png (for img2webp, see run.sh).
 #include "GifThread.h"
+#include "bench_measure.h"
 #include "TovrelApp.h"
 #include <malloc.h>
 #include <stdio.h>
@@ -56,48 +57,6 @@ CxImage* MakeFrame(int k)
     }
     img->SetFlags(1, false);
     return img;
-}
-
-double NowMs()
-{
-    LARGE_INTEGER f, c;
-    ::QueryPerformanceFrequency(&f);
-    ::QueryPerformanceCounter(&c);
-    return c.QuadPart * 1000.0 / f.QuadPart;
-}
-
-double ThreadCpuMs()
-{
-    FILETIME c, e, k, u;
-    if (!::GetThreadTimes(::GetCurrentThread(), &c, &e, &k, &u)) return -1;
-    ULARGE_INTEGER kk, uu;
-    kk.LowPart = k.dwLowDateTime;
-    kk.HighPart = k.dwHighDateTime;
-    uu.LowPart = u.dwLowDateTime;
-    uu.HighPart = u.dwHighDateTime;
-    return (kk.QuadPart + uu.QuadPart) / 10000.0;
-}
-
-// Resident memory from the kernel; the peak is reset before each run.
-long StatusKb(const char* field)
-{
-    FILE* f = fopen("/proc/self/status", "r");
-    if (!f) return -1;
-    char line[256];
-    long v = -1;
-    size_t n = strlen(field);
-    while (fgets(line, sizeof(line), f))
-        if (strncmp(line, field, n) == 0 && line[n] == ':') v = atol(line + n + 1);
-    fclose(f);
-    return v;
-}
-
-bool ResetPeak()
-{
-    FILE* f = fopen("/proc/self/clear_refs", "w");
-    if (!f) return false;
-    bool ok = fputs("5", f) >= 0;
-    return fclose(f) == 0 && ok;
 }
 
 long long FileSize(LPCWSTR path)
@@ -159,41 +118,6 @@ bool PlainLoop(const CGifThread& t, LPCWSTR path, bool lossless)
     return ok;
 }
 
-long long HeapInUse()
-{
-    struct mallinfo2 m = mallinfo2();
-    return (long long)(m.uordblks + m.hblkhd);
-}
-
-// Samples the bytes in use on the C heap (where the kit and libwebp allocate) every millisecond.
-class CHeapSampler {
-public:
-    explicit CHeapSampler(long long base) : m_base(base), m_peak(base), m_stop(0)
-    {
-        m_hThread = ::CreateThread(NULL, 0, Proc, this, 0, NULL);
-    }
-    long long Stop()
-    {
-        ::InterlockedExchange(&m_stop, 1);
-        ::WaitForSingleObject(m_hThread, INFINITE);
-        ::CloseHandle(m_hThread);
-        return m_peak - m_base;
-    }
-private:
-    static DWORD WINAPI Proc(void* p)
-    {
-        CHeapSampler* s = (CHeapSampler*)p;
-        while (!s->m_stop) {
-            s->m_peak = std::max(s->m_peak, HeapInUse());
-            ::Sleep(1);
-        }
-        return 0;
-    }
-    long long m_base, m_peak;
-    volatile LONG m_stop;
-    HANDLE m_hThread;
-};
-
 struct Run {
     double ms;
     double cpuMs;
@@ -217,14 +141,6 @@ Run Measure(F f)
     }
     return Run{t1 - t0, c1 - c0, StatusKb("VmHWM") - base, heap / 1024};
 }
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double Best(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
 }  // namespace
 

@@ -1,0 +1,84 @@
+#include "bench_measure.h"
+#include <malloc.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <algorithm>
+
+double NowMs()
+{
+    LARGE_INTEGER f, c;
+    ::QueryPerformanceFrequency(&f);
+    ::QueryPerformanceCounter(&c);
+    return c.QuadPart * 1000.0 / f.QuadPart;
+}
+
+double ThreadCpuMs(HANDLE hThread)
+{
+    FILETIME c, e, k, u;
+    if (!::GetThreadTimes(hThread, &c, &e, &k, &u)) return -1;
+    ULARGE_INTEGER kk, uu;
+    kk.LowPart = k.dwLowDateTime;
+    kk.HighPart = k.dwHighDateTime;
+    uu.LowPart = u.dwLowDateTime;
+    uu.HighPart = u.dwHighDateTime;
+    return (kk.QuadPart + uu.QuadPart) / 10000.0;
+}
+
+long StatusKb(const char* field)
+{
+    FILE* f = fopen("/proc/self/status", "r");
+    if (!f) return -1;
+    char line[256];
+    long v = -1;
+    size_t n = strlen(field);
+    while (fgets(line, sizeof(line), f))
+        if (strncmp(line, field, n) == 0 && line[n] == ':') v = atol(line + n + 1);
+    fclose(f);
+    return v;
+}
+
+bool ResetPeak()
+{
+    FILE* f = fopen("/proc/self/clear_refs", "w");
+    if (!f) return false;
+    bool ok = fputs("5", f) >= 0;
+    return fclose(f) == 0 && ok;
+}
+
+long long HeapInUse()
+{
+    struct mallinfo2 m = mallinfo2();
+    return (long long)(m.uordblks + m.hblkhd);
+}
+
+CHeapSampler::CHeapSampler(long long base) : m_base(base), m_peak(base), m_stop(0)
+{
+    m_hThread = ::CreateThread(NULL, 0, Proc, this, 0, NULL);
+}
+
+long long CHeapSampler::Stop()
+{
+    ::InterlockedExchange(&m_stop, 1);
+    ::WaitForSingleObject(m_hThread, INFINITE);
+    ::CloseHandle(m_hThread);
+    return std::max(m_peak, HeapInUse()) - m_base;
+}
+
+DWORD WINAPI CHeapSampler::Proc(void* p)
+{
+    CHeapSampler* s = (CHeapSampler*)p;
+    while (!s->m_stop) {
+        s->m_peak = std::max(s->m_peak, HeapInUse());
+        ::Sleep(1);
+    }
+    return 0;
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double Best(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
