@@ -26,9 +26,9 @@ void CAddTextDlg::OpenCinemagraph()
     }
     CRect rc;
     GetWindowRect(&rc);
+    m_pCinemagraphDlg->ShowWindow(SW_SHOWNORMAL);
     ::SetWindowPos(m_pCinemagraphDlg->m_hWnd, HWND_TOPMOST, rc.left + m_rcPreview.left,
                    rc.top + m_rcPreview.top + ::GetSystemMetrics(SM_CYCAPTION), 0, 0, SWP_NOSIZE);
-    m_pCinemagraphDlg->ShowWindow(SW_SHOWNORMAL);
 
     if (m_pMaskDC) return;  // a second open keeps what was painted
     m_pMaskDC = new CDC;
