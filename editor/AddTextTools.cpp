@@ -8,8 +8,6 @@ void CAddTextDlg::OnBnClickedSpeed() {}
 void CAddTextDlg::OnBnClickedCrop() {}
 void CAddTextDlg::OnBnClickedFilter() {}
 LRESULT CAddTextDlg::OnFilterChanged(WPARAM, LPARAM) { return 0; }
-void CAddTextDlg::OnCaptionStyle() {}
-void CAddTextDlg::OnCaptionList(NMHDR*, LRESULT* pResult) { *pResult = 0; }
 
 BOOL CAddTextDlg::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
 {
@@ -23,9 +21,3 @@ void CAddTextDlg::ApplyFilterTable(CxImage*) {}
 void CAddTextDlg::DeleteTracker() { m_pTracker = NULL; }
 void CAddTextDlg::TrackCrop(CPoint) {}
 void CAddTextDlg::DrawTracker(CDC*) {}
-
-void CAddTextDlg::HitTestCaption(CPoint) {}
-void CAddTextDlg::DragCaption(CPoint) {}
-
-int CAddTextDlg::OnCaptionEditBegin(CWnd**, int, int, CString*, DWORD_PTR, CListCtrlEx*, BOOL) { return 0; }
-int CAddTextDlg::OnCaptionEditEnd(CWnd**, int, int, CString*, DWORD_PTR, CListCtrlEx*, int) { return 0; }
