@@ -8,7 +8,6 @@ void CAddTextDlg::OnBnClickedSpeed() {}
 void CAddTextDlg::OnBnClickedCrop() {}
 void CAddTextDlg::OnBnClickedCinemagraph() {}
 void CAddTextDlg::OnBnClickedFilter() {}
-LRESULT CAddTextDlg::OnFilterChanged(WPARAM, LPARAM) { return 0; }
 void CAddTextDlg::OnCaptionStyle() {}
 void CAddTextDlg::OnCaptionList(NMHDR*, LRESULT* pResult) { *pResult = 0; }
 
@@ -16,9 +15,6 @@ BOOL CAddTextDlg::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
 {
     return CDialog::OnSetCursor(pWnd, nHitTest, message);
 }
-
-void CAddTextDlg::LoadFilterTable(int) {}
-void CAddTextDlg::ApplyFilterTable(CxImage*) {}
 
 void CAddTextDlg::CloseCinemagraph()
 {
