@@ -7,15 +7,11 @@ void CAddTextDlg::OnBnClickedReverse() {}
 void CAddTextDlg::OnBnClickedSpeed() {}
 void CAddTextDlg::OnBnClickedCrop() {}
 void CAddTextDlg::OnBnClickedFilter() {}
-LRESULT CAddTextDlg::OnFilterChanged(WPARAM, LPARAM) { return 0; }
 
 BOOL CAddTextDlg::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
 {
     return CDialog::OnSetCursor(pWnd, nHitTest, message);
 }
-
-void CAddTextDlg::LoadFilterTable(int) {}
-void CAddTextDlg::ApplyFilterTable(CxImage*) {}
 
 // No crop tracker is made yet, so there is none to delete, track or draw.
 void CAddTextDlg::DeleteTracker() { m_pTracker = NULL; }
