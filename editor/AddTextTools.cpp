@@ -3,7 +3,6 @@
 
 void CAddTextDlg::OnBnClickedDeleteFrames() {}
 void CAddTextDlg::OnBnClickedInsertFrames() {}
-void CAddTextDlg::OnBnClickedReverse() {}
 void CAddTextDlg::OnBnClickedSpeed() {}
 void CAddTextDlg::OnBnClickedCrop() {}
 void CAddTextDlg::OnBnClickedCinemagraph() {}

@@ -8,3 +8,5 @@
 #include "res_output.h"
 #include "res_controls.h"
 #include "res_editor.h"
+#include "res_more_menu.h"
+#include "res_frame_menus.h"
