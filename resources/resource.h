@@ -10,3 +10,4 @@
 #include "res_editor.h"
 #include "res_more_menu.h"
 #include "res_frame_menus.h"
+#include "res_captions.h"
