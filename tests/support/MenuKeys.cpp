@@ -22,15 +22,24 @@ HWND FindVisibleMenu()
     return found;
 }
 
-std::unique_ptr<CTestThread> PressMenuKeys(std::vector<WPARAM> keys, HWND hOwner, std::atomic<bool>& done, RECT* menuRect)
+std::unique_ptr<CTestThread> PressMenuKeys(std::vector<WPARAM> keys, HWND hOwner, std::atomic<bool>& done,
+                                           RECT* menuRect, std::vector<CString>* items)
 {
-    return std::make_unique<CTestThread>([keys, hOwner, &done, menuRect] {
+    return std::make_unique<CTestThread>([keys, hOwner, &done, menuRect, items] {
         HWND menu = NULL;
         for (int i = 0; i < 500 && !menu; i++) {
             menu = FindVisibleMenu();
             if (!menu) ::Sleep(10);
         }
         if (menu && menuRect) ::GetWindowRect(menu, menuRect);
+        if (menu && items) {
+            HMENU h = (HMENU)::SendMessageW(menu, MN_GETHMENU, 0, 0);
+            for (int i = 0; h && i < ::GetMenuItemCount(h); i++) {
+                WCHAR text[128] = {0};
+                ::GetMenuStringW(h, i, text, 128, MF_BYPOSITION);
+                items->push_back(text);
+            }
+        }
         for (WPARAM k : keys) {
             ::Sleep(40);
             HWND now = FindVisibleMenu();
