@@ -10,4 +10,5 @@
 #include "res_editor.h"
 #include "res_more_menu.h"
 #include "res_frame_menus.h"
+#include "res_strip.h"
 #include "res_captions.h"
