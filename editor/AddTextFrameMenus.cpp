@@ -28,6 +28,48 @@ UINT TrackButtonMenu(CWnd* pOwner, UINT nMenu, UINT nButton, const std::function
 
 }  // namespace
 
+void CAddTextDlg::OnBnClickedDeleteFrames()
+{
+    const UINT nCmd = TrackButtonMenu(this, IDR_FRAME_DELETE_MENU, IDC_ED_DELETE_FRAMES);
+    if (!m_pFrameStrip) return;
+    if (nCmd == ID_FRAMES_TOGGLE) {
+        m_pFrameStrip->ToggleIncludeSelected();
+        m_pFrameStrip->InvalidateRect(NULL, TRUE);
+        InvalidateRect(&m_rcImage, FALSE);
+        m_pFrameStrip->SetFocus();
+    } else if (nCmd == ID_FRAMES_REMOVE) {
+        m_pFrameStrip->DeleteSelectedFrames();
+    }
+}
+
+void CAddTextDlg::OnBnClickedInsertFrames()
+{
+    if (!m_pFrameStrip) return;
+    if (m_nCurFrame < 1) {
+        m_pFrameStrip->InsertImages(0);
+        return;
+    }
+    CString fmt, before, after;
+    fmt.LoadString(IDS_INSERT_BEFORE);
+    before.Format(fmt, m_nCurFrame);
+    fmt.LoadString(IDS_INSERT_AFTER);
+    after.Format(fmt, m_nCurFrame);
+    const UINT nCmd = TrackButtonMenu(this, IDR_FRAME_INSERT_MENU, IDC_ED_INSERT_FRAMES, [&](HMENU hPopup) {
+        ::ModifyMenuW(hPopup, ID_INSERT_BEFORE, MF_BYCOMMAND | MF_STRING, ID_INSERT_BEFORE, before);
+        ::ModifyMenuW(hPopup, ID_INSERT_AFTER, MF_BYCOMMAND | MF_STRING, ID_INSERT_AFTER, after);
+    });
+    if (nCmd == ID_INSERT_BEFORE) m_pFrameStrip->InsertImages(m_nCurFrame - 1);
+    else if (nCmd == ID_INSERT_AFTER) m_pFrameStrip->InsertImages(m_nCurFrame);
+}
+
+void CAddTextDlg::OnBnClickedSpeed()
+{
+    const UINT nCmd = TrackButtonMenu(this, IDR_FRAME_SPEED_MENU, IDC_ED_SPEED);
+    if (!m_pFrameStrip) return;
+    if (nCmd == ID_SPEED_FASTER) m_pFrameStrip->DecreaseAllDelays();
+    else if (nCmd == ID_SPEED_SLOWER) m_pFrameStrip->IncreaseAllDelays();
+}
+
 void CAddTextDlg::OnBnClickedReverse()
 {
     const UINT nCmd = TrackButtonMenu(this, IDR_FRAME_REVERSE_MENU, IDC_ED_REVERSE);

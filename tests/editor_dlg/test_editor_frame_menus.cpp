@@ -135,3 +135,69 @@ TEST_F(EditorTest, ReverseMenuByPostedKeysAndDismissed)
     EXPECT_EQ(b, Frames()[0]);
     EXPECT_EQ(a, Frames()[1]);
 }
+
+TEST_F(EditorTest, InsertMenuNamesTheCurrentFrame)
+{
+    CoordFrame(Frames(), 8, 6, 1, 10);
+    CoordFrame(Frames(), 8, 6, 1, 10);
+    Open();
+    for (int cur : {1, 2}) {
+        m_pEditor->m_nCurFrame = cur;
+        std::atomic<bool> done(false);
+        std::vector<CString> items;
+        RECT menu = {0, 0, 0, 0};
+        auto keys = PressMenuKeys({VK_ESCAPE}, m_pEditor->m_hWnd, done, &menu, &items);
+        m_pEditor->PostMessage(WM_COMMAND, MAKEWPARAM(IDC_ED_INSERT_FRAMES, BN_CLICKED), 0);
+        PumpUntil([&] { return done.load(); }, 8000);
+        keys->Join();
+        ASSERT_EQ(2u, items.size());
+        CString before, after;
+        before.Format(L"在第 %d 帧之前插入", cur);
+        after.Format(L"在第 %d 帧之后插入", cur);
+        EXPECT_EQ(U8(before), U8(items[0]));
+        EXPECT_EQ(U8(after), U8(items[1]));
+        CRect btn = ChildRect(IDC_ED_INSERT_FRAMES);
+        m_pEditor->ClientToScreen(&btn);
+        EXPECT_NEAR(btn.left, menu.left, 2);
+        EXPECT_NEAR(btn.bottom, menu.top, 2);
+        EXPECT_EQ(2, (int)Frames().GetSize());  // dismissed: nothing inserted
+    }
+}
+
+TEST_F(EditorTest, SpeedMenuMovesEveryDelayWithinItsBounds)
+{
+    CoordFrame(Frames(), 8, 6, 1, 1);
+    CoordFrame(Frames(), 8, 6, 0, 999);
+    CoordFrame(Frames(), 8, 6, 1, 10);
+    Open();
+    const struct { std::vector<WPARAM> keys; int d[3]; } steps[] = {
+        {{VK_DOWN, VK_RETURN}, {1, 998, 9}},           // "加快动画速度"
+        {{VK_DOWN, VK_DOWN, VK_RETURN}, {2, 999, 10}},  // "减慢动画速度"
+        {{VK_DOWN, VK_DOWN, VK_RETURN}, {3, 999, 11}},
+    };
+    for (const auto& s : steps) {
+        std::atomic<bool> done(false);
+        auto keys = PressMenuKeys(s.keys, m_pEditor->m_hWnd, done);
+        m_pEditor->PostMessage(WM_COMMAND, MAKEWPARAM(IDC_ED_SPEED, BN_CLICKED), 0);
+        PumpUntil([&] { return done.load(); }, 8000);
+        keys->Join();
+        PumpFor(20);
+        for (int i = 0; i < 3; i++) EXPECT_EQ(s.d[i], Frames()[i]->delay) << i;
+    }
+}
+
+TEST_F(EditorTest, DeleteMenuTogglesTheSelectedFrames)
+{
+    CoordFrame(Frames(), 8, 6, 1, 10);
+    CoordFrame(Frames(), 8, 6, 1, 10);
+    Open();
+    m_pEditor->m_pFrameStrip->m_slides[1]->m_bSelected = 1;
+    std::atomic<bool> done(false);
+    auto keys = PressMenuKeys({VK_DOWN, VK_RETURN}, m_pEditor->m_hWnd, done);  // "删除或取消删除"
+    m_pEditor->PostMessage(WM_COMMAND, MAKEWPARAM(IDC_ED_DELETE_FRAMES, BN_CLICKED), 0);
+    PumpUntil([&] { return done.load() && Frames()[1]->image->GetFlags() == 0; }, 8000);
+    keys->Join();
+    EXPECT_EQ(1u, Frames()[0]->image->GetFlags());
+    EXPECT_EQ(0u, Frames()[1]->image->GetFlags());
+    EXPECT_EQ(2, (int)Frames().GetSize());
+}
