@@ -10,5 +10,6 @@
 #include "res_editor.h"
 #include "res_more_menu.h"
 #include "res_frame_menus.h"
+#include "res_cropfilter.h"
 #include "res_strip.h"
 #include "res_captions.h"
