@@ -27,7 +27,7 @@ bool DecodePng(CxImage& img, const BYTE* data, DWORD size);
 bool DecodeJpg(CxImage& img, const BYTE* data, DWORD size);
 bool DecodeGif(CxImage& img, const BYTE* data, DWORD size);
 
-// BMP writes any bit depth as it is; the others take a 24-bit image.
+// BMP writes any bit depth as it is, GIF 8 and 24 bits; the others take a 24-bit image.
 bool EncodeBmp(CxImage& img, XMemBuf& out);
 bool EncodePng(CxImage& img, XMemBuf& out);
 bool EncodeJpg(CxImage& img, XMemBuf& out);

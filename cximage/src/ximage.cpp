@@ -32,10 +32,12 @@ CxImage& CxImage::operator=(const CxImage& src)
 void CxImage::Startup(DWORD imagetype)
 {
     pDib = NULL;
+    pAlpha = NULL;
     memset(&head, 0, sizeof(head));
     memset(&info, 0, sizeof(info));
     info.dwType = imagetype;
     info.nJpegQuality = CXIMAGE_DEFAULT_JPEG_QUALITY;
+    info.nBkgndIndex = -1;
 }
 
 bool CxImage::IsSizeAllowed(DWORD width, DWORD height)
@@ -50,6 +52,7 @@ void* CxImage::Create(DWORD width, DWORD height, DWORD bpp, DWORD imagetype)
     Destroy();
     info.dwType = imagetype;
     info.dwFlags = 0;
+    info.nBkgndIndex = -1;
     info.szLastError[0] = 0;
     if (bpp != 8 && bpp != 24 && bpp != 32) {
         SetError("unsupported bit depth %u", (unsigned)bpp);
@@ -92,6 +95,8 @@ void CxImage::Destroy()
 {
     free(pDib);
     pDib = NULL;
+    free(pAlpha);
+    pAlpha = NULL;
     memset(&head, 0, sizeof(head));
     info.dwEffWidth = 0;
     info.pImage = NULL;
@@ -99,8 +104,7 @@ void CxImage::Destroy()
 
 void CxImage::Copy(const CxImage& src, bool copypixels, bool copyselection, bool copyalpha)
 {
-    (void)copyselection;  // no selection or separate alpha plane is kept
-    (void)copyalpha;
+    (void)copyselection;  // no selection is kept
     if (&src == this) return;
     Destroy();
     info = src.info;
@@ -124,6 +128,12 @@ void CxImage::Copy(const CxImage& src, bool copypixels, bool copyselection, bool
     head = src.head;
     info.dwEffWidth = src.info.dwEffWidth;
     info.pImage = p + offbits;
+    if (copyalpha && src.pAlpha) {
+        const size_t n = (size_t)GetWidth() * GetHeight();
+        pAlpha = (BYTE*)malloc(n);
+        if (pAlpha) memcpy(pAlpha, src.pAlpha, n);
+        else Destroy();  // a copy without its alpha would show what should be hidden
+    }
 }
 
 void CxImage::Transfer(CxImage& src)
@@ -131,9 +141,11 @@ void CxImage::Transfer(CxImage& src)
     if (&src == this) return;
     Destroy();
     pDib = src.pDib;
+    pAlpha = src.pAlpha;
     head = src.head;
     info = src.info;
     src.pDib = NULL;
+    src.pAlpha = NULL;
     src.Destroy();
 }
 
@@ -212,6 +224,7 @@ RGBQUAD CxImage::GetPixelColor(long x, long y, bool bGetAlpha) const
         if (bGetAlpha) c.rgbReserved = row[x * 4 + 3];
         break;
     }
+    if (bGetAlpha && pAlpha) c.rgbReserved = pAlpha[(size_t)y * GetWidth() + x];
     return c;
 }
 
@@ -235,6 +248,7 @@ void CxImage::SetPixelColor(long x, long y, RGBQUAD c, bool bSetAlpha)
         if (bSetAlpha) row[x * 4 + 3] = c.rgbReserved;
         break;
     }
+    if (bSetAlpha && pAlpha) pAlpha[(size_t)y * GetWidth() + x] = c.rgbReserved;
 }
 
 void CxImage::SetPixelColor(long x, long y, COLORREF cr)
