@@ -1,36 +1,34 @@
-// Helpers of the GIF writer tests: frames as the compositor leaves them, and decoding with giflib.
+// Helpers of the GIF reader tests.
 #pragma once
-#include "webp_test_util.h"
+#include "win_gtest.h"
 #include <string>
-#include <vector>
+#include "PictureEx.h"
 
-// A 24-bit frame picture whose pixel (x, y), y from the top, is colour(x, y), with its rows
-// stored top first (the compositor's order).
-CxImage* MakeOutImage(int w, int h, const std::function<COLORREF(int, int)>& colour);
+// Windows path of a fixture.
+CString DataFile(LPCWSTR name);
+std::string ReadData(LPCWSTR name);
+// Loads bytes through a movable global block, as the clipboard or a resource would hand them.
+BOOL LoadBytes(CPictureEx& pic, const std::string& bytes);
+// Pixel (x, y) with y counted from the top, as 0xRRGGBB.
+uint32_t Rgb(const CxImage& img, int x, int y);
+// Frees the records and empties the array.
+void FreeFrames(CxFrameArray& frames);
+// The colour the reader starts its logical screen with.
+uint32_t ScreenColour();
 
-// Frame records owned by the test.
-class CFrameList {
+// The walk's internals open to the tests.
+class CProbePicture : public CPictureEx {
 public:
-    ~CFrameList();
-    void Add(CxImage* image, int delay);
-    CxFrame* const* Data() const { return m_frames.data(); }
-    UINT Count() const { return (UINT)m_frames.size(); }
-    CxFrame* operator[](size_t i) const { return m_frames[i]; }
-private:
-    std::vector<CxFrame*> m_frames;
+    using CPictureEx::BuildFrameGif;
+    using CPictureEx::ResetReadPos;
+    // Locks bytes as LoadFromMemory would and leaves them locked for the walk.
+    void Borrow(const std::string& bytes)
+    {
+        m_data = m_header = (const BYTE*)bytes.data();
+        m_dataSize = (UINT)bytes.size();
+        const BYTE packed = bytes.size() > 10 ? (BYTE)bytes[10] : 0;
+        m_gctSize = (packed & 0x80) ? 3u << ((packed & 7) + 1) : 0;
+        ResetReadPos();
+    }
+    void Return() { m_data = m_header = NULL; }
 };
-
-// A GIF decoded by giflib, every frame composited onto the canvas as its disposal says.
-struct DecodedGif {
-    bool ok = false;
-    int width = 0, height = 0;
-    int loopCount = -1;  // -1: no loop extension
-    bool globalMap = false;
-    bool localMaps = false;
-    std::vector<int> delays;
-    std::vector<COLORREF> palette;  // the global colour map
-    bool HasColour(COLORREF c) const;
-    std::vector<std::vector<COLORREF>> canvases;  // rows from the top
-    COLORREF Pixel(size_t frame, int x, int y) const { return canvases[frame][(size_t)y * width + x]; }
-};
-DecodedGif DecodeGifFile(const std::string& bytes);

@@ -1,4 +1,4 @@
-#include "gif_test_util.h"
+#include "output_test_util.h"
 #include "TempDir.h"
 #include <string.h>
 
