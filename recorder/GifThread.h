@@ -23,6 +23,10 @@ typedef CArray<CxFrame*, CxFrame* const&> CxFrameArray;
 #define UM_ENCODE_PROGRESS (WM_USER + 222)  // lParam percent
 #define UM_ENCODE_DONE (WM_USER + 223)      // lParam 1 when the result was written
 
+// Appends one line (at most 95 characters of the message) to the fixed debug log; 0 when
+// written or when the log cannot be opened.
+int WriteDebugLog(const char* pszFormat, ...);
+
 class CGifThread {
 public:
     CGifThread();

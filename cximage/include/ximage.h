@@ -98,6 +98,8 @@ public:
     bool Crop(long left, long top, long right, long bottom, CxImage* iDst = NULL);
     bool Crop(const RECT& rect, CxImage* iDst = NULL);
     bool Flip(bool bFlipSelection = false, bool bFlipAlpha = true);
+    // Converts to nbit (24 or 32) bits per pixel when the image has fewer; true when it has them.
+    bool IncreaseBpp(DWORD nbit);
     // Mode 1: nearest pixel, alpha plane included; other modes go through Resample2 (bicubic).
     bool Resample(long newx, long newy, int mode = 1, CxImage* iDst = NULL);
     // A 24-bit image (or 32-bit) to 8 bits on the palette ppal (2^nbit entries; NULL: the image's
