@@ -1,19 +1,19 @@
 #!/usr/bin/env bash
-# GIF benchmark: CGifThread::CompositeFrames + WriteGif (gif_bench, which also writes the
+# GIF benchmark: CGifThread::CompositeFrames + WriteGif (gifwrite_bench, which also writes the
 # composited frames as PNG), then on the same frames ffmpeg's two-pass palettegen/paletteuse and
 # gifsicle -O2 (on a GIF of per-frame palettes made by ffmpeg beforehand, not timed). Prints time,
 # peak memory, file size and PSNR against the 24-bit frames (ffmpeg's psnr filter, frames
 # expanded to 25 per second so merged GIF frames count once per shown frame).
-# Usage: BUILD=build-folder bench/gif/run.sh [--rounds N]
-# Builds nothing: build the target gif_bench first. Needs ffmpeg and gifsicle (Debian packages).
+# Usage: BUILD=build-folder bench/gifwrite/run.sh [--rounds N]
+# Builds nothing: build the target gifwrite_bench first. Needs ffmpeg and gifsicle (Debian packages).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/env.sh
-BIN="$BUILD/bench/gif/gif_bench.exe.so"
-[ -f "$BIN" ] || { echo "no $BIN: build the target gif_bench first" >&2; exit 1; }
+BIN="$BUILD/bench/gifwrite/gifwrite_bench.exe.so"
+[ -f "$BIN" ] || { echo "no $BIN: build the target gifwrite_bench first" >&2; exit 1; }
 for t in ffmpeg gifsicle; do command -v $t >/dev/null || { echo "$t not installed (Debian package $t)" >&2; exit 1; }; done
 [ -d "$WINEPREFIX" ] || scripts/wine-prefix.sh
-DIR=$(mktemp -d /tmp/gif_bench.XXXXXX)
+DIR=$(mktemp -d /tmp/gifwrite_bench.XXXXXX)
 trap 'rm -rf "$DIR"' EXIT
 OUT=$(xvfb-run -a -s "-screen 0 1280x1024x24" wine "$BIN" --frames "Z:${DIR//\//\\}" "$@" 2>&1 | grep -v '^X connection')
 echo "$OUT" | grep -v '^RESULT'

@@ -3,7 +3,7 @@
 // CGifThread::WriteGif; the composited frames also go out as PNG files for ffmpeg and gifsicle
 // (run.sh). Then the second WebP encoder (WriteWebPFrames on the composited frames) runs against
 // the first (EncodeWebP on the store) in interleaved rounds.
-//   gif_bench.exe --frames WINDOWS_FOLDER [--rounds N]
+//   gifwrite_bench.exe --frames WINDOWS_FOLDER [--rounds N]
 #include "GifThread.h"
 #include "Caption.h"
 #include "TovrelApp.h"
@@ -165,7 +165,7 @@ int main(int argc, char** argv)
     }
     if (rounds < 1) rounds = 1;
     if (dir.IsEmpty()) {
-        fprintf(stderr, "usage: gif_bench.exe --frames WINDOWS_FOLDER [--rounds N]\n");
+        fprintf(stderr, "usage: gifwrite_bench.exe --frames WINDOWS_FOLDER [--rounds N]\n");
         return 2;
     }
 
