@@ -33,6 +33,8 @@ void CxImage::Startup(DWORD imagetype)
 {
     pDib = NULL;
     pAlpha = NULL;
+    ppFrames = NULL;
+    nFrames = 0;
     memset(&head, 0, sizeof(head));
     memset(&info, 0, sizeof(info));
     info.dwType = imagetype;
@@ -93,6 +95,7 @@ void* CxImage::Create(DWORD width, DWORD height, DWORD bpp, DWORD imagetype)
 
 void CxImage::Destroy()
 {
+    DestroyFrames();
     free(pDib);
     pDib = NULL;
     free(pAlpha);
@@ -144,8 +147,12 @@ void CxImage::Transfer(CxImage& src)
     pAlpha = src.pAlpha;
     head = src.head;
     info = src.info;
+    ppFrames = src.ppFrames;
+    nFrames = src.nFrames;
     src.pDib = NULL;
     src.pAlpha = NULL;
+    src.ppFrames = NULL;
+    src.nFrames = 0;
     src.Destroy();
 }
 
