@@ -1,30 +1,9 @@
 // Encoding the frame store into an animated WebP.
 #include "GifThread.h"
+#include "OutputFile.h"
 #include <new>
 #include <webp/encode.h>
 #include <webp/mux.h>
-
-namespace {
-
-// The whole block into a new file; a file that could not be written completely is removed.
-bool WriteNewFile(LPCWSTR pszPath, const uint8_t* data, size_t size)
-{
-    if (!pszPath || !pszPath[0]) return false;
-    HANDLE h = ::CreateFileW(pszPath, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
-    if (h == INVALID_HANDLE_VALUE) return false;
-    bool ok = true;
-    while (ok && size > 0) {
-        DWORD chunk = size > 0x40000000 ? 0x40000000 : (DWORD)size, done = 0;
-        ok = ::WriteFile(h, data, chunk, &done, NULL) && done == chunk;
-        data += done;
-        size -= done;
-    }
-    if (!::CloseHandle(h)) ok = false;
-    if (!ok) ::DeleteFileW(pszPath);
-    return ok;
-}
-
-}  // namespace
 
 void CGifThread::SetOutput(float fScale, LPCWSTR pszOutFile, int nOption, BYTE bWhiteBk)
 {

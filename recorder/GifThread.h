@@ -23,6 +23,10 @@ typedef CArray<CxFrame*, CxFrame* const&> CxFrameArray;
 #define UM_ENCODE_PROGRESS (WM_USER + 222)  // lParam percent
 #define UM_ENCODE_DONE (WM_USER + 223)      // lParam 1 when the result was written
 
+// Appends one line (at most 95 characters of the message) to the fixed debug log; 0 when
+// written or when the log cannot be opened.
+int WriteDebugLog(const char* pszFormat, ...);
+
 class CGifThread {
 public:
     CGifThread();
@@ -57,6 +61,27 @@ public:
     int EncodeWebP(LPCWSTR pszPath, BYTE bLossless);
     // A new copy of the frame at the output size (multiples of 4), rows top first; NULL on failure.
     CxImage* PrepareFrame(const CxFrame* pFrame) const;
+
+    // Second output road (worker thread): CompositeFrames fills m_outFrames, one writer turns
+    // them into a file. Progress: compositor 0-59, writers 60-100.
+    // Appends one finished frame per included frame: filter, captions, output size (multiples
+    // of 4), image watermark, rows top first.
+    void CompositeFrames();
+    void ClearOutFrames();
+    // Loads lookup table nIndex (0: none) into m_pFilterTable; FALSE when it does not load.
+    BOOL LoadFilterTable(int nIndex);
+    void ApplyFilterTable(CxImage* pImage);
+    // Draws the captions that cover frame nFrame (1-based) onto the image.
+    void DrawCaptions(CxImage* pImage, int nFrame);
+    void MeasureTextLogo(int* pWidth, int* pHeight);
+    // Animated GIF of frames as CompositeFrames leaves them (24-bit, one size, rows top first)
+    // with one shared palette; the frames are not changed. nPlayCount 0 plays for ever. 1 when
+    // the whole file was written, 0 otherwise (no file is left then).
+    int WriteGif(LPCWSTR pszPath, CxFrame* const* ppFrames, UINT nCount, BYTE bErrorDiffusion, int nPlayCount);
+    // Lossy animated WebP of such frames; the same results.
+    int WriteWebPFrames(LPCWSTR pszPath, CxFrame* const* ppFrames, UINT nCount);
+    // TRUE when there are frames, all valid, 24-bit and of the first one's size.
+    static BOOL IsUniformFrameSet(CxFrame* const* ppFrames, UINT nCount);
 
     CxFrameArray m_frames;
     CxFrameArray m_outFrames;

@@ -121,6 +121,22 @@ public:
     // Display time of this frame in hundredths of a second, as the file gives it.
     DWORD GetFrameDelay() const { return info.dwFrameDelay; }
     void SetFrameDelay(DWORD d) { info.dwFrameDelay = d; }
+    // Mode 1: nearest pixel, alpha plane included; other modes go through Resample2 (bicubic).
+    bool Resample(long newx, long newy, int mode = 1, CxImage* iDst = NULL);
+    // A 24-bit image (or 32-bit) to 8 bits on the palette ppal (2^nbit entries; NULL: the image's
+    // own median-cut palette), with Floyd-Steinberg error diffusion when asked. Only nbit 8.
+    bool DecreaseBpp(DWORD nbit, bool errordiffusion, RGBQUAD* ppal = 0, DWORD clrimportant = 0);
+
+    // Alpha plane: one byte per pixel (255 opaque), rows bottom-up like the pixels. An image
+    // that has one keeps in its pixels the colours as they show over white (what a viewer that
+    // ignores alpha shows), so colour over frame F is pixel - (255 - alpha) * (255 - F) / 255.
+    bool AlphaCreate();
+    void AlphaDelete();
+    bool AlphaIsValid() const { return pAlpha != NULL; }
+    BYTE AlphaGet(long x, long y) const;
+    void AlphaSet(long x, long y, BYTE a);
+    // Row y of the plane (from the bottom); NULL without a plane or outside it.
+    BYTE* AlphaGetPointer(long x = 0, long y = 0) const;
 
     // Into a DC at (x, y); cx, cy < 0 mean the image's own size. 1 when drawn.
     long Draw(HDC hdc, long x = 0, long y = 0, long cx = -1, long cy = -1, RECT* pClipRect = 0, bool bSmooth = false);
@@ -166,6 +182,8 @@ protected:
     // A 24-bit copy of this 8- or 32-bit image.
     bool ConvertTo24(CxImage& dst) const;
     BYTE NearestIndex(RGBQUAD c) const;
+    // The alpha plane resampled like the pixels into out (already at the new size).
+    bool ResampleAlpha(CxImage& out, int inMethod, int ofMethod, bool disableAveraging) const;
 
     // Frames of an all-frames GIF load (owned); never shared by Copy.
     void DestroyFrames();
@@ -174,6 +192,7 @@ protected:
     void AdoptPixels(CxImage& from);
 
     void* pDib;
+    BYTE* pAlpha;  // alpha plane or NULL
     BITMAPINFOHEADER head;
     CXIMAGEINFO info;
     CxImage** ppFrames;

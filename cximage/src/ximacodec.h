@@ -31,7 +31,7 @@ bool ReadGifFrames(GifFileType* gf, CxImage& img);
 // giflib's text for an error code.
 const char* GifReason(int code);
 
-// BMP writes any bit depth as it is; the others take a 24-bit image.
+// BMP writes any bit depth as it is, GIF 8 and 24 bits; the others take a 24-bit image.
 bool EncodeBmp(CxImage& img, XMemBuf& out);
 bool EncodePng(CxImage& img, XMemBuf& out);
 bool EncodeJpg(CxImage& img, XMemBuf& out);

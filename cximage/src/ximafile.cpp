@@ -191,7 +191,7 @@ bool CxImage::Encode(BYTE*& buffer, int32_t& size, DWORD imagetype)
     }
     CxImage rgb;
     CxImage* src = this;
-    if (imagetype != CXIMAGE_FORMAT_BMP && GetBpp() != 24) {
+    if (imagetype != CXIMAGE_FORMAT_BMP && GetBpp() != 24 && !(imagetype == CXIMAGE_FORMAT_GIF && GetBpp() == 8)) {
         if (!ConvertTo24(rgb)) {
             SetError("%s", rgb.GetLastError());
             return false;

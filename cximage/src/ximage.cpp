@@ -32,6 +32,7 @@ CxImage& CxImage::operator=(const CxImage& src)
 void CxImage::Startup(DWORD imagetype)
 {
     pDib = NULL;
+    pAlpha = NULL;
     ppFrames = NULL;
     nFrames = 0;
     memset(&head, 0, sizeof(head));
@@ -97,6 +98,8 @@ void CxImage::Destroy()
     DestroyFrames();
     free(pDib);
     pDib = NULL;
+    free(pAlpha);
+    pAlpha = NULL;
     memset(&head, 0, sizeof(head));
     info.dwEffWidth = 0;
     info.pImage = NULL;
@@ -104,8 +107,7 @@ void CxImage::Destroy()
 
 void CxImage::Copy(const CxImage& src, bool copypixels, bool copyselection, bool copyalpha)
 {
-    (void)copyselection;  // no selection or separate alpha plane is kept
-    (void)copyalpha;
+    (void)copyselection;  // no selection is kept
     if (&src == this) return;
     Destroy();
     info = src.info;
@@ -129,6 +131,12 @@ void CxImage::Copy(const CxImage& src, bool copypixels, bool copyselection, bool
     head = src.head;
     info.dwEffWidth = src.info.dwEffWidth;
     info.pImage = p + offbits;
+    if (copyalpha && src.pAlpha) {
+        const size_t n = (size_t)GetWidth() * GetHeight();
+        pAlpha = (BYTE*)malloc(n);
+        if (pAlpha) memcpy(pAlpha, src.pAlpha, n);
+        else Destroy();  // a copy without its alpha would show what should be hidden
+    }
 }
 
 void CxImage::Transfer(CxImage& src)
@@ -136,11 +144,13 @@ void CxImage::Transfer(CxImage& src)
     if (&src == this) return;
     Destroy();
     pDib = src.pDib;
+    pAlpha = src.pAlpha;
     head = src.head;
     info = src.info;
     ppFrames = src.ppFrames;
     nFrames = src.nFrames;
     src.pDib = NULL;
+    src.pAlpha = NULL;
     src.ppFrames = NULL;
     src.nFrames = 0;
     src.Destroy();
@@ -221,6 +231,7 @@ RGBQUAD CxImage::GetPixelColor(long x, long y, bool bGetAlpha) const
         if (bGetAlpha) c.rgbReserved = row[x * 4 + 3];
         break;
     }
+    if (bGetAlpha && pAlpha) c.rgbReserved = pAlpha[(size_t)y * GetWidth() + x];
     return c;
 }
 
@@ -244,6 +255,7 @@ void CxImage::SetPixelColor(long x, long y, RGBQUAD c, bool bSetAlpha)
         if (bSetAlpha) row[x * 4 + 3] = c.rgbReserved;
         break;
     }
+    if (bSetAlpha && pAlpha) pAlpha[(size_t)y * GetWidth() + x] = c.rgbReserved;
 }
 
 void CxImage::SetPixelColor(long x, long y, COLORREF cr)

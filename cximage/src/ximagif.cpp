@@ -1,5 +1,6 @@
 // GIF codec through giflib: reads frames into 24-bit images (ximagifanim.cpp); writes one frame
-// with the image's own colours when there are at most 256, else a median-cut palette.
+// with the image's own colours when there are at most 256, else a median-cut palette (an
+// 8-bit image is written with its palette and indices as they are).
 #include "ximacodec.h"
 #include <gif_lib.h>
 #include <string.h>
@@ -37,6 +38,17 @@ bool BuildPalette(CxImage& img, std::vector<GifColorType>& colors, std::vector<G
     const DWORD w = img.GetWidth(), h = img.GetHeight();
     const size_t n = (size_t)w * h;
     idx.resize(n);
+    if (img.GetBpp() == 8) {
+        const RGBQUAD* pal = img.GetPalette();
+        const DWORD count = pal ? (img.GetNumColors() < 256 ? img.GetNumColors() : 256) : 0;
+        if (!count) return false;
+        for (DWORD i = 0; i < count; i++) colors.push_back(GifColorType{pal[i].rgbRed, pal[i].rgbGreen, pal[i].rgbBlue});
+        for (DWORD y = 0; y < h; y++) {
+            const BYTE* p = img.GetBits(h - 1 - y);
+            for (DWORD x = 0; x < w; x++) idx[(size_t)y * w + x] = p[x] < count ? p[x] : 0;
+        }
+        return true;
+    }
     std::unordered_map<DWORD, BYTE> seen;
     bool exact = true;
     for (DWORD y = 0; y < h && exact; y++) {

@@ -1,4 +1,5 @@
-// Combining one image into another at an offset, leaving out the source's transparent colour.
+// Combining one image into another at an offset, leaving out the source's transparent colour
+// and blending by the source's alpha plane.
 #include "ximage.h"
 #include <string.h>
 
@@ -12,12 +13,13 @@ void CxImage::SetTransColor(RGBQUAD rgb)
 
 bool CxImage::Mix(const CxImage& imgsrc2, ImageOpType op, long lXOffset, long lYOffset, bool bMixAlpha)
 {
-    (void)bMixAlpha;  // no alpha plane is kept
+    (void)bMixAlpha;  // our own alpha plane is left as it is
     if (!IsValid() || !imgsrc2.IsValid()) {
         SetError("no image to mix");
         return false;
     }
-    if (op != OpDstCopy) {
+    // OpScreen (9) is the compositor's watermark: laid over like OpDstCopy.
+    if (op != OpDstCopy && op != OpScreen) {
         SetError("unsupported mix operation %d", (int)op);
         return false;
     }
@@ -34,7 +36,8 @@ bool CxImage::Mix(const CxImage& imgsrc2, ImageOpType op, long lXOffset, long lY
     const bool src8 = imgsrc2.GetBpp() == 8;
     const RGBQUAD tc = imgsrc2.GetTransColor();
     const long tindex = imgsrc2.GetTransIndex();
-    const bool plain = !trans && GetBpp() == imgsrc2.GetBpp() && GetBpp() != 8;
+    const bool alpha = imgsrc2.AlphaIsValid();
+    const bool plain = !trans && !alpha && GetBpp() == imgsrc2.GetBpp() && GetBpp() != 8;
     const int dstep = GetBpp() / 8;
     for (long y = y0; y < y1; y++) {
         BYTE* out = GetBits((DWORD)y);
@@ -57,6 +60,22 @@ bool CxImage::Mix(const CxImage& imgsrc2, ImageOpType op, long lXOffset, long lY
                 c.rgbGreen = p[1];
                 c.rgbRed = p[2];
                 c.rgbReserved = 0;
+            }
+            if (alpha) {
+                // The source holds its colours as they show over white (see AlphaCreate):
+                // over frame colour F that is pixel - (255 - a) * (255 - F) / 255.
+                const unsigned a = imgsrc2.AlphaGet(sx, y + lYOffset);
+                if (a == 0) continue;
+                if (a < 255) {
+                    const RGBQUAD f = GetPixelColor(x, y, false);
+                    auto over = [a](BYTE s, BYTE d) {
+                        const int v = (int)s - (int)(((255 - a) * (255u - d) + 127) / 255);
+                        return (BYTE)(v < 0 ? 0 : v);
+                    };
+                    c.rgbBlue = over(c.rgbBlue, f.rgbBlue);
+                    c.rgbGreen = over(c.rgbGreen, f.rgbGreen);
+                    c.rgbRed = over(c.rgbRed, f.rgbRed);
+                }
             }
             SetPixelColor(x, y, c);
         }

@@ -1,5 +1,5 @@
 // PNG codec through libpng. Every colour type is read as 24-bit BGR; transparent
-// pixels are put over white. libpng's errors longjmp back into the *Run functions,
+// pixels are put over white and their alpha kept in the alpha plane. libpng's errors longjmp back into the *Run functions,
 // which own nothing: their callers hold and free all memory.
 #include "ximacodec.h"
 // libpng is a native library: its headers must not see _WIN32, or they declare the
@@ -92,6 +92,7 @@ bool PngReadRun(png_structp png, png_infop info, CxImage& img, PngReadCtx* c)
     png_read_image(png, c->rows);
     png_read_end(png, NULL);
     if (channels == 4) {
+        bool opaque = true;
         for (png_uint_32 y = 0; y < h; y++) {
             const BYTE* in = c->rows[y];
             BYTE* out = img.GetBits(h - 1 - y);
@@ -99,6 +100,16 @@ bool PngReadRun(png_structp png, png_infop info, CxImage& img, PngReadCtx* c)
                 out[0] = OverWhite(in[0], in[3]);
                 out[1] = OverWhite(in[1], in[3]);
                 out[2] = OverWhite(in[2], in[3]);
+                opaque = opaque && in[3] == 255;
+            }
+        }
+        // An alpha channel that hides nothing is not kept.
+        if (!opaque) {
+            if (!img.AlphaCreate()) png_error(png, "out of memory");
+            for (png_uint_32 y = 0; y < h; y++) {
+                const BYTE* in = c->rows[y] + 3;
+                BYTE* a = img.AlphaGetPointer(0, (long)(h - 1 - y));
+                for (png_uint_32 x = 0; x < w; x++, in += 4) a[x] = *in;
             }
         }
     }

@@ -153,6 +153,7 @@ bool CxImage::Resample2(long newx, long newy, int inMethod, int ofMethod, CxImag
                 }
             }
         }
+        if (pAlpha && !ResampleAlpha(out, inMethod, ofMethod, disableAveraging)) return false;
         out.info.dwFlags = info.dwFlags;
         out.info.nJpegQuality = info.nJpegQuality;
         (iDst ? iDst : this)->Transfer(out);
@@ -161,6 +162,30 @@ bool CxImage::Resample2(long newx, long newy, int inMethod, int ofMethod, CxImag
         SetError("out of memory");
         return false;
     }
+}
+
+bool CxImage::ResampleAlpha(CxImage& out, int inMethod, int ofMethod, bool disableAveraging) const
+{
+    // The plane as a grey image through the same filter.
+    CxImage a;
+    const DWORD w = GetWidth(), h = GetHeight();
+    if (!a.Create(w, h, 8)) {
+        out.SetError("%s", a.GetLastError());
+        return false;
+    }
+    for (DWORD y = 0; y < h; y++) memcpy(a.GetBits(y), pAlpha + (size_t)y * w, w);
+    if (!a.Resample2((long)out.GetWidth(), (long)out.GetHeight(), inMethod, ofMethod, NULL, disableAveraging) ||
+        !out.AlphaCreate()) {
+        out.SetError("out of memory");
+        return false;
+    }
+    const int step = a.GetBpp() / 8;
+    for (DWORD y = 0; y < out.GetHeight(); y++) {
+        const BYTE* in = a.GetBits(y);
+        BYTE* o = out.AlphaGetPointer(0, (long)y);
+        for (DWORD x = 0; x < out.GetWidth(); x++) o[x] = in[x * step];
+    }
+    return true;
 }
 
 bool CxImage::Crop(long left, long top, long right, long bottom, CxImage* iDst)
@@ -193,6 +218,16 @@ bool CxImage::Crop(long left, long top, long right, long bottom, CxImage* iDst)
         const BYTE* in = GetBits((DWORD)(h - 1 - (top + y))) + (size_t)left * bytes;
         memcpy(out.GetBits((DWORD)(nh - 1 - y)), in, (size_t)nw * bytes);
     }
+    if (pAlpha) {
+        if (!out.AlphaCreate()) {
+            SetError("out of memory");
+            return false;
+        }
+        for (long y = 0; y < nh; y++)
+            memcpy(out.AlphaGetPointer(0, nh - 1 - y), AlphaGetPointer(left, h - 1 - (top + y)), (size_t)nw);
+    }
+    out.info.nBkgndIndex = info.nBkgndIndex;
+    out.info.nBkgndColor = info.nBkgndColor;
     out.info.nJpegQuality = info.nJpegQuality;
     (iDst ? iDst : this)->Transfer(out);
     return true;
@@ -205,8 +240,7 @@ bool CxImage::Crop(const RECT& rect, CxImage* iDst)
 
 bool CxImage::Flip(bool bFlipSelection, bool bFlipAlpha)
 {
-    (void)bFlipSelection;  // no selection or separate alpha plane is kept
-    (void)bFlipAlpha;
+    (void)bFlipSelection;  // no selection is kept
     if (!IsValid()) {
         SetError("no image to flip");
         return false;
@@ -225,5 +259,10 @@ bool CxImage::Flip(bool bFlipSelection, bool bFlipAlpha)
         memcpy(b, tmp, stride);
     }
     delete[] tmp;
+    if (bFlipAlpha && pAlpha) {
+        const DWORD w = GetWidth();
+        for (DWORD y = 0; y < h / 2; y++)
+            std::swap_ranges(pAlpha + (size_t)y * w, pAlpha + (size_t)(y + 1) * w, pAlpha + (size_t)(h - 1 - y) * w);
+    }
     return true;
 }

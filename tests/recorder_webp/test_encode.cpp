@@ -20,33 +20,6 @@ std::function<COLORREF(int, int)> Solid(COLORREF c)
     return [=](int, int) { return c; };
 }
 
-// Collects the messages posted to a message-only window.
-class CNotifySink {
-public:
-    CNotifySink() { m_hWnd = ::CreateWindowExW(0, L"STATIC", L"sink", 0, 0, 0, 0, 0, HWND_MESSAGE, NULL, NULL, NULL); }
-    ~CNotifySink() { ::DestroyWindow(m_hWnd); }
-    HWND m_hWnd;
-    // lParams of the queued messages of one kind, in order.
-    std::vector<LPARAM> Take(UINT message)
-    {
-        std::vector<LPARAM> out;
-        MSG msg;
-        while (::PeekMessageW(&msg, m_hWnd, message, message, PM_REMOVE)) out.push_back(msg.lParam);
-        return out;
-    }
-    // Waits for one message of that kind; -1 when none came in time.
-    LPARAM WaitFor(UINT message, DWORD timeoutMs)
-    {
-        DWORD start = ::GetTickCount();
-        MSG msg;
-        while (::GetTickCount() - start < timeoutMs) {
-            if (::PeekMessageW(&msg, m_hWnd, message, message, PM_REMOVE)) return msg.lParam;
-            ::MsgWaitForMultipleObjects(0, NULL, FALSE, 20, QS_POSTMESSAGE);
-        }
-        return -1;
-    }
-};
-
 class EncodeTest : public ::testing::Test {
 protected:
     CTempDir m_dir{L"webp_encode"};

@@ -1,0 +1,147 @@
+// The second output road's first half: the included frames with the lookup-table filter, the
+// captions and the image watermark burnt in, at the output size, rows top first.
+#include "GifThread.h"
+#include "Caption.h"
+#include "FilterTable.h"
+#include "TovrelUtil.h"
+#include <new>
+#include <stdarg.h>
+#include <stdio.h>
+
+void CGifThread::ClearOutFrames()
+{
+    for (INT_PTR i = 0; i < m_outFrames.GetSize(); i++) {
+        delete m_outFrames[i]->image;
+        delete m_outFrames[i];
+    }
+    m_outFrames.RemoveAll();
+}
+
+BOOL CGifThread::LoadFilterTable(int nIndex) { return ::LoadFilterTable(nIndex, &m_pFilterTable); }
+
+void CGifThread::ApplyFilterTable(CxImage* pImage) { ::ApplyFilterTable(pImage, m_pFilterTable); }
+
+void CGifThread::DrawCaptions(CxImage* pImage, int nFrame)
+{
+    for (POSITION pos = theCaptionList.GetHeadPosition(); pos;) {
+        const CAPTION* c = (const CAPTION*)theCaptionList.GetNext(pos);
+        if (c && c->Covers(nFrame)) c->DrawOnImage(pImage);
+    }
+}
+
+void CGifThread::MeasureTextLogo(int* pWidth, int* pHeight)
+{
+    if (!m_bTxtLogo) return;
+    HDC screen = ::GetDC(NULL);
+    HDC dc = screen ? ::CreateCompatibleDC(screen) : NULL;
+    if (!dc) {
+        if (screen) ::ReleaseDC(NULL, screen);
+        return;
+    }
+    HFONT font = ::CreateFontIndirectW(&m_txtLogo.lfont);
+    HGDIOBJ old = font ? ::SelectObject(dc, font) : NULL;
+    m_txtLogo.align = 1;
+    RECT r = {0, 0, 0, 0};
+    ::DrawTextW(dc, m_txtLogo.text, -1, &r, DT_CALCRECT | DT_NOPREFIX);
+    if (old) ::SelectObject(dc, old);
+    if (font) ::DeleteObject(font);
+    ::DeleteDC(dc);
+    ::ReleaseDC(NULL, screen);
+    if (pWidth) *pWidth = r.right - r.left;
+    if (pHeight) *pHeight = r.bottom - r.top;
+}
+
+// The image watermark at its width, or NULL (switched off, missing, unreadable or of a size
+// the kit cannot hold).
+static CxImage* LoadLogo(LPCWSTR pszFile, int nWidth)
+{
+    CxImage* logo = new (std::nothrow) CxImage;
+    if (!logo) return NULL;
+    const DWORD type = CxImage::GetTypeIdFromName(GetFileExtension(pszFile));
+    bool ok = type != CXIMAGE_FORMAT_UNKNOWN && logo->Load(pszFile, type) && logo->IncreaseBpp(24);
+    if (ok) {
+        const double h = (double)logo->GetHeight() / (double)logo->GetWidth() * nWidth;
+        ok = nWidth >= 1 && h >= 1 && h <= CXIMAGE_MAX_DIMENSION &&
+             CxImage::IsSizeAllowed((DWORD)nWidth, (DWORD)h) && logo->Resample(nWidth, (long)h, 1);
+    }
+    if (!ok) {
+        delete logo;
+        return NULL;
+    }
+    return logo;
+}
+
+void CGifThread::CompositeFrames()
+{
+    delete m_pLogoImage;
+    m_pLogoImage = m_bImgLogo ? LoadLogo(m_szImgLogoFile, m_nImgLogoSize) : NULL;
+    // The text watermark is measured, not drawn.
+    int txtWidth = 20, txtHeight = 15;
+    if (m_bTxtLogo) MeasureTextLogo(&txtWidth, &txtHeight);
+
+    int w = (int)((float)(m_rcCapture.right - m_rcCapture.left) * m_fScale + 0.5);
+    int h = (int)((float)(m_rcCapture.bottom - m_rcCapture.top) * m_fScale + 0.5);
+    const INT_PTR n = m_frames.GetSize();
+    const float step = n > 0 ? 60.0f / (float)n : 0.0f;
+    // A side below 4 pixels leaves nothing once cut to a multiple of 4.
+    for (INT_PTR i = 0; i < n && w >= 4 && h >= 4; i++) {
+        const CxFrame* f = m_frames[i];
+        if (f && f->image && f->image->GetFlags() != 0) {
+            CxImage* img = new (std::nothrow) CxImage(*f->image, true, true, true);
+            bool ok = img && img->IsValid();
+            if (ok) {
+                ApplyFilterTable(img);
+                DrawCaptions(img, (int)i + 1);
+                ok = img->Resample2(w, h, CxImage::IM_BICUBIC2, CxImage::OM_REPEAT, NULL, false);
+            }
+            if (w % 4 || h % 4) {
+                // From now on every frame is resampled straight to the cut size.
+                w -= w % 4;
+                h -= h % 4;
+                if (ok) ok = img->Crop(0, 0, w, h);
+            }
+            if (ok && m_pLogoImage) {
+                const long lw = (long)m_pLogoImage->GetWidth(), lh = (long)m_pLogoImage->GetHeight();
+                long dx, dy;
+                switch (m_nImgLogoPos) {
+                case 0: dx = 0; dy = lh - h; break;        // top left
+                case 1: dx = 0; dy = 0; break;             // bottom left
+                case 2: dx = lw - w; dy = lh - h; break;   // top right
+                default: dx = lw - w; dy = 0; break;       // bottom right
+                }
+                img->Mix(*m_pLogoImage, (CxImage::ImageOpType)9, dx, dy, false);
+            }
+            if (ok) ok = img->Flip(false, true);
+            CxFrame* out = ok ? new (std::nothrow) CxFrame : NULL;
+            if (out) {
+                img->SetTransIndex(-1);
+                out->image = img;
+                out->delay = f->delay;
+                m_outFrames.Add(out);
+            } else {
+                delete img;
+            }
+        }
+        const int p = (int)((float)i * step);
+        if (p < 60) Notify(UM_ENCODE_PROGRESS, p);
+    }
+    delete m_pLogoImage;
+    m_pLogoImage = NULL;
+}
+
+int WriteDebugLog(const char* pszFormat, ...)
+{
+    HANDLE h = ::CreateFileA("C:\\MyProjects\\unicode_glimbrook\\pindrel.log", FILE_APPEND_DATA, FILE_SHARE_READ, NULL,
+                             OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (h == INVALID_HANDLE_VALUE) return 0;
+    char msg[96];
+    va_list ap;
+    va_start(ap, pszFormat);
+    vsnprintf(msg, sizeof(msg), pszFormat ? pszFormat : "", ap);
+    va_end(ap);
+    char line[128];
+    const int len = snprintf(line, sizeof(line), "%s\n", msg);
+    DWORD done = 0;
+    ::WriteFile(h, line, (DWORD)len, &done, NULL);
+    return ::CloseHandle(h) ? 0 : -1;
+}

@@ -1,0 +1,48 @@
+// Octree colour quantizer: a palette of at most N colours for one or more images.
+#pragma once
+#include <windows.h>
+#include <stdint.h>
+
+struct QuantizerNode {
+    BOOL bIsLeaf;
+    uint64_t nPixelCount;  // 64-bit: a long recording holds far more than 2^32 / 255 pixels
+    uint64_t nRedSum, nGreenSum, nBlueSum, nAlphaSum;
+    QuantizerNode* pChild[8];
+    QuantizerNode* pNext;  // next reducible node of the same level
+};
+
+class CQuantizer {
+public:
+    CQuantizer(UINT nMaxColors, UINT nColorBits);
+    virtual ~CQuantizer();
+
+    // Adds the pixels of a packed DIB (header, colour table, bits; 1, 4, 8 or 24 bits, BI_RGB).
+    // FALSE, with nothing added, for other images.
+    BOOL AddImage(const void* pDib);
+    // Writes the colours found (at most the palette size) into pTable from index 0.
+    void FillPalette(RGBQUAD* pTable);
+    UINT GetLeafCount() const { return m_nLeafCount; }
+
+protected:
+    void InsertColor(QuantizerNode** ppNode, BYTE r, BYTE g, BYTE b, BYTE a, UINT nLevel);
+    QuantizerNode* NewNode(UINT nLevel);
+    void MergeDeepestNode();
+    void FreeTree(QuantizerNode** ppNode);
+    void CollectLeaves(QuantizerNode* pNode, RGBQUAD* pTable, UINT& nIndex, UINT nMax, uint64_t* pCounts);
+    static BYTE ReadPixelIndex(long x, long y, int nBpp, long nStride, const BYTE* pBits);
+    // Adds one pixel and reduces the tree back to the leaf limit.
+    void AddPixel(BYTE r, BYTE g, BYTE b, BYTE a);
+
+    QuantizerNode* m_pRoot;
+    UINT m_nLeafCount;
+    QuantizerNode* m_pReducible[9];
+    UINT m_nLeafLimit;
+    UINT m_nPaletteSize;
+    UINT m_nColorBits;
+
+private:
+    // The leaf the last pixel went to, while no merge has freed it: runs of one colour skip the walk.
+    QuantizerNode* m_pLastLeaf;
+    uint32_t m_nLastColor;
+    BOOL m_bOutOfMemory;
+};

@@ -1,0 +1,42 @@
+// Lossy animated WebP of the composited frames (already at the output size, rows top first).
+#include "GifThread.h"
+#include "OutputFile.h"
+#include <webp/encode.h>
+#include <webp/mux.h>
+
+int CGifThread::WriteWebPFrames(LPCWSTR pszPath, CxFrame* const* ppFrames, UINT nCount)
+{
+    WebPData output;
+    WebPDataInit(&output);
+    WebPAnimEncoderOptions options;
+    WebPConfig config;
+    WebPPicture picture;
+    if (!WebPAnimEncoderOptionsInit(&options) || !WebPConfigInit(&config) || !WebPPictureInit(&picture)) return 0;
+    options.allow_mixed = 1;
+    config.thread_level = 0;
+    config.lossless = 0;
+
+    bool ok = IsUniformFrameSet(ppFrames, nCount) != FALSE;
+    WebPAnimEncoder* enc = NULL;
+    int timestamp = 0;
+    const float step = nCount ? 35.0f / nCount : 0.0f;
+    for (UINT i = 0; i < nCount && ok; i++) {
+        CxImage* img = ppFrames[i]->image;
+        picture.use_argb = 1;
+        picture.width = (int)img->GetWidth();
+        picture.height = (int)img->GetHeight();
+        ok = WebPPictureImportBGR(&picture, img->GetBits(0), (int)img->GetEffWidth()) != 0;
+        if (ok && !enc) ok = (enc = WebPAnimEncoderNew(picture.width, picture.height, &options)) != NULL;
+        if (ok) ok = WebPAnimEncoderAdd(enc, &picture, timestamp, &config) != 0;
+        timestamp += (ppFrames[i]->delay > 0 ? ppFrames[i]->delay : 0) * 10;
+        WebPPictureFree(&picture);
+        const int p = (int)((float)i * step + 60.0f);
+        if (p < 95) Notify(UM_ENCODE_PROGRESS, p);
+    }
+    ok = ok && enc && WebPAnimEncoderAdd(enc, NULL, timestamp, NULL) && WebPAnimEncoderAssemble(enc, &output);
+    WebPAnimEncoderDelete(enc);
+    if (ok) ok = WriteNewFile(pszPath, output.bytes, output.size) != FALSE;
+    WebPDataClear(&output);
+    Notify(UM_ENCODE_PROGRESS, 100);
+    return ok ? 1 : 0;
+}

@@ -1,0 +1,246 @@
+#include "output_test_util.h"
+#include "Caption.h"
+#include "TempDir.h"
+
+namespace {
+
+const COLORREF kRed = RGB(255, 0, 0), kBlue = RGB(0, 0, 255), kGreen = RGB(0, 200, 0), kYellow = RGB(255, 255, 0);
+
+CString LogoFile(LPCWSTR name)
+{
+    CString dir(OUTPUT_TEST_DATA);
+    dir.Replace(L'/', L'\\');
+    return L"Z:" + dir + L"\\" + name;
+}
+
+// Pixel (x, y) of a composited frame, y from the top (its rows are stored top first).
+COLORREF OutPixel(const CxImage* img, int x, int y)
+{
+    const BYTE* p = img->GetBits((DWORD)y) + x * 3;
+    return RGB(p[2], p[1], p[0]);
+}
+
+bool Near(COLORREF a, COLORREF b, int tol = 2)
+{
+    return abs(GetRValue(a) - GetRValue(b)) <= tol && abs(GetGValue(a) - GetGValue(b)) <= tol &&
+           abs(GetBValue(a) - GetBValue(b)) <= tol;
+}
+
+// Pixels of the frame inside r (top-based) that differ from c, and those outside that do.
+struct Coverage {
+    int insideOther = 0, outsideSame = 0;
+};
+Coverage Cover(const CxImage* img, RECT r, COLORREF c)
+{
+    Coverage k;
+    for (int y = 0; y < (int)img->GetHeight(); y++)
+        for (int x = 0; x < (int)img->GetWidth(); x++) {
+            const bool in = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+            const bool same = Near(OutPixel(img, x, y), c);
+            if (in && !same) k.insideOther++;
+            if (!in && same) k.outsideSame++;
+        }
+    return k;
+}
+
+class CompositorTest : public ::testing::Test {
+protected:
+    CGifThread m_thread;
+    CNotifySink m_sink;
+    void SetUp() override
+    {
+        m_thread.SetNotifyWnd(m_sink.m_hWnd);
+        m_thread.SetOutput(1.0f, L"", 0, 0);
+    }
+    void TearDown() override
+    {
+        m_thread.ClearOutFrames();
+        m_thread.ClearFrames();
+        while (!theCaptionList.IsEmpty()) RemoveCaption((CAPTION*)theCaptionList.GetHead());
+    }
+    void Frames(int n, int w, int h, std::function<COLORREF(int, int)> colour)
+    {
+        m_thread.SetCaptureRect(0, 0, w, h, 0);
+        for (int i = 0; i < n; i++) AddFrame(m_thread, MakeImage(w, h, colour), 5 + i);
+    }
+};
+
+}  // namespace
+
+TEST_F(CompositorTest, OutputSizeIsCutToMultiplesOfFourAndRowsRunTopFirst)
+{
+    Frames(3, 401, 251, [](int, int y) { return y < 125 ? kRed : kBlue; });
+    m_thread.CompositeFrames();
+    ASSERT_EQ(3, m_thread.m_outFrames.GetSize());
+    for (int i = 0; i < 3; i++) {
+        const CxFrame* f = m_thread.m_outFrames[i];
+        EXPECT_EQ(400u, f->image->GetWidth());
+        EXPECT_EQ(248u, f->image->GetHeight());
+        EXPECT_EQ(24, f->image->GetBpp());
+        EXPECT_EQ(-1, f->image->GetTransIndex());
+        EXPECT_EQ(5 + i, f->delay);
+        EXPECT_TRUE(Near(kRed, OutPixel(f->image, 200, 2), 8)) << i;
+        EXPECT_TRUE(Near(kBlue, OutPixel(f->image, 200, 245), 8)) << i;
+    }
+    // Scaled: 401 x 301 at 0.5 gives 201 x 151, cut to 200 x 148. A second run appends.
+    m_thread.SetCaptureRect(0, 0, 401, 301, 0);
+    m_thread.m_fScale = 0.5f;
+    m_thread.CompositeFrames();
+    ASSERT_EQ(6, m_thread.m_outFrames.GetSize());
+    EXPECT_EQ(200u, m_thread.m_outFrames[5]->image->GetWidth());
+    EXPECT_EQ(148u, m_thread.m_outFrames[5]->image->GetHeight());
+    m_thread.ClearOutFrames();
+    EXPECT_EQ(0, m_thread.m_outFrames.GetSize());
+}
+
+TEST_F(CompositorTest, ProgressCountsExcludedFramesAndSkipsThem)
+{
+    Frames(10, 16, 16, [](int, int) { return kRed; });
+    m_thread.GetFrameImage(2)->SetFlags(0, false);
+    m_thread.GetFrameImage(7)->SetFlags(0, false);
+    m_thread.CompositeFrames();
+    EXPECT_EQ(8, m_thread.m_outFrames.GetSize());
+    EXPECT_EQ(7, m_thread.m_outFrames[1]->delay);  // frame 3's
+    EXPECT_EQ((std::vector<LPARAM>{0, 6, 12, 18, 24, 30, 36, 42, 48, 54}), m_sink.Take(UM_ENCODE_PROGRESS));
+}
+
+TEST_F(CompositorTest, NothingToCompositeGivesNothing)
+{
+    m_thread.CompositeFrames();  // empty store
+    EXPECT_EQ(0, m_thread.m_outFrames.GetSize());
+    EXPECT_TRUE(m_sink.Take(UM_ENCODE_PROGRESS).empty());
+    // A side below 4 pixels.
+    Frames(2, 3, 40, [](int, int) { return kRed; });
+    m_thread.CompositeFrames();
+    EXPECT_EQ(0, m_thread.m_outFrames.GetSize());
+}
+
+TEST_F(CompositorTest, LogoSitsFlushInItsCorner)
+{
+    const struct {
+        int corner;
+        RECT rect;  // covered pixels, from the top
+    } cases[] = {
+        {0, {0, 0, 100, 50}}, {1, {0, 198, 100, 248}}, {2, {300, 0, 400, 50}}, {3, {300, 198, 400, 248}},
+        {7, {300, 198, 400, 248}},  // any other value: bottom right
+    };
+    Frames(1, 400, 248, [](int, int) { return kBlue; });
+    for (const auto& c : cases) {
+        m_thread.SetImageWatermark(1, c.corner, 100, LogoFile(L"logo_green.png"));
+        m_thread.ClearOutFrames();
+        m_thread.CompositeFrames();
+        ASSERT_EQ(1, m_thread.m_outFrames.GetSize());
+        Coverage k = Cover(m_thread.m_outFrames[0]->image, c.rect, kGreen);
+        EXPECT_EQ(0, k.insideOther) << "corner " << c.corner;
+        EXPECT_EQ(0, k.outsideSame) << "corner " << c.corner;
+    }
+    EXPECT_EQ(NULL, m_thread.m_pLogoImage);
+}
+
+TEST_F(CompositorTest, LogoKeepsItsOwnOrientationAndScale)
+{
+    // 40 x 20 with a yellow top-left quarter, shown 80 wide (nearest pixel: 80 x 40) top left.
+    Frames(1, 200, 100, [](int, int) { return kBlue; });
+    m_thread.SetImageWatermark(1, 0, 80, LogoFile(L"logo_marked.png"));
+    m_thread.CompositeFrames();
+    ASSERT_EQ(1, m_thread.m_outFrames.GetSize());
+    const CxImage* img = m_thread.m_outFrames[0]->image;
+    EXPECT_TRUE(Near(kYellow, OutPixel(img, 1, 1)));
+    EXPECT_TRUE(Near(kYellow, OutPixel(img, 39, 19)));
+    EXPECT_TRUE(Near(kGreen, OutPixel(img, 40, 19)));
+    EXPECT_TRUE(Near(kGreen, OutPixel(img, 79, 39)));
+    EXPECT_TRUE(Near(kBlue, OutPixel(img, 80, 39)));
+    EXPECT_TRUE(Near(kBlue, OutPixel(img, 10, 40)));
+}
+
+TEST_F(CompositorTest, TranslucentLogoBlendsByItsAlpha)
+{
+    Frames(1, 200, 100, [](int, int) { return kBlue; });
+    m_thread.SetImageWatermark(1, 1, 100, LogoFile(L"logo_alpha.png"));  // red at half alpha
+    m_thread.CompositeFrames();
+    ASSERT_EQ(1, m_thread.m_outFrames.GetSize());
+    const CxImage* img = m_thread.m_outFrames[0]->image;
+    EXPECT_TRUE(Near(RGB(128, 0, 127), OutPixel(img, 50, 80), 2)) << std::hex << OutPixel(img, 50, 80);
+    EXPECT_TRUE(Near(kBlue, OutPixel(img, 150, 80)));
+}
+
+TEST_F(CompositorTest, UnusableLogosAreSkipped)
+{
+    const struct {
+        const char* what;
+        LPCWSTR file;
+        int width;
+    } cases[] = {
+        {"missing file", L"no_such_logo.png", 100},
+        {"unknown extension", L"logo_green.xyz", 100},
+        {"width 0", L"logo_green.png", 0},
+        {"height below 1", L"logo_green.png", 1},
+        {"beyond the kit's limits", L"logo_green.png", 40000},
+    };
+    Frames(1, 64, 32, [](int, int) { return kBlue; });
+    for (const auto& c : cases) {
+        m_thread.SetImageWatermark(1, 0, c.width, LogoFile(c.file));
+        m_thread.ClearOutFrames();
+        m_thread.CompositeFrames();
+        ASSERT_EQ(1, m_thread.m_outFrames.GetSize()) << c.what;
+        EXPECT_EQ(0, Cover(m_thread.m_outFrames[0]->image, RECT{0, 0, 64, 32}, kBlue).insideOther) << c.what;
+    }
+}
+
+TEST_F(CompositorTest, CaptionsShowOnTheirFramesCountedOverAll)
+{
+    Frames(4, 160, 80, [](int, int) { return RGB(0, 0, 0); });
+    m_thread.GetFrameImage(2)->SetFlags(0, false);
+    CAPTION* c = new CAPTION;
+    c->SetFont(L"DejaVu Sans", -30, TRUE, FALSE);
+    c->SetText(L"WWWW");
+    c->x = 10;
+    c->y = 60;
+    c->nStartFrame = 3;
+    c->nEndFrame = 3;
+    c->SetBkStyle(0);
+    c->textInfo.fcolor = RGB(255, 255, 255);
+    AddCaption(c);
+    m_thread.CompositeFrames();
+    ASSERT_EQ(3, m_thread.m_outFrames.GetSize());  // frames 1, 3, 4
+    const int lit[3] = {
+        Cover(m_thread.m_outFrames[0]->image, RECT{0, 0, 160, 80}, RGB(0, 0, 0)).insideOther,
+        Cover(m_thread.m_outFrames[1]->image, RECT{0, 0, 160, 80}, RGB(0, 0, 0)).insideOther,
+        Cover(m_thread.m_outFrames[2]->image, RECT{0, 0, 160, 80}, RGB(0, 0, 0)).insideOther,
+    };
+    EXPECT_EQ(0, lit[0]);
+    EXPECT_GT(lit[1], 100);
+    EXPECT_EQ(0, lit[2]);
+    // The text stands above its bottom edge (y 60), in the upright frame.
+    const CxImage* img = m_thread.m_outFrames[1]->image;
+    int below = 0;
+    for (int y = 62; y < 80; y++)
+        for (int x = 0; x < 160; x++) below += !Near(OutPixel(img, x, y), RGB(0, 0, 0));
+    EXPECT_EQ(0, below);
+}
+
+TEST_F(CompositorTest, FilterTableMapsEveryPixel)
+{
+    Frames(1, 8, 8, [](int x, int y) { return RGB(x * 32, y * 32, 100); });
+    // An identity table (the 64-level cube) changes colours only to their 64-level floor.
+    CxImage* identity = new CxImage;
+    identity->Create(512, 512, 24);
+    for (int y = 0; y < 512; y++)
+        for (int x = 0; x < 512; x++) {
+            const int b = (y / 64) * 8 + x / 64;
+            identity->SetPixelColor(x, 511 - y, RGBQUAD{(BYTE)(b * 4), (BYTE)((y % 64) * 4), (BYTE)((x % 64) * 4), 0});
+        }
+    m_thread.m_pFilterTable = identity;
+    m_thread.CompositeFrames();
+    ASSERT_EQ(1, m_thread.m_outFrames.GetSize());
+    for (int y = 0; y < 8; y++)
+        for (int x = 0; x < 8; x++)
+            ASSERT_EQ(RGB(x * 32, y * 32, 100), OutPixel(m_thread.m_outFrames[0]->image, x, y)) << x << "," << y;
+    // No table: unchanged; index 0 unloads; a table that is not there gives FALSE.
+    EXPECT_TRUE(m_thread.LoadFilterTable(0));
+    EXPECT_EQ(NULL, m_thread.m_pFilterTable);
+    CxImage copy(*m_thread.GetFrameImage(1));
+    m_thread.ApplyFilterTable(&copy);
+    EXPECT_EQ(0, memcmp(copy.GetBits(0), m_thread.GetFrameImage(1)->GetBits(0), copy.GetEffWidth() * 8));
+    EXPECT_FALSE(m_thread.LoadFilterTable(99));
+}
