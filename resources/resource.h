@@ -9,3 +9,4 @@
 #include "res_controls.h"
 #include "res_editor.h"
 #include "res_dialogs.h"
+#include "res_captions.h"
