@@ -12,7 +12,7 @@ namespace {
 const UINT_PTR kFrameTimer = 1;
 const COLORREF kPageColor = RGB(255, 255, 255);
 
-class WbControl : public IDispatch
+class WbControl final : public IDispatch
 {
 public:
     explicit WbControl(HWND hWnd) : m_hWnd(hWnd) { m_doc = WbCreateDocument(NULL); }
