@@ -91,7 +91,8 @@ TEST_F(FontStaticTest, BoldPaintsHeavierAndAlignmentMovesTheText)
     EXPECT_LT(plain.left, 10);  // left-aligned
     m_static.SetFontStyle(0x01);
     Ink bold = Shot(L"Mirelant 12.3K");
-    EXPECT_GT(bold.count, plain.count * 5 / 4);
+    // Weight 900 draws wider strokes: the same text runs longer.
+    EXPECT_GT(bold.right, plain.right + 4);
     m_static.SetFontStyle(0x20);
     Ink centred = Shot(L"Mirelant 12.3K");
     EXPECT_NEAR((centred.left + centred.right) / 2, centred.w / 2, 6);

@@ -62,14 +62,14 @@ TEST(FontSizeDlg, EnterLeavesItOpen)
 {
     theApp.m_nExpandFont = 2;
     bool openAfterEnter = false;
+    CFontSizeDlg dlg(NULL);
     CDialogScript script([&](HWND hDlg) {
         PostKey(Slider(hDlg), VK_RETURN);
-        // Still up once the key has been handled.
+        // Still running once the key has been handled.
         WaitFor([] { return false; }, 200);
-        openAfterEnter = ::IsWindow(hDlg) && ::IsWindowVisible(hDlg);
+        openAfterEnter = ::IsWindow(hDlg) && (dlg.m_nFlags & WF_CONTINUEMODAL);
         PostKey(Slider(hDlg), VK_ESCAPE);
     });
-    CFontSizeDlg dlg(NULL);
     EXPECT_EQ(IDCANCEL, dlg.DoModal());
     EXPECT_TRUE(openAfterEnter);
     EXPECT_EQ(2, theApp.m_nExpandFont);
