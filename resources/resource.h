@@ -9,4 +9,5 @@
 #include "res_controls.h"
 #include "res_editor.h"
 #include "res_dialogs.h"
+#include "res_strip.h"
 #include "res_captions.h"
