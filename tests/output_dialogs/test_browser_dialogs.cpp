@@ -46,7 +46,7 @@ TEST(UpdateDlg, ShowsTheInstalledVersionAndThePageInTheControl)
         if (doc) doc->Release();
         PostKey(dlg.m_browser.m_hWnd, VK_RETURN);
         WaitFor([] { return false; }, 200);
-        dlg.openAfterEnter = ::IsWindowVisible(hDlg) != FALSE;
+        dlg.openAfterEnter = ::IsWindow(hDlg) && (dlg.m_nFlags & WF_CONTINUEMODAL);
         PostKey(dlg.m_browser.m_hWnd, VK_ESCAPE);
     });
     EXPECT_EQ(IDCANCEL, dlg.DoModal());
