@@ -9,5 +9,6 @@
 #include "res_controls.h"
 #include "res_editor.h"
 #include "res_dialogs.h"
+#include "res_cropfilter.h"
 #include "res_strip.h"
 #include "res_captions.h"
