@@ -64,3 +64,11 @@ CString ItemText(HWND hDlg, int id)
     ::GetDlgItemTextW(hDlg, id, buf, 512);
     return CString(buf);
 }
+
+std::string Utf8(const CString& s)
+{
+    int n = ::WideCharToMultiByte(CP_UTF8, 0, s, s.GetLength(), NULL, 0, NULL, NULL);
+    std::string out(n, '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, s, s.GetLength(), &out[0], n, NULL, NULL);
+    return out;
+}

@@ -2,6 +2,7 @@
 #pragma once
 #include <afxwin.h>
 #include <functional>
+#include <string>
 
 // Hooks dialog creation on this thread: the first dialog window created gets its script run
 // (through a timer on the dialog) once its modal loop is going. The script must end the dialog
@@ -28,3 +29,5 @@ void PostKey(HWND hWnd, UINT vk);
 bool WaitFor(const std::function<bool()>& pred, DWORD ms = 3000);
 // Text of a dialog item.
 CString ItemText(HWND hDlg, int id);
+// UTF-8 of a text, for comparing in assertions.
+std::string Utf8(const CString& s);

@@ -7,13 +7,6 @@
 
 namespace {
 
-std::string Utf8(const CString& s)
-{
-    char buf[1024];
-    int n = ::WideCharToMultiByte(CP_UTF8, 0, s, s.GetLength(), buf, sizeof(buf), NULL, NULL);
-    return std::string(buf, n);
-}
-
 CString Res(UINT id)
 {
     CString s;

@@ -7,13 +7,6 @@
 
 namespace {
 
-std::string Utf8(const CString& s)
-{
-    char buf[1024];
-    int n = ::WideCharToMultiByte(CP_UTF8, 0, s, s.GetLength(), buf, sizeof(buf), NULL, NULL);
-    return std::string(buf, n);
-}
-
 CString ClassOf(HWND h)
 {
     WCHAR cls[64] = {0};

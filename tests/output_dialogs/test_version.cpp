@@ -1,17 +1,11 @@
 #include "win_gtest.h"
+#include "dialog_script.h"
 #include "DsDlgAbout.h"
 #include "UpdateDlg.h"
 #include "VersionBlock.h"
 #include <string>
 
 namespace {
-
-std::string Utf8(const CString& s)
-{
-    char buf[1024];
-    int n = ::WideCharToMultiByte(CP_UTF8, 0, s, s.GetLength(), buf, sizeof(buf), NULL, NULL);
-    return std::string(buf, n);
-}
 
 // Offset of the value-length word of the block whose key is `key`, or 0.
 size_t ValueLengthAt(const std::vector<BYTE>& b, LPCWSTR key)

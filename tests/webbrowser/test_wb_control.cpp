@@ -40,18 +40,20 @@ TEST_F(WbControlTest, TemplateCreatesTheControlAndDdxBindsIt)
 
 TEST_F(WbControlTest, NavigateToAnAnimatedGifPlaysItsFramesWithTheirDelays)
 {
+    DWORD t0 = GetTickCount();
     ASSERT_EQ(S_OK, Navigate(m_host.m_browser, WbTestUrl(L"anim3.gif")));
     HWND h = m_host.m_browser;
     EXPECT_EQ(kRed, Centre(h));
     // Red shows 100 ms, green 300 ms, blue 100 ms, then it starts again.
-    DWORD t0 = GetTickCount();
     ASSERT_TRUE(PumpUntil([&] { return Centre(h) == kGreen; }, 3000));
     DWORD t1 = GetTickCount();
     ASSERT_TRUE(PumpUntil([&] { return Centre(h) == kBlue; }, 3000));
     DWORD t2 = GetTickCount();
     ASSERT_TRUE(PumpUntil([&] { return Centre(h) == kRed; }, 3000));
+    // Measured from the navigation, when the first frame's timer started: no frame comes
+    // before its delays have passed (a frame may be seen late, never early).
     EXPECT_GE(t1 - t0 + 20, 100u);
-    EXPECT_GE(t2 - t1 + 20, 300u);
+    EXPECT_GE(t2 - t0 + 20, 400u);
     // The picture is centred on the page.
     WbShot s = WbCapture(h);
     EXPECT_EQ(kWhite, s.At(2, 2));

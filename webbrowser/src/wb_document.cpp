@@ -9,6 +9,7 @@
 #include <mshtml.h>
 #include "htmlcontrolrange.h"
 #include <stddef.h>
+#include <initializer_list>
 // Defines the one identifier Wine's uuid library lacks.
 #include <initguid.h>
 
@@ -40,6 +41,19 @@ struct RefCounted {
 };
 
 template <class Obj, class Itf> Obj* Outer(Itf* p, size_t offset) { return (Obj*)((char*)p - offset); }
+
+// QueryInterface of an object with one interface (itf) besides IUnknown and IDispatch.
+HRESULT QueryOne(void* self, RefCounted* obj, REFIID riid, void** ppv, std::initializer_list<const IID*> iids)
+{
+    if (!ppv) return E_POINTER;
+    *ppv = NULL;
+    bool known = IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch);
+    for (const IID* iid : iids) known = known || IsEqualIID(riid, *iid);
+    if (!known) return E_NOINTERFACE;
+    *ppv = self;
+    obj->Add();
+    return S_OK;
+}
 
 // An element: the page's body, or its one picture (an <img>).
 struct Element : RefCounted {
@@ -158,13 +172,7 @@ Element::Element()
 
 HRESULT STDMETHODCALLTYPE RangeQuery(IHTMLControlRange* This, REFIID riid, void** ppv)
 {
-    if (!ppv) return E_POINTER;
-    *ppv = NULL;
-    if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, IID_IDispatch) && !IsEqualIID(riid, IID_IHTMLControlRange))
-        return E_NOINTERFACE;
-    *ppv = This;
-    ControlRange::Of(This)->Add();
-    return S_OK;
+    return QueryOne(This, ControlRange::Of(This), riid, ppv, {&IID_IHTMLControlRange});
 }
 ULONG STDMETHODCALLTYPE RangeAddRef(IHTMLControlRange* This) { return ControlRange::Of(This)->Add(); }
 ULONG STDMETHODCALLTYPE RangeRelease(IHTMLControlRange* This) { return ControlRange::Of(This)->Drop(); }
@@ -231,13 +239,7 @@ ControlRange::ControlRange() { range.lpVtbl = RangeVtbl(); }
 
 HRESULT STDMETHODCALLTYPE CollQuery(IHTMLElementCollection* This, REFIID riid, void** ppv)
 {
-    if (!ppv) return E_POINTER;
-    *ppv = NULL;
-    if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, IID_IDispatch) && !IsEqualIID(riid, IID_IHTMLElementCollection))
-        return E_NOINTERFACE;
-    *ppv = This;
-    Collection::Of(This)->Add();
-    return S_OK;
+    return QueryOne(This, Collection::Of(This), riid, ppv, {&IID_IHTMLElementCollection});
 }
 ULONG STDMETHODCALLTYPE CollAddRef(IHTMLElementCollection* This) { return Collection::Of(This)->Add(); }
 ULONG STDMETHODCALLTYPE CollRelease(IHTMLElementCollection* This) { return Collection::Of(This)->Drop(); }
@@ -286,14 +288,7 @@ Collection::Collection() { coll.lpVtbl = const_cast<IHTMLElementCollectionVtbl*>
 
 HRESULT STDMETHODCALLTYPE DocQuery(IHTMLDocument2* This, REFIID riid, void** ppv)
 {
-    if (!ppv) return E_POINTER;
-    *ppv = NULL;
-    if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, IID_IDispatch) && !IsEqualIID(riid, IID_IHTMLDocument) &&
-        !IsEqualIID(riid, IID_IHTMLDocument2))
-        return E_NOINTERFACE;
-    *ppv = This;
-    Document::Of(This)->Add();
-    return S_OK;
+    return QueryOne(This, Document::Of(This), riid, ppv, {&IID_IHTMLDocument, &IID_IHTMLDocument2});
 }
 ULONG STDMETHODCALLTYPE DocAddRef(IHTMLDocument2* This) { return Document::Of(This)->Add(); }
 ULONG STDMETHODCALLTYPE DocRelease(IHTMLDocument2* This) { return Document::Of(This)->Drop(); }
