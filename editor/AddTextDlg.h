@@ -100,6 +100,12 @@ public:
     static int OnCaptionEditEnd(CWnd** ppEditor, int nRow, int nColumn, CString* pText, DWORD_PTR dwUserData,
                                 CListCtrlEx* pList, int nUpdate);
 
+    // Frame operations of the reverse menu on the whole frame list; FALSE when nothing changed.
+    BOOL OnFrameOperation(UINT nCmd);
+    BOOL ReverseFrames();
+    BOOL RotateFrames(BOOL bLeft);
+    BOOL FlipFrames(BOOL bMirror);
+
     afx_msg void OnBnClickedSlowPlay();
     afx_msg void OnBnClickedGenerate();
     afx_msg void OnBnClickedCancel();

@@ -1,10 +1,6 @@
 // The editor's hidden tools: their commands arrive here; each does its work once built.
 #include "AddTextDlg.h"
 
-void CAddTextDlg::OnBnClickedDeleteFrames() {}
-void CAddTextDlg::OnBnClickedInsertFrames() {}
-void CAddTextDlg::OnBnClickedReverse() {}
-void CAddTextDlg::OnBnClickedSpeed() {}
 void CAddTextDlg::OnBnClickedCrop() {}
 void CAddTextDlg::OnBnClickedCinemagraph() {}
 void CAddTextDlg::OnBnClickedFilter() {}
