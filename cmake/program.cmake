@@ -13,6 +13,7 @@ target_include_directories(mirelant_core PUBLIC
     ${PROJECT_SOURCE_DIR}/controls ${PROJECT_SOURCE_DIR}/recorder ${PROJECT_SOURCE_DIR}/output
     ${PROJECT_SOURCE_DIR}/editor ${PROJECT_SOURCE_DIR}/resources)
 target_link_libraries(mirelant_core PUBLIC mfc cximage cef webp webpmux webpdemux png jpeg gif gd z)
+target_link_libraries(mirelant_core PUBLIC mfc cximage cef webbrowser webp webpmux webpdemux png jpeg gif z)
 
 add_executable(mirelant ${PROJECT_SOURCE_DIR}/recorder/TheApp.cpp)
 add_dependencies(mirelant mirelant_res)

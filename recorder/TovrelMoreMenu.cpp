@@ -3,6 +3,9 @@
 #include "TovrelDlg.h"
 #include "TovrelApp.h"
 #include "TovrelUtil.h"
+#include "DsDlgAbout.h"
+#include "FontSizeDlg.h"
+#include "UpdateDlg.h"
 #include <afxdlgs.h>
 #include <shellapi.h>
 
@@ -117,14 +120,25 @@ void CTovrelDlg::OnMoreCommand(UINT nCmd)
             ::ShellExecuteW(NULL, L"open", url, NULL, NULL, SW_SHOWMAXIMIZED);
         break;
     }
-    // The watermark dialogs, the LAN transfer, the about box, the text size and the version
-    // page are opened here once they exist.
+    case ID_ABOUT: {
+        CDsDlgAbout dlg(NULL);
+        dlg.DoModal();
+        break;
+    }
+    case ID_VERSION_PAGE: {
+        CUpdateDlg dlg(NULL);
+        dlg.DoModal();
+        break;
+    }
+    case ID_TEXT_SIZE: {
+        CFontSizeDlg dlg(NULL);
+        dlg.DoModal();
+        break;
+    }
+    // The watermark dialogs and the LAN transfer are opened here once they exist.
     case ID_IMAGE_WATERMARK:
     case ID_TEXT_WATERMARK:
     case ID_LAN_TRANSFER:
-    case ID_ABOUT:
-    case ID_VERSION_PAGE:
-    case ID_TEXT_SIZE:
     default:
         break;
     }

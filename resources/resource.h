@@ -9,6 +9,7 @@
 #include "res_controls.h"
 #include "res_editor.h"
 #include "res_cinemagraph.h"
+#include "res_dialogs.h"
 #include "res_more_menu.h"
 #include "res_frame_menus.h"
 #include "res_cropfilter.h"

@@ -49,13 +49,9 @@ bool CefPageView::Advance()
     return true;
 }
 
-void CefPageView::Compose()
+void CefComposeOver(const BYTE* src, size_t count, COLORREF background, BYTE* dst)
 {
-    const BYTE* src = m_anim.Pixels();
-    size_t count = size_t(m_anim.Width()) * size_t(m_anim.Height());
-    m_bits.resize(count * 4);
-    const int bb = GetBValue(m_background), bg = GetGValue(m_background), br = GetRValue(m_background);
-    BYTE* dst = m_bits.data();
+    const int bb = GetBValue(background), bg = GetGValue(background), br = GetRValue(background);
     for (size_t i = 0; i < count; ++i, src += 4, dst += 4) {
         int a = src[3];
         dst[0] = BYTE((src[0] * a + bb * (255 - a) + 127) / 255);
@@ -65,7 +61,20 @@ void CefPageView::Compose()
     }
 }
 
+void CefPageView::Compose()
+{
+    size_t count = size_t(m_anim.Width()) * size_t(m_anim.Height());
+    m_bits.resize(count * 4);
+    CefComposeOver(m_anim.Pixels(), count, m_background, m_bits.data());
+}
+
 void CefPageView::Paint(HDC dc, int width, int height) const
+{
+    bool shown = HasPicture() && !m_bits.empty();
+    CefPaintPicture(dc, width, height, m_background, shown ? m_bits.data() : NULL, m_anim.Width(), m_anim.Height());
+}
+
+void CefPaintPicture(HDC dc, int width, int height, COLORREF background, const BYTE* bits, int pw, int ph)
 {
     if (width <= 0 || height <= 0) return;
     // Drawn off screen first, so a frame never shows half painted.
@@ -75,12 +84,11 @@ void CefPageView::Paint(HDC dc, int width, int height) const
     HGDIOBJ old = bmp ? SelectObject(mem, bmp) : NULL;
 
     RECT all = {0, 0, width, height};
-    HBRUSH brush = CreateSolidBrush(m_background);
+    HBRUSH brush = CreateSolidBrush(background);
     FillRect(target, &all, brush);
     DeleteObject(brush);
 
-    if (HasPicture() && !m_bits.empty()) {
-        int pw = m_anim.Width(), ph = m_anim.Height();
+    if (bits && pw > 0 && ph > 0) {
         RECT r = CefFitPictureRect(pw, ph, width, height);
         BITMAPINFO bmi = {};
         bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
@@ -92,7 +100,7 @@ void CefPageView::Paint(HDC dc, int width, int height) const
         SetStretchBltMode(target, HALFTONE);
         SetBrushOrgEx(target, 0, 0, NULL);
         StretchDIBits(target, r.left, r.top, r.right - r.left, r.bottom - r.top, 0, 0, pw, ph,
-                      m_bits.data(), &bmi, DIB_RGB_COLORS, SRCCOPY);
+                      bits, &bmi, DIB_RGB_COLORS, SRCCOPY);
     }
 
     if (bmp) {

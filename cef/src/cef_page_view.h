@@ -6,6 +6,12 @@
 // Where a picture of pw x ph goes in an area of aw x ah: scaled down to fit if it is larger,
 // keeping its aspect ratio, never enlarged, centred. Empty when either size is empty.
 RECT CefFitPictureRect(int pw, int ph, int aw, int ah);
+// count BGRA pixels (alpha not premultiplied) over a solid colour, into 32-bit pixels with
+// zero alpha.
+void CefComposeOver(const BYTE* bgra, size_t count, COLORREF background, BYTE* out);
+// Paints an area of width x height: the background, and a picture of pw x ph 32-bit pixels
+// (top row first; none when bits is NULL) fitted and centred, drawn off screen first.
+void CefPaintPicture(HDC dc, int width, int height, COLORREF background, const BYTE* bits, int pw, int ph);
 
 class CefPageView
 {

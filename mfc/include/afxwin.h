@@ -4,6 +4,7 @@
 #include "afxgeom.h"
 #include "afxgdi.h"
 #include "afxmsgmap.h"
+#include "afxdisp.h"
 
 #undef GetNextWindow
 
@@ -46,6 +47,10 @@ protected:
     // Finds the first entry matching message, code and id along the map chain.
     const AFX_MSGMAP_ENTRY* FindMessageEntry(UINT nMsg, UINT nCode, UINT nID) const;
     BOOL DispatchEntries(UINT nMsg, UINT nCode, UINT nID, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+public:
+    // Event sink map of hosted controls' events (empty unless a class declares one).
+    static const AFX_EVENTSINKMAP* GetThisEventSinkMap();
+    virtual const AFX_EVENTSINKMAP* GetEventSinkMap() const;
 };
 
 class CWnd : public CCmdTarget {
@@ -125,6 +130,19 @@ public:
     int SetDlgCtrlID(int nID) { return (int)::SetWindowLongPtrW(m_hWnd, GWLP_ID, nID); }
     HICON SetIcon(HICON hIcon, BOOL bBigIcon) { return (HICON)SendMessage(WM_SETICON, bBigIcon, (LPARAM)hIcon); }
     HICON GetIcon(BOOL bBigIcon) const { return (HICON)SendMessage(WM_GETICON, bBigIcon); }
+
+    // hosted controls: a control is a window class registered under its CLSID's text
+    // ("{8856F961-...}"), which answers AFX_CONTROL_UNKNOWN_MSG with its IUnknown.
+    // pPersist, bStorage and bstrLicKey are not supported: they must be NULL, FALSE, NULL.
+    BOOL CreateControl(REFCLSID clsid, LPCWSTR pszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                       UINT nID, CFile* pPersist = NULL, BOOL bStorage = FALSE, BSTR bstrLicKey = NULL);
+    // The control's IUnknown (no reference added), NULL when the window is no hosted control.
+    LPUNKNOWN GetControlUnknown();
+    // Calls the control's IDispatch: pbParamInfo holds one VTS_ byte per argument that
+    // follows; the result (of type vtRet, VT_EMPTY for none) goes to pvRet (VT_BSTR into a
+    // CString, VT_DISPATCH/VT_UNKNOWN into a pointer the caller releases). A failure leaves
+    // the result zero (NULL, empty) and returns the error instead of throwing.
+    HRESULT InvokeHelper(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet, const BYTE* pbParamInfo, ...);
 
     // geometry
     void MoveWindow(int x, int y, int w, int h, BOOL bRepaint = TRUE) { ::MoveWindow(m_hWnd, x, y, w, h, bRepaint); }

@@ -226,6 +226,14 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     } else if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) {
         if (!DispatchEntries(WM_CTLCOLOR, 0, 0, wParam, lParam, &r)) return FALSE;
     } else if (message >= 0xC000 && message <= 0xFFFF) {
+        if (message == AfxControlEventMessage() && lParam) {
+            // an event of a hosted child control, for the event sink map
+            AFX_CONTROL_EVENT* e = (AFX_CONTROL_EVENT*)lParam;
+            if (AfxDispatchControlEvent(this, (UINT)::GetDlgCtrlID(e->hWndCtl), e->dispid, e->pParams)) {
+                if (pResult) *pResult = 1;
+                return TRUE;
+            }
+        }
         if (!DispatchEntries(0xC000, 0, 0, wParam, lParam, &r)) return FALSE;
     } else {
         if (!DispatchEntries(message, 0, 0, wParam, lParam, &r)) return FALSE;

@@ -116,7 +116,7 @@ TEST_F(ImportTest, CommandEffectsTable)
     EXPECT_EQ(2, theApp.m_nMouse);
     // Commands of dialogs not there yet, and unknown ones, change nothing and open nothing.
     CDialogAnswerer answer(IDCANCEL);
-    for (UINT cmd : {ID_IMAGE_WATERMARK, ID_TEXT_WATERMARK, ID_LAN_TRANSFER, ID_VERSION_PAGE, 12345})
+    for (UINT cmd : {ID_IMAGE_WATERMARK, ID_TEXT_WATERMARK, ID_LAN_TRANSFER, 12345})
         m_dlg->OnMoreCommand(cmd);
     EXPECT_EQ(0, answer.Count());
 }

@@ -1,0 +1,34 @@
+// Resource ids: the small dialogs of the More menu and the browser-hosting dialogs.
+#pragma once
+
+// text-size dialog
+#define IDD_FONTSIZE_DIALOG 208
+#define IDC_FONTSIZE_SLIDER 1068
+
+// about box
+#define IDD_ABOUTBOX 8000
+#define IDB_ABOUT_BANNER 8100
+#define IDC_ABOUT_BANNER 8150
+#define IDC_ABOUT_VERSION 8200
+#define IDC_ABOUT_LEGAL 8201
+#define IDC_ABOUT_URL 8203
+#define IDC_ABOUT_EMAIL 8204
+#define IDC_ABOUT_CUSTOM 8206
+#define IDS_ABOUT_WEBSITE 201
+#define IDS_ABOUT_SUPPORT_URL 204
+#define IDS_ABOUT_SUPPORT_TEXT 205
+
+// version page
+#define IDD_UPDATE_DIALOG 180
+#define IDC_UPDATE_BROWSER 1051
+#define IDC_UPDATE_VERSION 1052
+#define IDS_UPDATE_PAGE 170
+
+// GIF preview
+#define IDD_PREVIEW_GIF 145
+#define IDC_PREVIEWGIF_BROWSER 1004
+#define IDC_PREVIEWGIF_SIZE 1005
+#define IDC_PREVIEWGIF_SAVE 1007
+#define IDC_PREVIEWGIF_HELP 1009
+#define IDC_PREVIEWGIF_EDIT 1010
+#define IDC_PREVIEWGIF_TAG 1023
