@@ -83,8 +83,16 @@ public:
     void TrackCrop(CPoint point);
     void DrawTracker(CDC* pDC);
     void MaskStroke(CPoint from, CPoint to);
+    // Captions: the selected one covering the current frame, or NULL; style shown in the row;
+    // selection on the preview and in the list.
+    CAPTION* GetSelectedCaption();
+    void ShowCaptionStyle(CAPTION* pCaption);
+    void SelectCaption(CAPTION* pCaption);
+    void SelectCaptionRow(CAPTION* pCaption);
     void HitTestCaption(CPoint ptFrame);
     void DragCaption(CPoint ptFrame);
+    // Vertical pixels per logical inch of the editor's DC.
+    int GetPixelsPerInchY();
     static int OnCaptionEditBegin(CWnd** ppEditor, int nRow, int nColumn, CString* pText, DWORD_PTR dwUserData,
                                   CListCtrlEx* pList, BOOL bBegin);
     static int OnCaptionEditEnd(CWnd** ppEditor, int nRow, int nColumn, CString* pText, DWORD_PTR dwUserData,
@@ -115,8 +123,20 @@ protected:
     afx_msg void OnBnClickedCinemagraph();
     afx_msg void OnBnClickedFilter();
     afx_msg LRESULT OnFilterChanged(WPARAM wParam, LPARAM lParam);
-    afx_msg void OnCaptionStyle();
-    afx_msg void OnCaptionList(NMHDR* pNMHDR, LRESULT* pResult);
+public:
+    afx_msg void OnAddCaption();
+    afx_msg void OnDeleteCaption();
+    afx_msg void OnCaptionFace();
+    afx_msg void OnCaptionSize();
+    afx_msg void OnCaptionBkStyle();
+    afx_msg void OnCaptionTextColor();
+    afx_msg void OnCaptionBackColor();
+    afx_msg void OnCaptionBold();
+    afx_msg void OnCaptionItalic();
+    afx_msg void OnCaptionVertical();
+    afx_msg void OnCaptionListClick(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnCaptionListChanged(NMHDR* pNMHDR, LRESULT* pResult);
+protected:
     afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnPaint();

@@ -9,8 +9,6 @@ void CAddTextDlg::OnBnClickedCrop() {}
 void CAddTextDlg::OnBnClickedCinemagraph() {}
 void CAddTextDlg::OnBnClickedFilter() {}
 LRESULT CAddTextDlg::OnFilterChanged(WPARAM, LPARAM) { return 0; }
-void CAddTextDlg::OnCaptionStyle() {}
-void CAddTextDlg::OnCaptionList(NMHDR*, LRESULT* pResult) { *pResult = 0; }
 
 BOOL CAddTextDlg::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
 {
@@ -33,9 +31,3 @@ void CAddTextDlg::DeleteTracker() { m_pTracker = NULL; }
 void CAddTextDlg::TrackCrop(CPoint) {}
 void CAddTextDlg::DrawTracker(CDC*) {}
 void CAddTextDlg::MaskStroke(CPoint, CPoint) {}
-
-void CAddTextDlg::HitTestCaption(CPoint) {}
-void CAddTextDlg::DragCaption(CPoint) {}
-
-int CAddTextDlg::OnCaptionEditBegin(CWnd**, int, int, CString*, DWORD_PTR, CListCtrlEx*, BOOL) { return 0; }
-int CAddTextDlg::OnCaptionEditEnd(CWnd**, int, int, CString*, DWORD_PTR, CListCtrlEx*, int) { return 0; }

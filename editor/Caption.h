@@ -29,7 +29,30 @@ struct CAPTION {
     void SetText(LPCWSTR lpszText);
     // Copies the font's face name, cut to 31 characters.
     void SetFaceName(LPCWSTR lpszFace);
+    // The font of a new caption: LOGFONTW cleared, then face (cut to 31 characters), height,
+    // weight 700 (bold) or 400, italic 1 or 0, character set 1; alignment 1, no rounded or
+    // translucent box.
+    void SetFont(LPCWSTR lpszFace, LONG lfHeight, BOOL bBold, BOOL bItalic);
+    // The background style with the opaque flag that goes with it (1 for the box, style 1).
+    void SetBkStyle(int nStyle);
+
+    // Onto an output image (any thread, no window needed), the text's box at (x, y - height):
+    // the plain and boxed styles draw the text alone in the text colour; the outlines first draw
+    // it in the background colour at every offset up to 1 (thin) or 3 (thick) pixels.
+    void DrawPlain(CxImage* pImage) const;
+    void DrawBoxed(CxImage* pImage) const;
+    void DrawThinOutline(CxImage* pImage) const;
+    void DrawThickOutline(CxImage* pImage) const;
+    // The drawer of the background style: 3 thick, 2 thin, 0 plain, any other boxed.
+    void DrawOnImage(CxImage* pImage) const;
 };
+
+// lfHeight of a size in points: -MulDiv(points, pixels per inch, 72).
+LONG CaptionFontHeight(int nPoints, int nPixelsPerInch);
+// Points of an lfHeight: 0.5 - lfHeight * 72 / pixels per inch, truncated toward zero.
+int CaptionFontPoints(LONG lfHeight, int nPixelsPerInch);
+// Inserts a line feed between every two characters ("abc" becomes "a\nb\nc").
+void MakeVerticalText(CString& s);
 
 // Every caption, head to tail in drawing order. The list owns its captions.
 extern CPtrList theCaptionList;

@@ -8,3 +8,4 @@
 #include "res_output.h"
 #include "res_controls.h"
 #include "res_editor.h"
+#include "res_captions.h"

@@ -79,6 +79,15 @@ public:
     // Scaled to xsize x ysize with the raster operation dwRop. 1 when drawn.
     long Stretch(HDC hdc, long xoffset, long yoffset, long xsize, long ysize, DWORD dwRop = SRCCOPY);
 
+    // Text in one colour, the left edge of its box at x and the bottom edge at y (rows counted
+    // from the top), in a font of face `font`, lfHeight lSize, weight, italic and underline
+    // (character set DEFAULT_CHARSET). Line feeds start new lines. The text is rendered in a DIB
+    // section of its own (hdc, when given, only makes the memory DC compatible with it), so any
+    // thread may call it; glyph edges are blended by coverage, and bSetAlpha also writes the
+    // colour's alpha into a 32-bit image. Pixels outside the image are skipped. 1 when drawn.
+    long DrawString(HDC hdc, long x, long y, const TCHAR* text, RGBQUAD color, const TCHAR* font, long lSize = 0,
+                    long lWeight = 400, BYTE bItalic = 0, BYTE bUnderline = 0, bool bSetAlpha = false);
+
     // Clears the text record and sets the kit's defaults: "Arial", normal weight, centred,
     // white text on an opaque black box.
     static void InitTextInfo(CXTEXTINFO* txt);

@@ -1,0 +1,89 @@
+// Captions onto output images, and the font rules of a caption's text record.
+#include "Caption.h"
+
+namespace {
+const int kDefaultPixelsPerInch = 96;
+
+RGBQUAD ToQuad(COLORREF c)
+{
+    RGBQUAD q;
+    q.rgbRed = GetRValue(c);
+    q.rgbGreen = GetGValue(c);
+    q.rgbBlue = GetBValue(c);
+    q.rgbReserved = 0;
+    return q;
+}
+
+void DrawAt(const CAPTION& c, CxImage* pImage, int dx, int dy, COLORREF clr)
+{
+    const LOGFONTW& lf = c.textInfo.lfont;
+    pImage->DrawString(NULL, (long)c.x + dx, (long)c.y + dy, c.textInfo.text, ToQuad(clr), lf.lfFaceName,
+                       lf.lfHeight, lf.lfWeight, lf.lfItalic, lf.lfUnderline, false);
+}
+
+// The text in the background colour at every offset up to d, then in the text colour.
+void DrawOutlined(const CAPTION& c, CxImage* pImage, int d)
+{
+    if (!pImage || !pImage->IsValid()) return;
+    for (int dx = -d; dx <= d; dx++)
+        for (int dy = -d; dy <= d; dy++) DrawAt(c, pImage, dx, dy, c.textInfo.bcolor);
+    DrawAt(c, pImage, 0, 0, c.textInfo.fcolor);
+}
+}  // namespace
+
+void CAPTION::SetFont(LPCWSTR lpszFace, LONG lfHeight, BOOL bBold, BOOL bItalic)
+{
+    LOGFONTW& lf = textInfo.lfont;
+    memset(&lf, 0, sizeof(lf));
+    SetFaceName(lpszFace);
+    lf.lfHeight = lfHeight;
+    lf.lfWeight = bBold ? FW_BOLD : FW_NORMAL;
+    lf.lfItalic = bItalic ? 1 : 0;
+    lf.lfUnderline = 0;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    textInfo.align = 1;
+    textInfo.b_round = 0;
+    textInfo.b_opacity = 0.0f;
+}
+
+void CAPTION::SetBkStyle(int nStyle)
+{
+    nBkStyle = nStyle;
+    textInfo.opaque = nStyle == 1 ? 1 : 0;
+}
+
+void CAPTION::DrawPlain(CxImage* pImage) const { DrawOutlined(*this, pImage, -1); }
+void CAPTION::DrawBoxed(CxImage* pImage) const { DrawOutlined(*this, pImage, -1); }
+void CAPTION::DrawThinOutline(CxImage* pImage) const { DrawOutlined(*this, pImage, 1); }
+void CAPTION::DrawThickOutline(CxImage* pImage) const { DrawOutlined(*this, pImage, 3); }
+
+void CAPTION::DrawOnImage(CxImage* pImage) const
+{
+    switch (nBkStyle) {
+    case 3: DrawThickOutline(pImage); break;
+    case 2: DrawThinOutline(pImage); break;
+    case 0: DrawPlain(pImage); break;
+    default: DrawBoxed(pImage); break;
+    }
+}
+
+LONG CaptionFontHeight(int nPoints, int nPixelsPerInch)
+{
+    if (nPixelsPerInch <= 0) nPixelsPerInch = kDefaultPixelsPerInch;
+    return -::MulDiv(nPoints, nPixelsPerInch, 72);
+}
+
+int CaptionFontPoints(LONG lfHeight, int nPixelsPerInch)
+{
+    if (nPixelsPerInch <= 0) nPixelsPerInch = kDefaultPixelsPerInch;
+    return (int)(0.5 - (double)lfHeight * 72.0 / nPixelsPerInch);
+}
+
+void MakeVerticalText(CString& s)
+{
+    for (int i = s.GetLength() - 1; i >= 1; i--) {
+        // a surrogate pair is one character
+        if (IS_LOW_SURROGATE(s[i]) && IS_HIGH_SURROGATE(s[i - 1])) continue;
+        s.Insert(i, L'\n');
+    }
+}

@@ -1,0 +1,160 @@
+// Text drawn onto images.
+#include "cximage_test_util.h"
+#include <limits.h>
+#include <string.h>
+
+namespace {
+const RGBQUAD kGrey = {100, 100, 100, 0};
+const RGBQUAD kRed = {0, 0, 255, 0};
+const WCHAR kFace[] = L"Tahoma";
+
+CxImage Filled(long w, long h, RGBQUAD c, WORD bpp = 24)
+{
+    CxImage img;
+    img.Create(w, h, bpp);
+    for (long y = 0; y < h; y++)
+        for (long x = 0; x < w; x++) img.SetPixelColor(x, y, c);
+    return img;
+}
+
+bool Same(RGBQUAD a, RGBQUAD b) { return ColorDiff(a, b) == 0; }
+
+// Size of the text's box in the font, as a memory DC measures it.
+SIZE Measure(const WCHAR* text, long height, long weight)
+{
+    HDC dc = CreateCompatibleDC(NULL);
+    LOGFONTW lf;
+    memset(&lf, 0, sizeof(lf));
+    lf.lfHeight = height;
+    lf.lfWeight = weight;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynW(lf.lfFaceName, kFace, LF_FACESIZE);
+    HFONT f = CreateFontIndirectW(&lf);
+    HGDIOBJ old = SelectObject(dc, f);
+    RECT r = {0, 0, 0, 0};
+    DrawTextW(dc, text, -1, &r, DT_CALCRECT | DT_NOPREFIX);
+    SelectObject(dc, old);
+    DeleteObject(f);
+    DeleteDC(dc);
+    SIZE s = {r.right - r.left, r.bottom - r.top};
+    return s;
+}
+
+// The pixels that differ from the background, and their bounds (rows from the top).
+struct Changes {
+    int count = 0, exact = 0;
+    long left = LONG_MAX, top = LONG_MAX, right = LONG_MIN, bottom = LONG_MIN;
+};
+Changes Scan(const CxImage& img, RGBQUAD bk, RGBQUAD ink)
+{
+    Changes c;
+    for (long y = 0; y < (long)img.GetHeight(); y++)
+        for (long x = 0; x < (long)img.GetWidth(); x++) {
+            RGBQUAD p = PixelTop(img, x, y);
+            if (Same(p, bk)) continue;
+            c.count++;
+            if (Same(p, ink)) c.exact++;
+            if (x < c.left) c.left = x;
+            if (x > c.right) c.right = x;
+            if (y < c.top) c.top = y;
+            if (y > c.bottom) c.bottom = y;
+        }
+    return c;
+}
+
+struct DrawJob {
+    CxImage* img;
+    long result;
+};
+DWORD WINAPI DrawOnThread(void* p)
+{
+    DrawJob* job = (DrawJob*)p;
+    job->result = job->img->DrawString(NULL, 10, 50, L"HH", kRed, kFace, -30, 700);
+    return 0;
+}
+}  // namespace
+
+TEST(ImageText, TextSitsInItsBoxAboveTheBottomEdgeInItsColour)
+{
+    CxImage img = Filled(120, 70, kGrey);
+    ASSERT_EQ(1, img.DrawString(NULL, 10, 50, L"HH", kRed, kFace, -30, 700));
+    const SIZE box = Measure(L"HH", -30, 700);
+    const Changes c = Scan(img, kGrey, kRed);
+    ASSERT_GT(c.exact, 40) << "solid strokes are drawn in the text colour";
+    EXPECT_GE(c.left, 10 - 1);
+    EXPECT_LE(c.right, 10 + box.cx);
+    EXPECT_GE(c.top, 50 - box.cy);
+    EXPECT_LE(c.bottom, 49) << "nothing at or below the bottom edge";
+    // "H" stands on the baseline: its strokes reach well into the lower half of the box
+    EXPECT_GT(c.bottom, 50 - box.cy / 2);
+}
+
+TEST(ImageText, DrawsTheSameOnAnotherThread)
+{
+    CxImage here = Filled(120, 70, kGrey), there = Filled(120, 70, kGrey);
+    ASSERT_EQ(1, here.DrawString(NULL, 10, 50, L"HH", kRed, kFace, -30, 700));
+    DrawJob job = {&there, 0};
+    HANDLE h = CreateThread(NULL, 0, DrawOnThread, &job, 0, NULL);
+    ASSERT_NE((HANDLE)NULL, h);
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(h, 10000));
+    CloseHandle(h);
+    EXPECT_EQ(1, job.result);
+    EXPECT_EQ(0, memcmp(here.GetBits(), there.GetBits(), here.GetEffWidth() * here.GetHeight()));
+}
+
+TEST(ImageText, PartsOutsideTheImageAreSkipped)
+{
+    const struct { long x, y; bool drawn; } cases[] = {
+        {-12, 20, true}, {100, 69, true}, {30, 16, true}, {-1000, 30, false}, {30, 200, false},
+        {0x7FFFFFF0L, 30, false}, {30, -0x7FFFFFF0L, false}};
+    for (const auto& k : cases) {
+        CxImage img = Filled(110, 70, kGrey);
+        EXPECT_EQ(1, img.DrawString(NULL, k.x, k.y, L"HH", kRed, kFace, -30, 700)) << k.x << "," << k.y;
+        EXPECT_EQ(k.drawn, Scan(img, kGrey, kRed).count > 0) << k.x << "," << k.y;
+    }
+}
+
+TEST(ImageText, LineFeedsStartNewLines)
+{
+    CxImage one = Filled(80, 140, kGrey), two = Filled(80, 140, kGrey);
+    one.DrawString(NULL, 5, 130, L"H", kRed, kFace, -30, 400);
+    two.DrawString(NULL, 5, 130, L"H\nH", kRed, kFace, -30, 400);
+    const Changes a = Scan(one, kGrey, kRed), b = Scan(two, kGrey, kRed);
+    EXPECT_EQ(a.bottom, b.bottom);
+    EXPECT_EQ(a.left, b.left);
+    EXPECT_EQ(a.right, b.right);
+    EXPECT_NEAR(2 * a.count, b.count, a.count / 10 + 2);
+    EXPECT_LT(b.top, a.top - 20);
+}
+
+TEST(ImageText, EightAndThirtyTwoBitImagesTakeTheTextToo)
+{
+    const RGBQUAD white = {255, 255, 255, 0}, black = {0, 0, 0, 0};
+    CxImage grey = Filled(100, 60, white, 8);
+    ASSERT_EQ(8, grey.GetBpp());
+    EXPECT_EQ(1, grey.DrawString(NULL, 5, 45, L"HH", black, kFace, -30, 700));
+    EXPECT_GT(Scan(grey, white, black).exact, 40);
+
+    CxImage rgba = Filled(100, 60, kGrey, 32);
+    RGBQUAD ink = kRed;
+    ink.rgbReserved = 200;
+    EXPECT_EQ(1, rgba.DrawString(NULL, 5, 45, L"HH", ink, kFace, -30, 700, 0, 0, true));
+    bool alphaSet = false;
+    for (long y = 0; y < 60 && !alphaSet; y++)
+        for (long x = 0; x < 100 && !alphaSet; x++)
+            alphaSet = Same(rgba.GetPixelColor(x, y), kRed) && rgba.GetPixelColor(x, y, true).rgbReserved == 200;
+    EXPECT_TRUE(alphaSet);
+}
+
+TEST(ImageText, NothingToDrawOnBadInput)
+{
+    CxImage img = Filled(40, 30, kGrey);
+    EXPECT_EQ(0, img.DrawString(NULL, 5, 20, NULL, kRed, kFace, -20));
+    EXPECT_EQ(1, img.DrawString(NULL, 5, 20, L"", kRed, kFace, -20));
+    EXPECT_EQ(1, img.DrawString(NULL, 5, 20, L"H", kRed, NULL, -20));  // the default face
+    CxImage empty;
+    EXPECT_EQ(0, empty.DrawString(NULL, 5, 20, L"H", kRed, kFace, -20));
+    CxImage clean = Filled(40, 30, kGrey);
+    clean.DrawString(NULL, 5, 20, L"", kRed, kFace, -20);
+    EXPECT_EQ(0, Scan(clean, kGrey, kRed).count);
+}
