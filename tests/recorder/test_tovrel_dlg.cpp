@@ -1,6 +1,7 @@
 #include "win_gtest.h"
 #include "Pump.h"
 #include "BorderPanels.h"
+#include "Caption.h"
 #include "DialogAnswerer.h"
 #include "TempDir.h"
 #include "TovrelApp.h"
@@ -320,6 +321,24 @@ TEST(RecorderUtil, FileHelpers)
     ::WriteFile(h, buf, sizeof(buf), &n, NULL);
     ::CloseHandle(h);
     EXPECT_FLOAT_EQ(1.5f, GetFileSizeKB(dir.File(L"x.bin")));
+}
+
+// A new recording drops the captions of the frames it replaces once it has stopped.
+TEST_F(RecordingWindowTest, CaptionsAreEmptiedWhenARecordingStops)
+{
+    Open();
+    EmptyCaptionList();
+    for (int i = 0; i < 2; i++) {
+        CAPTION* c = new CAPTION;
+        c->SetText(L"字幕");
+        AddCaption(c);
+    }
+    m_dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BTN_START, BN_CLICKED), 0);
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->m_nFrameCount >= 1; }, 5000));
+    EXPECT_EQ(2, (int)theCaptionList.GetCount());  // kept while recording
+    m_dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BTN_START, BN_CLICKED), 0);
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->m_nState == 2; }, 5000));
+    EXPECT_EQ(0, (int)theCaptionList.GetCount());
 }
 
 TEST_F(RecordingWindowTest, BlinkPhasesFollowRecordedTime)
