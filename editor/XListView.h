@@ -36,6 +36,19 @@ public:
     // Writes the frame's image to pszPath in the format of the path's extension. FALSE when the
     // extension names no format (nothing is written) or the image could not be saved.
     static BOOL SaveFrameImage(const CxFrame* pFrame, LPCWSTR pszPath);
+    // Editing the frame list through the strip; slide i keeps pointing to record i.
+    // The include mark of every selected frame becomes the opposite of the first one's.
+    void ToggleIncludeSelected();
+    // After confirmation removes the selected frames for good (never all of them).
+    void DeleteSelectedFrames();
+    // Asks for an image or GIF and inserts its frames at nIndex (0-based, clamped to the count).
+    void InsertImages(int nIndex);
+    // Puts the record into the frame list and a selected slide for it at nIndex (clamped to
+    // 0..count). The list takes the record; without a frame list it is freed.
+    void InsertFrameAt(int nIndex, CxFrame* pFrame);
+    // Every delay one step down (to 1 at least) or up (to 999 at most).
+    void DecreaseAllDelays();
+    void IncreaseAllDelays();
     // The frame list of the recording window, or NULL without one.
     static CxFrameArray* GetFrameList();
 

@@ -8,4 +8,5 @@
 #include "res_output.h"
 #include "res_controls.h"
 #include "res_editor.h"
+#include "res_strip.h"
 #include "res_captions.h"

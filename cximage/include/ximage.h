@@ -17,12 +17,26 @@ public:
         OM_REPEAT = 5,  // edge pixels repeated
         OM_MIRROR = 6
     };
+    // How Mix combines a source image into this one.
+    enum ImageOpType {
+        OpAdd = 0,
+        OpAnd = 1,
+        OpXor = 2,
+        OpOr = 3,
+        OpMask = 4,
+        OpSrcCopy = 5,
+        OpDstCopy = 6,  // the source's pixels replace ours, except its transparent colour
+        OpSub = 7,
+        OpSrcBlend = 8,
+        OpScreen = 9,
+        OpAvg = 10
+    };
 
     CxImage();
     explicit CxImage(DWORD imagetype);
     CxImage(const CxImage& src, bool copypixels = true, bool copyselection = true, bool copyalpha = true);
     CxImage(const TCHAR* filename, DWORD imagetype);
-    ~CxImage();
+    virtual ~CxImage();
     CxImage& operator=(const CxImage& src);
 
     // Pixels: 8 (grey palette), 24 or 32 bits; zero-filled. Returns the DIB or NULL.
@@ -54,6 +68,17 @@ public:
 
     DWORD GetFlags() const { return info.dwFlags; }
     void SetFlags(DWORD flags, bool bLockReservedFlags = true);
+    // Transparent colour: index >= 0 switches it on (for 8 bits the palette index itself).
+    long GetTransIndex() const { return info.nBkgndIndex; }
+    void SetTransIndex(long idx);
+    RGBQUAD GetTransColor() const { return info.nBkgndColor; }
+    void SetTransColor(RGBQUAD rgb);
+    bool IsTransparent() const { return info.nBkgndIndex >= 0; }
+    // Pixel (x, y) of this image takes pixel (x + lXOffset, y + lYOffset) of imgsrc2 (rows
+    // from the bottom) where that pixel exists and is not imgsrc2's transparent colour.
+    // False (nothing changed) when either image is empty or op is not one the kit knows.
+    bool Mix(const CxImage& imgsrc2, ImageOpType op, long lXOffset = 0, long lYOffset = 0, bool bMixAlpha = false);
+
     void SetJpegQuality(BYTE q);
     BYTE GetJpegQuality() const { return info.nJpegQuality; }
     const char* GetLastError() const { return info.szLastError; }
@@ -103,6 +128,8 @@ protected:
         DWORD dwType;
         DWORD dwFlags;
         BYTE nJpegQuality;
+        long nBkgndIndex;  // transparent colour on when >= 0
+        RGBQUAD nBkgndColor;
         char szLastError[CXIMAGE_ERROR_LEN];
     };
 

@@ -36,6 +36,7 @@ void CxImage::Startup(DWORD imagetype)
     memset(&info, 0, sizeof(info));
     info.dwType = imagetype;
     info.nJpegQuality = CXIMAGE_DEFAULT_JPEG_QUALITY;
+    info.nBkgndIndex = -1;
 }
 
 bool CxImage::IsSizeAllowed(DWORD width, DWORD height)
@@ -50,6 +51,7 @@ void* CxImage::Create(DWORD width, DWORD height, DWORD bpp, DWORD imagetype)
     Destroy();
     info.dwType = imagetype;
     info.dwFlags = 0;
+    info.nBkgndIndex = -1;
     info.szLastError[0] = 0;
     if (bpp != 8 && bpp != 24 && bpp != 32) {
         SetError("unsupported bit depth %u", (unsigned)bpp);

@@ -69,8 +69,20 @@ struct DrawJob {
 DWORD WINAPI DrawOnThread(void* p)
 {
     DrawJob* job = (DrawJob*)p;
-    job->result = job->img->DrawString(NULL, 10, 50, L"HH", kRed, kFace, -30, 700);
+    job->result = job->img->DrawString(NULL, 10, 50, L"HTH", kRed, kFace, -30, 700);
     return 0;
+}
+
+bool SameBits(CxImage& a, CxImage& b)
+{
+    return memcmp(a.GetBits(), b.GetBits(), a.GetEffWidth() * a.GetHeight()) == 0;
+}
+
+// Draws something else, so the next text is rendered afresh.
+void Evict()
+{
+    CxImage scratch = Filled(4, 4, kGrey);
+    scratch.DrawString(NULL, 0, 4, L"evict", kRed, kFace, -9, 400);
 }
 }  // namespace
 
@@ -92,14 +104,56 @@ TEST(ImageText, TextSitsInItsBoxAboveTheBottomEdgeInItsColour)
 TEST(ImageText, DrawsTheSameOnAnotherThread)
 {
     CxImage here = Filled(120, 70, kGrey), there = Filled(120, 70, kGrey);
-    ASSERT_EQ(1, here.DrawString(NULL, 10, 50, L"HH", kRed, kFace, -30, 700));
+    Evict();
     DrawJob job = {&there, 0};
     HANDLE h = CreateThread(NULL, 0, DrawOnThread, &job, 0, NULL);
     ASSERT_NE((HANDLE)NULL, h);
     ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(h, 10000));
     CloseHandle(h);
     EXPECT_EQ(1, job.result);
-    EXPECT_EQ(0, memcmp(here.GetBits(), there.GetBits(), here.GetEffWidth() * here.GetHeight()));
+    Evict();
+    ASSERT_EQ(1, here.DrawString(NULL, 10, 50, L"HTH", kRed, kFace, -30, 700));
+    EXPECT_GT(Scan(there, kGrey, kRed).exact, 40);
+    EXPECT_TRUE(SameBits(here, there));
+}
+
+TEST(ImageText, RepeatedDrawsNearbyMatchFreshOnes)
+{
+    // the second draw of the same text reuses the first rendering; it must not show
+    const struct { long x, y; } at[] = {{13, 50}, {7, 47}, {18, 53}, {40, 50}, {-20, 30}, {90, 69}, {10, 12}};
+    for (const auto& p : at) {
+        CxImage reused = Filled(120, 70, kGrey), fresh = Filled(120, 70, kGrey);
+        CxImage primer = Filled(120, 70, kGrey);
+        Evict();
+        primer.DrawString(NULL, 10, 50, L"HIH", kRed, kFace, -30, 700);
+        reused.DrawString(NULL, p.x, p.y, L"HIH", kRed, kFace, -30, 700);
+        Evict();
+        fresh.DrawString(NULL, p.x, p.y, L"HIH", kRed, kFace, -30, 700);
+        EXPECT_TRUE(SameBits(reused, fresh)) << p.x << "," << p.y;
+        EXPECT_GT(Scan(fresh, kGrey, kRed).count, 0) << p.x << "," << p.y;
+    }
+    // a text changed in place is rendered again
+    WCHAR text[] = L"HH";
+    CxImage a = Filled(120, 70, kGrey), b = Filled(120, 70, kGrey), c = Filled(120, 70, kGrey);
+    a.DrawString(NULL, 10, 50, text, kRed, kFace, -30, 700);
+    text[1] = L'I';
+    b.DrawString(NULL, 10, 50, text, kRed, kFace, -30, 700);
+    EXPECT_FALSE(SameBits(a, b));
+    c.DrawString(NULL, 10, 50, text, kRed, kFace, -30, 400);
+    EXPECT_FALSE(SameBits(b, c)) << "another weight is another rendering";
+}
+
+TEST(ImageText, TextTallerThanAnyImageShowsItsVisiblePart)
+{
+    // 1500 lines, some 50000 pixels high: only the bottom lines fall on the image
+    std::vector<WCHAR> tall;
+    for (int i = 0; i < 1500; i++) tall.insert(tall.end(), {L'H', L'\n'});
+    tall.insert(tall.end(), {L'H', 0});
+    CxImage img = Filled(100, 70, kGrey);
+    EXPECT_EQ(1, img.DrawString(NULL, 10, 65, tall.data(), kRed, kFace, -30, 700));
+    const Changes c = Scan(img, kGrey, kRed);
+    EXPECT_GT(c.exact, 40);
+    EXPECT_EQ(0, c.top) << "lines run off the top";
 }
 
 TEST(ImageText, PartsOutsideTheImageAreSkipped)

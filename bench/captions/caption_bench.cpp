@@ -1,0 +1,132 @@
+// Repaints the editor's preview once per drag move over a 1280x720 frame: with five thick-outline
+// captions (one of them dragged), and the same repaint with no captions. Prints the time per
+// repaint of each and their ratio.
+//   caption_bench.exe [moves]
+#include "AddTextDlg.h"
+#include "TovrelApp.h"
+#include "TovrelDlg.h"
+#include <stdio.h>
+#include <stdlib.h>
+
+CTovrelApp theApp;
+
+namespace {
+const int W = 1280, H = 720;
+
+double Now()
+{
+    static LARGE_INTEGER freq;
+    if (!freq.QuadPart) ::QueryPerformanceFrequency(&freq);
+    LARGE_INTEGER t;
+    ::QueryPerformanceCounter(&t);
+    return (double)t.QuadPart * 1000.0 / (double)freq.QuadPart;
+}
+
+void Pump()
+{
+    MSG msg;
+    while (::PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+}
+
+// A frame with some detail, so the scaling has work like a real one.
+CxFrame* MakeFrame()
+{
+    CxFrame* f = new CxFrame;
+    f->image = new CxImage;
+    f->image->Create(W, H, 24);
+    for (int y = 0; y < H; y++) {
+        BYTE* row = f->image->GetBits(y);
+        for (int x = 0; x < W; x++) {
+            row[x * 3] = (BYTE)(x * 7 + y);
+            row[x * 3 + 1] = (BYTE)(y * 3);
+            row[x * 3 + 2] = (BYTE)((x ^ y) & 0xFF);
+        }
+    }
+    f->image->SetFlags(1, false);
+    f->delay = 10;
+    return f;
+}
+
+CAPTION* MakeCaption(int i)
+{
+    CAPTION* c = new CAPTION;
+    c->nStartFrame = 1;
+    c->nEndFrame = 1;
+    c->x = 40 + i * 60;
+    c->y = 120 + i * 120;
+    c->SetText(L"字幕 Caption text");
+    c->SetFont(L"Tahoma", CaptionFontHeight(28, 96), TRUE, FALSE);
+    c->SetBkStyle(3);
+    c->textInfo.fcolor = RGB(255, 255, 255);
+    c->textInfo.bcolor = RGB(0, 0, 0);
+    return c;
+}
+
+// Milliseconds per drag move: a move inside the preview with the left button down, then the
+// repaint it asks for.
+double Run(CAddTextDlg& dlg, int moves)
+{
+    const CRect img = dlg.m_rcImage;
+    const CPoint start(img.left + 30, img.top + 60);
+    dlg.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(start.x, start.y));
+    dlg.UpdateWindow();
+    const double t0 = Now();
+    for (int i = 0; i < moves; i++) {
+        const CPoint p(start.x + (i % 40), start.y + (i % 25));
+        dlg.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+        if (theCaptionList.IsEmpty()) dlg.InvalidateRect(&dlg.m_rcImage, FALSE);  // what a move asks for
+        dlg.UpdateWindow();
+    }
+    const double t = (Now() - t0) / moves;
+    dlg.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(start.x, start.y));
+    return t;
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const int moves = argc > 1 ? atoi(argv[1]) : 200;
+    theUIScale = 1.0f;
+    CTovrelDlg* pMain = new CTovrelDlg;
+    theApp.m_pMainWnd = pMain;
+    pMain->m_gifThread.m_frames.Add(MakeFrame());
+
+    CAddTextDlg dlg(NULL, 1);
+    if (!dlg.Create(CAddTextDlg::IDD, NULL)) {
+        fprintf(stderr, "cannot open the editor\n");
+        return 1;
+    }
+    dlg.SetWindowPos(NULL, 0, 0, 1200, 800, SWP_NOZORDER | SWP_SHOWWINDOW);
+    Pump();
+    dlg.UpdateWindow();
+
+    // warm-up, then the reference without captions
+    Run(dlg, moves / 10 + 1);
+    const double bare = Run(dlg, moves);
+
+    for (int i = 0; i < 5; i++) AddCaption(MakeCaption(i));
+    dlg.InvalidateRect(NULL, FALSE);
+    dlg.UpdateWindow();  // measures the captions
+    // the first caption is under the press point: selected there and dragged
+    CAPTION* first = (CAPTION*)theCaptionList.GetHead();
+    const CRect img = dlg.m_rcImage;
+    first->x = (int)(30 * dlg.m_fScale) - 5;
+    first->y = (int)(60 * dlg.m_fScale) + first->cy - 5;
+    const double withCaptions = Run(dlg, moves);
+    const bool dragged = first->x != (int)(30 * dlg.m_fScale) - 5;
+
+    printf("frame %dx%d shown at scale %.2f in %dx%d, %d moves\n", W, H, dlg.m_fScale, img.Width(), img.Height(),
+           moves);
+    printf("no captions:                  %.2f ms per repaint\n", bare);
+    printf("five thick-outline captions:  %.2f ms per repaint%s\n", withCaptions, dragged ? "" : " (NOT dragged)");
+    printf("ratio captions / none         %.2f (target <= 2)\n", bare > 0 ? withCaptions / bare : 0);
+
+    dlg.DestroyWindow();
+    EmptyCaptionList();
+    theApp.m_pMainWnd = NULL;
+    delete pMain;
+    return 0;
+}

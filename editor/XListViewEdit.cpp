@@ -1,0 +1,212 @@
+// The frame strip's editing commands: include marks, delete, insert, speed for all frames.
+#include "XListView.h"
+#include <afxdlgs.h>
+#include <algorithm>
+#include <new>
+#include <vector>
+#include "FrameFit.h"
+#include "GifBlocks.h"
+#include "PictureEx.h"
+#include "ProgressWnd.h"
+#include "TovrelDlg.h"
+#include "resource.h"
+
+namespace {
+
+const int kStillDelay = 100;  // a still image shows for one second
+
+void DeleteFrame(CxFrame* pFrame)
+{
+    if (!pFrame) return;
+    delete pFrame->image;
+    delete pFrame;
+}
+
+// Frames of a GIF file by its block walk; 0 when it is no GIF or cannot be read.
+UINT CountGifFrames(LPCWSTR pszPath)
+{
+    CFile file;
+    if (!file.Open(pszPath, CFile::modeRead | CFile::shareDenyWrite)) return 0;
+    std::vector<uint8_t> data;
+    try {
+        const ULONGLONG len = file.GetLength();
+        if (len < 13 || len > CXIMAGE_MAX_FILE_SIZE) return 0;
+        data.resize((size_t)len);
+        if (file.Read(data.data(), (UINT)len) != (UINT)len) return 0;
+    } catch (CException* e) {
+        e->Delete();
+        return 0;
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    GifHeader gh;
+    if (!GifReadHeader(data.data(), (uint32_t)data.size(), &gh)) return 0;
+    UINT count = 0;
+    for (uint32_t pos = GifFirstBlock(gh.gctSize); GifNextFrame(data.data(), (uint32_t)data.size(), pos, NULL);)
+        count++;
+    return count;
+}
+
+}  // namespace
+
+void XListView::ToggleIncludeSelected()
+{
+    DWORD mark = 0;
+    bool first = true;
+    for (INT_PTR i = 0; i < m_slides.GetSize(); i++) {
+        CSlide* p = m_slides[i];
+        if (!p->m_bSelected || !p->m_pFrame || !p->m_pFrame->image) continue;
+        if (first) {
+            mark = p->m_pFrame->image->GetFlags() == 0 ? 1 : 0;
+            first = false;
+        }
+        p->m_pFrame->image->SetFlags(mark, false);
+    }
+}
+
+void XListView::IncreaseAllDelays()
+{
+    for (INT_PTR i = 0; i < m_slides.GetSize(); i++) {
+        CxFrame* f = m_slides[i]->m_pFrame;
+        if (f && f->delay < 999) f->delay++;
+    }
+    InvalidateRect(NULL, TRUE);
+}
+
+void XListView::DecreaseAllDelays()
+{
+    for (INT_PTR i = 0; i < m_slides.GetSize(); i++) {
+        CxFrame* f = m_slides[i]->m_pFrame;
+        if (f && f->delay > 1) f->delay--;
+    }
+    InvalidateRect(NULL, TRUE);
+}
+
+void XListView::DeleteSelectedFrames()
+{
+    if (AfxMessageBox(IDS_DELETE_FRAMES_CONFIRM, MB_OKCANCEL | MB_ICONQUESTION) == IDCANCEL) return;
+    // The box's message loop may have run: the strip is counted afresh.
+    const INT_PTR count = m_slides.GetSize();
+    INT_PTR selected = 0;
+    for (INT_PTR i = 0; i < count; i++)
+        if (m_slides[i]->m_bSelected) selected++;
+    if (selected == 0 || selected == count) return;
+
+    CxFrameArray* frames = GetFrameList();
+    for (INT_PTR i = count - 1; i >= 0; i--) {
+        CSlide* pSlide = m_slides[i];
+        if (!pSlide->m_bSelected) continue;
+        CxFrame* pFrame = pSlide->m_pFrame;
+        m_slides.RemoveAt(i);
+        delete pSlide;
+        // The record the slide showed: record i while the two stay aligned.
+        INT_PTR k = -1;
+        if (frames) {
+            if (i < frames->GetSize() && (*frames)[i] == pFrame) {
+                k = i;
+            } else {
+                for (INT_PTR j = 0; j < frames->GetSize(); j++)
+                    if ((*frames)[j] == pFrame) k = j;
+            }
+        }
+        if (k >= 0) {
+            frames->RemoveAt(k);
+            DeleteFrame(pFrame);
+        }
+    }
+    RecalcLayout();
+    SetScrollPos(SB_VERT, 0, TRUE);
+    m_nCurFrame = 1;
+    PostGotoFrame();
+    InvalidateRect(NULL, TRUE);
+}
+
+void XListView::InsertFrameAt(int nIndex, CxFrame* pFrame)
+{
+    if (!pFrame) return;
+    CxFrameArray* frames = GetFrameList();
+    if (!frames) {
+        DeleteFrame(pFrame);
+        return;
+    }
+    const int count = (int)std::min(frames->GetSize(), m_slides.GetSize());
+    nIndex = std::max(0, std::min(nIndex, count));
+    frames->InsertAt(nIndex, pFrame);
+    CSlide* pSlide = new CSlide;
+    pSlide->m_pFrame = pFrame;
+    pSlide->m_bSelected = TRUE;
+    m_slides.InsertAt(nIndex, pSlide);
+}
+
+void XListView::InsertImages(int nIndex)
+{
+    CFileDialog dlg(TRUE, L"*.*", NULL, 0,
+                    L"All Formats|*.JPG;*.JPEG;*.BMP;*.PNG;*.GIF|Bitmap Files (*.BMP)|*.BMP|JPEG (*.JPG;*.JPEG)|*.JPG;"
+                    L"*.JPEG|GIF (*.GIF)|*.GIF|PNG (*.PNG)|*.PNG||",
+                    NULL, 0, TRUE);
+    if (dlg.DoModal() != IDOK) return;
+    const CString path = dlg.GetPathName();
+    const int dot = path.ReverseFind(L'.');
+    const DWORD type = CxImage::GetTypeIdFromName(dot < 0 ? CString() : path.Mid(dot + 1));
+    CxImage* pImage = new CxImage;
+    if (!pImage->Load(path, type) || !pImage->IsValid()) {
+        delete pImage;
+        return;
+    }
+
+    for (INT_PTR i = 0; i < m_slides.GetSize(); i++) m_slides[i]->m_bSelected = FALSE;
+    CxFrameArray* frames = GetFrameList();
+    const int count = frames ? (int)std::min(frames->GetSize(), m_slides.GetSize()) : 0;
+    nIndex = std::max(0, std::min(nIndex, count));
+    int w, h;
+    if (count > 0 && m_slides[0]->m_pFrame && m_slides[0]->m_pFrame->image) {
+        w = (int)m_slides[0]->m_pFrame->image->GetWidth();
+        h = (int)m_slides[0]->m_pFrame->image->GetHeight();
+    } else {
+        w = (int)pImage->GetWidth();
+        h = (int)pImage->GetHeight();
+        CGifThread* store = CTovrelDlg::GetFrameStore();
+        if (store) store->SetCaptureRect(0, 0, w, h, 0);
+    }
+
+    if (type == CXIMAGE_FORMAT_GIF && CountGifFrames(path) > 1) {
+        CPictureEx picture;
+        if (picture.Load(path)) {
+            // The editor's window is the one to hold still while the frames are read.
+            CWnd* pTop = GetTopLevelParent();
+            CProgressWnd progress;
+            progress.Create(pTop ? pTop : AfxGetMainWnd(), L"Progress");
+            progress.GoModal(L"Progress", FALSE);
+            progress.SetRange(0, (int)picture.GetFrameCount() + 2, 1);
+            progress.SetText(L"Loading...");
+            ::PumpProgress(&progress);
+            CxFrameArray added;
+            picture.ExtractFrames(w, h, &added, &progress);
+            picture.UnLoad();
+            for (INT_PTR i = added.GetSize() - 1; i >= 0; i--) {
+                CxFrame* pFrame = added[i];
+                pFrame->image->Resample2(w, h, CxImage::IM_BICUBIC2, CxImage::OM_REPEAT);
+                InsertFrameAt(nIndex, pFrame);
+            }
+            added.RemoveAll();
+            progress.DestroyWindow();
+        }
+    } else {
+        CxImage* canvas = CreateBlackCanvas(w, h);
+        if (canvas && FitOnCanvas(*canvas, *pImage)) {
+            canvas->SetFlags(1, false);
+            CxFrame* pFrame = new CxFrame;
+            pFrame->image = canvas;
+            pFrame->delay = kStillDelay;
+            InsertFrameAt(nIndex, pFrame);
+        } else {
+            delete canvas;
+        }
+    }
+
+    delete pImage;
+    RecalcLayout();
+    m_nCurFrame = nIndex + 1;
+    PostGotoFrame();
+    InvalidateRect(NULL, TRUE);
+}

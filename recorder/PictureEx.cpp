@@ -1,0 +1,274 @@
+// Loading: the block walk, the one-image GIF of every frame and its decoding.
+#include "PictureEx.h"
+#include <string.h>
+#include "GifBlocks.h"
+
+namespace {
+
+// Decoded pictures of one GIF may take at most this much memory (frame pixels, 4 bytes each).
+const unsigned long long kMaxDecodedBytes = 2ull << 30;
+// Largest GIF file read into memory.
+const ULONGLONG kMaxFileSize = CXIMAGE_MAX_FILE_SIZE;
+
+IPicture* DecodePicture(HGLOBAL hGlobal, DWORD dwSize, BOOL bFreeOnRelease)
+{
+    IStream* pStream = NULL;
+    if (FAILED(::CreateStreamOnHGlobal(hGlobal, bFreeOnRelease, &pStream)) || !pStream) return NULL;
+    IPicture* pPicture = NULL;
+    if (FAILED(::OleLoadPicture(pStream, (LONG)dwSize, FALSE, IID_IPicture, (void**)&pPicture))) pPicture = NULL;
+    pStream->Release();
+    return pPicture;
+}
+
+}  // namespace
+
+CPictureEx::CPictureEx()
+    : m_bkColor(0xFFFFFF), m_curFrame(0), m_dataSize(0), m_readPos(0), m_gctSize(0), m_isGif(FALSE),
+      m_screenReady(FALSE), m_screenDC(NULL), m_screenBitmap(NULL), m_screenOldBitmap(NULL), m_saveDC(NULL),
+      m_saveBitmap(NULL), m_saveOldBitmap(NULL), m_picture(NULL), m_header(NULL), m_data(NULL), m_lsd(NULL)
+{
+    m_screenSize.cx = m_screenSize.cy = 0;
+}
+
+CPictureEx::~CPictureEx() { UnLoad(); }
+
+BOOL CPictureEx::Load(LPCTSTR pszFileName)
+{
+    UnLoad();
+    CFile file;
+    if (!pszFileName || !file.Open(pszFileName, CFile::modeRead | CFile::shareDenyWrite)) return FALSE;
+    HGLOBAL hGlobal = NULL;
+    DWORD dwSize = 0;
+    try {
+        const ULONGLONG len = file.GetLength();
+        if (len == 0 || len > kMaxFileSize) return FALSE;
+        dwSize = (DWORD)len;
+        hGlobal = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_NODISCARD, dwSize);
+        void* p = hGlobal ? ::GlobalLock(hGlobal) : NULL;
+        if (!p) {
+            if (hGlobal) ::GlobalFree(hGlobal);
+            return FALSE;
+        }
+        const UINT got = file.Read(p, dwSize);
+        ::GlobalUnlock(hGlobal);
+        if (got != dwSize) {
+            ::GlobalFree(hGlobal);
+            return FALSE;
+        }
+    } catch (CException* e) {
+        e->Delete();
+        if (hGlobal) ::GlobalFree(hGlobal);
+        return FALSE;
+    }
+    file.Close();
+    const BOOL ok = LoadFromMemory(hGlobal, dwSize);
+    ::GlobalFree(hGlobal);
+    return ok;
+}
+
+BOOL CPictureEx::LoadFromResource(LPCTSTR pszResourceName, LPCTSTR pszResourceType)
+{
+    UnLoad();
+    HINSTANCE hInst = AfxGetResourceHandle();
+    HRSRC hRes = ::FindResourceW(hInst, pszResourceName, pszResourceType);
+    if (!hRes) return FALSE;
+    HGLOBAL hResData = ::LoadResource(hInst, hRes);
+    const DWORD dwSize = ::SizeofResource(hInst, hRes);
+    const void* pRes = hResData ? ::LockResource(hResData) : NULL;
+    if (!pRes || dwSize == 0) return FALSE;
+    HGLOBAL hGlobal = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_NODISCARD, dwSize);
+    void* p = hGlobal ? ::GlobalLock(hGlobal) : NULL;
+    if (!p) {
+        if (hGlobal) ::GlobalFree(hGlobal);
+        return FALSE;
+    }
+    memcpy(p, pRes, dwSize);
+    ::GlobalUnlock(hGlobal);
+    ::FreeResource(hResData);
+    const BOOL ok = LoadFromMemory(hGlobal, dwSize);
+    ::GlobalFree(hGlobal);
+    return ok;
+}
+
+BOOL CPictureEx::LoadFromMemory(HGLOBAL hGlobal, DWORD dwSize)
+{
+    UnLoad();
+    if (!hGlobal) return FALSE;
+    const BYTE* data = (const BYTE*)::GlobalLock(hGlobal);
+    if (!data) return FALSE;
+    const SIZE_T blockSize = ::GlobalSize(hGlobal);
+    if (blockSize < dwSize) dwSize = (DWORD)blockSize;  // never read past the block
+    m_dataSize = dwSize;
+    m_header = m_data = data;
+    auto fail = [&]() {
+        ::GlobalUnlock(hGlobal);
+        m_header = m_data = m_lsd = NULL;
+        return FALSE;
+    };
+
+    GifHeader gh;
+    if (!GifReadHeader(data, m_dataSize, &gh)) {
+        m_isGif = m_dataSize >= 3 && memcmp(data, "GIF", 3) == 0;
+        return fail();
+    }
+    m_isGif = TRUE;
+    m_lsd = data + 6;
+    m_gctSize = gh.gctSize;
+    if (gh.bkIndex >= 0) m_bkColor = RGB(gh.bkRed, gh.bkGreen, gh.bkBlue);
+    m_screenSize.cx = (LONG)gh.screenWidth;
+    m_screenSize.cy = (LONG)gh.screenHeight;
+    // A screen that cannot be made is refused before anything is allocated.
+    if (!CxImage::IsSizeAllowed(gh.screenWidth, gh.screenHeight)) return fail();
+
+    UINT count = 0;
+    unsigned long long decoded = 0;
+    ResetReadPos();
+    for (GifFrameSpan f; GifNextFrame(m_data, m_dataSize, m_readPos, &f); count++) {
+        decoded += (unsigned long long)f.width * f.height * 4 + sizeof(GIFFRAME) + 1024;
+        if (decoded > kMaxDecodedBytes) return fail();
+    }
+    if (count == 0) return fail();
+
+    if (count == 1) {
+        ::GlobalUnlock(hGlobal);
+        m_header = m_data = m_lsd = NULL;
+        m_picture = DecodePicture(hGlobal, dwSize, FALSE);
+        if (!m_picture) return FALSE;
+    } else {
+        ResetReadPos();
+        UINT nLength = 0, nDelay = 0, nDisposal = 0;
+        SIZE size = {0, 0}, offset = {0, 0};
+        for (HGLOBAL hFrame; (hFrame = BuildFrameGif(nLength, nDelay, size, offset, nDisposal)) != NULL;) {
+            GIFFRAME frame;
+            frame.picture = DecodePicture(hFrame, nLength, TRUE);  // the stream frees the block
+            if (!frame.picture) continue;
+            frame.size = size;
+            frame.offset = offset;
+            frame.delay = nDelay;
+            frame.disposal = nDisposal;
+            m_frameList.Add(frame);
+        }
+        ::GlobalUnlock(hGlobal);
+        m_header = m_data = m_lsd = NULL;
+        if (m_frameList.GetSize() == 0) return FALSE;
+    }
+    return PrepareScreen(m_screenSize.cx, m_screenSize.cy);
+}
+
+CPictureEx::BlockType CPictureEx::PeekBlockType() const
+{
+    switch (GifPeekBlock(m_data, m_dataSize, m_readPos)) {
+    case GIFBLOCK_APPEXT: return BLOCK_APPEXT;
+    case GIFBLOCK_COMMENT: return BLOCK_COMMENT;
+    case GIFBLOCK_CONTROL: return BLOCK_CONTROLEXT;
+    case GIFBLOCK_PLAINTEXT: return BLOCK_PLAINTEXT;
+    case GIFBLOCK_IMAGE: return BLOCK_IMAGE;
+    case GIFBLOCK_TRAILER: return BLOCK_TRAILER;
+    default: return BLOCK_UNKNOWN;
+    }
+}
+
+long CPictureEx::BlockLength() const { return m_data ? (long)GifBlockLength(m_data, m_dataSize, m_readPos) : 0; }
+
+long CPictureEx::SubBlockLength(UINT nOffset) const
+{
+    return m_data ? (long)GifSubBlockLength(m_data, m_dataSize, nOffset) : 0;
+}
+
+BOOL CPictureEx::SkipBlock() { return m_data && GifSkipBlock(m_data, m_dataSize, m_readPos); }
+
+BOOL CPictureEx::SkipGraphicBlock() { return m_data && GifNextFrame(m_data, m_dataSize, m_readPos, NULL); }
+
+HGLOBAL CPictureEx::BuildFrameGif(UINT& nLength, UINT& nDelay, SIZE& size, SIZE& offset, UINT& nDisposal)
+{
+    nDisposal = 0;
+    GifFrameSpan f;
+    if (!m_data || !GifNextFrame(m_data, m_dataSize, m_readPos, &f)) return NULL;
+    nDelay = f.delay;
+    nDisposal = f.disposal;
+    if (f.image) {
+        size.cx = (LONG)f.width;
+        size.cy = (LONG)f.height;
+        offset.cx = (LONG)f.left;
+        offset.cy = (LONG)f.top;
+    }
+    const UINT head = 13 + m_gctSize;
+    nLength = head + f.span + 1;
+    HGLOBAL hFrame = ::GlobalAlloc(GMEM_FIXED, nLength);
+    if (!hFrame) return NULL;
+    BYTE* p = (BYTE*)hFrame;
+    memcpy(p, m_data, head);
+    memcpy(p + head, m_data + f.start, f.span);
+    p[nLength - 1] = 0x3B;
+    return hFrame;
+}
+
+BOOL CPictureEx::PrepareScreen(int width, int height)
+{
+    HDC hScreen = ::GetDC(NULL);
+    if (!hScreen) return FALSE;
+    HDC hMem = ::CreateCompatibleDC(hScreen);
+    if (!hMem) {
+        ::ReleaseDC(NULL, hScreen);
+        return FALSE;
+    }
+    HBITMAP hBmp = ::CreateCompatibleBitmap(hScreen, width, height);
+    ::ReleaseDC(NULL, hScreen);
+    if (!hBmp) {
+        ::DeleteDC(hMem);
+        return FALSE;
+    }
+    m_screenDC = hMem;
+    m_screenBitmap = hBmp;
+    m_screenOldBitmap = ::SelectObject(hMem, hBmp);
+    m_bkColor = ::GetSysColor(COLOR_BTNFACE);
+    RECT rc = {0, 0, width, height};
+    ::FillRect(hMem, &rc, (HBRUSH)(COLOR_MENU + 1));
+    m_screenReady = TRUE;
+    return TRUE;
+}
+
+void CPictureEx::SetBkColor(COLORREF clr)
+{
+    if (!m_screenReady) return;
+    m_bkColor = clr;
+    HBRUSH hBrush = ::CreateSolidBrush(clr);
+    RECT rc = {0, 0, m_screenSize.cx, m_screenSize.cy};
+    ::FillRect(m_screenDC, &rc, hBrush);
+    ::DeleteObject(hBrush);
+}
+
+void CPictureEx::UnLoad()
+{
+    if (m_picture) {
+        m_picture->Release();
+        m_picture = NULL;
+    }
+    for (INT_PTR i = 0; i < m_frameList.GetSize(); i++)
+        if (m_frameList[i].picture) m_frameList[i].picture->Release();
+    m_frameList.RemoveAll();
+    if (m_screenDC) {
+        ::SelectObject(m_screenDC, m_screenOldBitmap);
+        ::DeleteDC(m_screenDC);
+        m_screenDC = NULL;
+    }
+    if (m_screenBitmap) {
+        ::DeleteObject(m_screenBitmap);
+        m_screenBitmap = NULL;
+    }
+    m_screenOldBitmap = NULL;
+    if (m_saveDC) {
+        ::SelectObject(m_saveDC, m_saveOldBitmap);
+        ::DeleteDC(m_saveDC);
+        m_saveDC = NULL;
+    }
+    if (m_saveBitmap) {
+        ::DeleteObject(m_saveBitmap);
+        m_saveBitmap = NULL;
+    }
+    m_saveOldBitmap = NULL;
+    m_lsd = m_header = m_data = NULL;
+    m_screenReady = m_isGif = FALSE;
+    m_bkColor = 0xFFFFFF;
+    m_gctSize = m_readPos = m_curFrame = m_dataSize = 0;
+}

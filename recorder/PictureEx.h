@@ -1,0 +1,87 @@
+// Reads an animated GIF into frame records: walks its blocks, has the system's picture
+// decoder decode each frame as a one-image GIF, and plays the frames onto a logical screen
+// the way a GIF player does.
+#pragma once
+#include <afxwin.h>
+#include <ole2.h>
+#include <olectl.h>
+#include "GifThread.h"
+
+class CProgressWnd;
+
+struct GIFFRAME {
+    IPicture* picture;  // owned; released by UnLoad
+    SIZE size;          // from the image descriptor
+    SIZE offset;
+    UINT delay;     // 1/100 s; 0xFFFFFFFF without a graphic control extension
+    UINT disposal;  // 0 without an extension
+};
+
+typedef CArray<CxImage*, CxImage* const&> CxImageArray;
+
+class CPictureEx {
+public:
+    CPictureEx();
+    virtual ~CPictureEx();
+
+    BOOL Load(LPCTSTR pszFileName);
+    BOOL LoadFromResource(LPCTSTR pszResourceName, LPCTSTR pszResourceType);
+    // The caller keeps and frees hGlobal.
+    BOOL LoadFromMemory(HGLOBAL hGlobal, DWORD dwSize);
+    void UnLoad();
+
+    // Each frame still to play, fitted and centred on a black width x height canvas, appended
+    // to out. Returns the number of records appended.
+    int ExtractFrames(int width, int height, CxFrameArray* out, CProgressWnd* pProgress);
+    // The same with each record holding the whole logical screen.
+    int ExtractFramesAsIs(CxFrameArray* out, CProgressWnd* pProgress);
+    // The logical screen after each frame, as images.
+    int ExtractImages(CxImageArray* out, CProgressWnd* pProgress);
+    BOOL PumpProgress(CProgressWnd* pProgress);
+
+    SIZE GetSize() const { return m_screenSize; }
+    BOOL IsGif() const { return m_isGif; }
+    BOOL IsAnimatedGif() const { return m_isGif && m_frameList.GetSize() > 1; }
+    UINT GetFrameCount() const { return IsAnimatedGif() ? (UINT)m_frameList.GetSize() : 0; }
+    COLORREF GetBkColor() const { return m_bkColor; }
+    void SetBkColor(COLORREF clr);
+
+    SIZE m_screenSize;
+    COLORREF m_bkColor;
+    UINT m_curFrame;
+    UINT m_dataSize;
+    UINT m_readPos;
+    UINT m_gctSize;
+    BOOL m_isGif;
+    BOOL m_screenReady;
+    HDC m_screenDC;
+    HBITMAP m_screenBitmap;
+    HGDIOBJ m_screenOldBitmap;
+    HDC m_saveDC;
+    HBITMAP m_saveBitmap;
+    HGDIOBJ m_saveOldBitmap;
+    IPicture* m_picture;
+    const BYTE* m_header;
+    const BYTE* m_data;
+    const BYTE* m_lsd;
+    CArray<GIFFRAME, const GIFFRAME&> m_frameList;
+
+protected:
+    enum BlockType { BLOCK_UNKNOWN, BLOCK_APPEXT, BLOCK_COMMENT, BLOCK_CONTROLEXT, BLOCK_PLAINTEXT, BLOCK_IMAGE, BLOCK_TRAILER };
+
+    void ResetReadPos() { m_readPos = 13 + m_gctSize; }
+    BlockType PeekBlockType() const;
+    long BlockLength() const;
+    long SubBlockLength(UINT nOffset) const;
+    BOOL SkipBlock();
+    BOOL SkipGraphicBlock();
+    // The next frame as a one-image GIF in a fixed global block; NULL when there are no more.
+    HGLOBAL BuildFrameGif(UINT& nLength, UINT& nDelay, SIZE& size, SIZE& offset, UINT& nDisposal);
+    BOOL PrepareScreen(int width, int height);
+
+    // Plays the frames from m_curFrame on; take() receives the screen after each frame that
+    // rendered and returns FALSE to stop the play there.
+    template <class Take> void Play(CProgressWnd* pProgress, Take take);
+    void DisposeFrame(const GIFFRAME& frame);
+    static int FrameDelay(UINT nDelay);
+};

@@ -1,0 +1,132 @@
+// Playing the decoded frames onto the logical screen and taking a picture after each.
+#include "PictureEx.h"
+#include "FrameFit.h"
+#include "ProgressWnd.h"
+
+int CPictureEx::FrameDelay(UINT nDelay) { return (int)nDelay < 1 ? 5 : (int)nDelay; }
+
+BOOL CPictureEx::PumpProgress(CProgressWnd* pProgress) { return ::PumpProgress(pProgress); }
+
+void CPictureEx::DisposeFrame(const GIFFRAME& frame)
+{
+    if (frame.disposal == 2) {
+        RECT rc = {frame.offset.cx, frame.offset.cy, frame.offset.cx + frame.size.cx, frame.offset.cy + frame.size.cy};
+        HBRUSH hBrush = ::CreateSolidBrush(m_bkColor);
+        ::FillRect(m_screenDC, &rc, hBrush);
+        ::DeleteObject(hBrush);
+    } else if (frame.disposal == 3 && m_saveDC) {
+        ::BitBlt(m_screenDC, frame.offset.cx, frame.offset.cy, frame.size.cx, frame.size.cy, m_saveDC, 0, 0, SRCCOPY);
+        ::SelectObject(m_saveDC, m_saveOldBitmap);
+        ::DeleteDC(m_saveDC);
+        ::DeleteObject(m_saveBitmap);
+        m_saveDC = NULL;
+        m_saveBitmap = NULL;
+        m_saveOldBitmap = NULL;
+    }
+}
+
+template <class Take> void CPictureEx::Play(CProgressWnd* pProgress, Take take)
+{
+    if (!m_screenReady) return;
+    const UINT count = (UINT)m_frameList.GetSize();
+    // A frame left from an earlier play is disposed of first.
+    if (m_curFrame < count) DisposeFrame(m_frameList[m_curFrame]);
+    for (; m_curFrame < count; m_curFrame++) {
+        const GIFFRAME& frame = m_frameList[m_curFrame];
+        bool keepOn = true;
+        if (frame.picture) {
+            if (frame.disposal == 3 && !m_saveDC) {
+                m_saveDC = ::CreateCompatibleDC(m_screenDC);
+                m_saveBitmap = m_saveDC ? ::CreateCompatibleBitmap(m_screenDC, frame.size.cx, frame.size.cy) : NULL;
+                if (m_saveBitmap) {
+                    m_saveOldBitmap = ::SelectObject(m_saveDC, m_saveBitmap);
+                    ::BitBlt(m_saveDC, 0, 0, frame.size.cx, frame.size.cy, m_screenDC, frame.offset.cx,
+                             frame.offset.cy, SRCCOPY);
+                } else if (m_saveDC) {
+                    ::DeleteDC(m_saveDC);
+                    m_saveDC = NULL;
+                }
+            }
+            OLE_XSIZE_HIMETRIC hmWidth = 0;
+            OLE_YSIZE_HIMETRIC hmHeight = 0;
+            frame.picture->get_Width(&hmWidth);
+            frame.picture->get_Height(&hmHeight);
+            HRESULT hr = frame.picture->Render(m_screenDC, frame.offset.cx, frame.offset.cy, frame.size.cx,
+                                               frame.size.cy, 0, hmHeight, hmWidth, -hmHeight, NULL);
+            if (SUCCEEDED(hr)) {
+                ::GdiFlush();
+                keepOn = take(frame);
+            }
+            DisposeFrame(frame);
+        }
+        PumpProgress(pProgress);
+        if (!keepOn) {
+            m_curFrame++;
+            break;
+        }
+    }
+}
+
+int CPictureEx::ExtractFrames(int width, int height, CxFrameArray* out, CProgressWnd* pProgress)
+{
+    if (!out || !m_screenReady || m_curFrame >= (UINT)m_frameList.GetSize()) return 0;
+    CxImage* canvas = CreateBlackCanvas(width, height);
+    if (!canvas) return 0;
+    int added = 0;
+    Play(pProgress, [&](const GIFFRAME& frame) {
+        CxImage* image = new CxImage(*canvas);
+        CxImage screen;
+        if (!image->IsValid() || !screen.CreateFromHBITMAP(m_screenBitmap) || !FitOnCanvas(*image, screen)) {
+            delete image;
+            return FALSE;
+        }
+        image->SetFlags(1, false);
+        CxFrame* record = new CxFrame;
+        record->image = image;
+        record->delay = FrameDelay(frame.delay);
+        out->Add(record);
+        added++;
+        return TRUE;
+    });
+    delete canvas;
+    return added;
+}
+
+int CPictureEx::ExtractFramesAsIs(CxFrameArray* out, CProgressWnd* pProgress)
+{
+    if (!out) return 0;
+    int added = 0;
+    Play(pProgress, [&](const GIFFRAME& frame) {
+        CxImage* image = new CxImage;
+        if (!image->CreateFromHBITMAP(m_screenBitmap)) {
+            delete image;
+            return FALSE;
+        }
+        image->SetFlags(1, false);
+        CxFrame* record = new CxFrame;
+        record->image = image;
+        record->delay = FrameDelay(frame.delay);
+        out->Add(record);
+        added++;
+        return TRUE;
+    });
+    return added;
+}
+
+int CPictureEx::ExtractImages(CxImageArray* out, CProgressWnd* pProgress)
+{
+    if (!out) return 0;
+    int added = 0;
+    Play(pProgress, [&](const GIFFRAME&) {
+        CxImage* image = new CxImage;
+        if (!image->CreateFromHBITMAP(m_screenBitmap)) {
+            delete image;
+            return FALSE;
+        }
+        image->SetFlags(1, false);
+        out->Add(image);
+        added++;
+        return TRUE;
+    });
+    return added;
+}

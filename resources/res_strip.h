@@ -1,0 +1,2 @@
+// Frame strip editing commands.
+#define IDS_DELETE_FRAMES_CONFIRM 165
