@@ -77,7 +77,9 @@ public:
     static float FitScale(int w, int h, int wp, int hp);
 
     // Tools of the later parts; they act when their commands arrive.
-    void LoadFilterTable(int nIndex);
+    // Loads the table of filter nIndex (0 none) and names it on the filter button; FALSE and
+    // the filter reset to 0 when the table is missing or unusable.
+    BOOL LoadFilterTable(int nIndex);
     void ApplyFilterTable(CxImage* pImage);
     void CloseCinemagraph();
     void TrackCrop(CPoint point);

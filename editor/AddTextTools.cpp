@@ -8,15 +8,11 @@ void CAddTextDlg::OnBnClickedSpeed() {}
 void CAddTextDlg::OnBnClickedCrop() {}
 void CAddTextDlg::OnBnClickedCinemagraph() {}
 void CAddTextDlg::OnBnClickedFilter() {}
-LRESULT CAddTextDlg::OnFilterChanged(WPARAM, LPARAM) { return 0; }
 
 BOOL CAddTextDlg::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
 {
     return CDialog::OnSetCursor(pWnd, nHitTest, message);
 }
-
-void CAddTextDlg::LoadFilterTable(int) {}
-void CAddTextDlg::ApplyFilterTable(CxImage*) {}
 
 void CAddTextDlg::CloseCinemagraph()
 {

@@ -67,6 +67,30 @@ template <class Take> void CPictureEx::Play(CProgressWnd* pProgress, Take take)
     }
 }
 
+namespace {
+
+// The logical screen as a new included image; NULL when it cannot be read.
+CxImage* TakeScreen(HBITMAP hScreen)
+{
+    CxImage* image = new CxImage;
+    if (!image->CreateFromHBITMAP(hScreen)) {
+        delete image;
+        return NULL;
+    }
+    image->SetFlags(1, false);
+    return image;
+}
+
+void AppendFrame(CxFrameArray* out, CxImage* image, int delay)
+{
+    CxFrame* record = new CxFrame;
+    record->image = image;
+    record->delay = delay;
+    out->Add(record);
+}
+
+}  // namespace
+
 int CPictureEx::ExtractFrames(int width, int height, CxFrameArray* out, CProgressWnd* pProgress)
 {
     if (!out || !m_screenReady || m_curFrame >= (UINT)m_frameList.GetSize()) return 0;
@@ -81,10 +105,7 @@ int CPictureEx::ExtractFrames(int width, int height, CxFrameArray* out, CProgres
             return FALSE;
         }
         image->SetFlags(1, false);
-        CxFrame* record = new CxFrame;
-        record->image = image;
-        record->delay = FrameDelay(frame.delay);
-        out->Add(record);
+        AppendFrame(out, image, FrameDelay(frame.delay));
         added++;
         return TRUE;
     });
@@ -97,16 +118,9 @@ int CPictureEx::ExtractFramesAsIs(CxFrameArray* out, CProgressWnd* pProgress)
     if (!out) return 0;
     int added = 0;
     Play(pProgress, [&](const GIFFRAME& frame) {
-        CxImage* image = new CxImage;
-        if (!image->CreateFromHBITMAP(m_screenBitmap)) {
-            delete image;
-            return FALSE;
-        }
-        image->SetFlags(1, false);
-        CxFrame* record = new CxFrame;
-        record->image = image;
-        record->delay = FrameDelay(frame.delay);
-        out->Add(record);
+        CxImage* image = TakeScreen(m_screenBitmap);
+        if (!image) return FALSE;
+        AppendFrame(out, image, FrameDelay(frame.delay));
         added++;
         return TRUE;
     });
@@ -118,12 +132,8 @@ int CPictureEx::ExtractImages(CxImageArray* out, CProgressWnd* pProgress)
     if (!out) return 0;
     int added = 0;
     Play(pProgress, [&](const GIFFRAME&) {
-        CxImage* image = new CxImage;
-        if (!image->CreateFromHBITMAP(m_screenBitmap)) {
-            delete image;
-            return FALSE;
-        }
-        image->SetFlags(1, false);
+        CxImage* image = TakeScreen(m_screenBitmap);
+        if (!image) return FALSE;
         out->Add(image);
         added++;
         return TRUE;
