@@ -77,6 +77,8 @@ public:
     // changes nothing; m_nImportFault tells which.
     BOOL ImportWebp(LPCTSTR pszPath);
     BOOL ImportGif(LPCTSTR pszPath);
+    // The same through the GIF frame reader; no command uses it.
+    BOOL ImportGifPictureEx(LPCTSTR pszPath);
     BOOL ImportStill(LPCTSTR pszPath);
     enum { IMPORT_OK, IMPORT_REFUSED, IMPORT_REPORTED };
     int m_nImportFault;  // IMPORT_REPORTED: message 151 was shown
