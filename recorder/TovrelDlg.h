@@ -5,6 +5,7 @@
 #include "ButtonST.h"
 #include "MyBitmapButton.h"
 #include "resource.h"
+#include <functional>
 
 #define UM_LAYOUT_BORDERS (WM_USER + 101)  // wParam new capture-area height, 0 to keep
 
@@ -20,6 +21,7 @@ int ImportDelay(int nHundredths);
 BOOL CopyBgraToImage(const BYTE* pBgra, UINT nWidth, UINT nHeight, CxImage* pImage);
 
 class CBottomDialog;
+class CProgressWnd;
 class CPreviewWebpDlg;
 class CLeftDialog;
 class CRightDialog;
@@ -133,6 +135,10 @@ protected:
     // The import commands with their file dialogs, and the clipboard's GIF.
     void ImportFromFileDialog(UINT nCmd);
     void ImportGifFromClipboard();
+    // A GIF import: the probe, a progress window of the frame count + nExtraSteps, read() filling
+    // the staged frames (and the size, when it knows better), then the commit or the report.
+    BOOL ImportGifFrames(LPCTSTR pszPath, int nExtraSteps,
+                         const std::function<void(long, CProgressWnd&, CxFrameArray&, int&, int&)>& read);
     // Message 151 for a broken file; the import counts as reported.
     void ReportBrokenFile();
 

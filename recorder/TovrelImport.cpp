@@ -184,7 +184,8 @@ BOOL CTovrelDlg::ImportWebp(LPCTSTR pszPath)
     return bOk;
 }
 
-BOOL CTovrelDlg::ImportGif(LPCTSTR pszPath)
+BOOL CTovrelDlg::ImportGifFrames(LPCTSTR pszPath, int nExtraSteps,
+                                 const std::function<void(long, CProgressWnd&, CxFrameArray&, int&, int&)>& read)
 {
     m_nImportFault = IMPORT_REFUSED;
     int w = 0, h = 0;
@@ -195,8 +196,23 @@ BOOL CTovrelDlg::ImportGif(LPCTSTR pszPath)
     CxFrameArray staged;
     {
         CProgressWnd progress;
-        OpenProgress(progress, (int)n + 1);
+        OpenProgress(progress, (int)n + nExtraSteps);
         PumpProgress(&progress);
+        read(n, progress, staged, w, h);
+        if (staged.GetSize() > 0) CommitImport(staged, w, h);
+    }
+    m_bImporting = FALSE;
+    if (m_nImportFault != IMPORT_OK) {
+        FreeFrames(staged);
+        ReportBrokenFile();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CTovrelDlg::ImportGif(LPCTSTR pszPath)
+{
+    return ImportGifFrames(pszPath, 1, [pszPath](long n, CProgressWnd& progress, CxFrameArray& staged, int& w, int& h) {
         CxImage all;
         all.SetRetreiveAllFrames(true);
         all.SetFrame(n - 1);
@@ -217,45 +233,19 @@ BOOL CTovrelDlg::ImportGif(LPCTSTR pszPath)
             if (!StageFrame(staged, img, ImportDelay((int)pKitFrame->GetFrameDelay()))) break;
             PumpProgress(&progress);
         }
-        if (staged.GetSize() > 0) CommitImport(staged, w, h);
-    }
-    m_bImporting = FALSE;
-    if (m_nImportFault != IMPORT_OK) {
-        FreeFrames(staged);
-        ReportBrokenFile();
-        return FALSE;
-    }
-    return TRUE;
+    });
 }
 
 BOOL CTovrelDlg::ImportGifPictureEx(LPCTSTR pszPath)
 {
-    m_nImportFault = IMPORT_REFUSED;
-    int w = 0, h = 0;
-    const long n = ProbeGif(pszPath, &w, &h);
-    if (n < 0) ReportBrokenFile();
-    if (n <= 0) return FALSE;
-    m_bImporting = TRUE;
-    CxFrameArray staged;
-    {
-        CProgressWnd progress;
-        OpenProgress(progress, (int)n + 2);
-        PumpProgress(&progress);
+    return ImportGifFrames(pszPath, 2, [pszPath](long, CProgressWnd& progress, CxFrameArray& staged, int&, int&) {
         CPictureEx picture;
         if (picture.Load(pszPath)) {
             PumpProgress(&progress);
             picture.ExtractFramesAsIs(&staged, &progress);
         }
         picture.UnLoad();
-        if (staged.GetSize() > 0) CommitImport(staged, w, h);
-    }
-    m_bImporting = FALSE;
-    if (m_nImportFault != IMPORT_OK) {
-        FreeFrames(staged);
-        ReportBrokenFile();
-        return FALSE;
-    }
-    return TRUE;
+    });
 }
 
 BOOL CTovrelDlg::ImportStill(LPCTSTR pszPath)

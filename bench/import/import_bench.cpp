@@ -7,7 +7,7 @@
 //   import_bench.exe --rotate                  the rotation benchmark
 #include "TovrelApp.h"
 #include "TovrelDlg.h"
-#include <malloc.h>
+#include "BenchHeap.h"
 #include <stdio.h>
 #include <string.h>
 #include <algorithm>
@@ -17,48 +17,6 @@
 CTovrelApp theApp;
 
 namespace {
-
-double NowMs()
-{
-    LARGE_INTEGER f, c;
-    ::QueryPerformanceFrequency(&f);
-    ::QueryPerformanceCounter(&c);
-    return c.QuadPart * 1000.0 / f.QuadPart;
-}
-
-long long HeapInUse()
-{
-    struct mallinfo2 m = mallinfo2();
-    return (long long)(m.uordblks + m.hblkhd);
-}
-
-// Samples the C heap in use (the kit and libwebp allocate there) every millisecond.
-class CHeapPeak {
-public:
-    CHeapPeak() : m_base(HeapInUse()), m_peak(m_base), m_stop(0) { m_h = ::CreateThread(NULL, 0, Proc, this, 0, NULL); }
-    long long Stop()
-    {
-        ::InterlockedExchange(&m_stop, 1);
-        ::WaitForSingleObject(m_h, INFINITE);
-        ::CloseHandle(m_h);
-        m_peak = std::max(m_peak, HeapInUse());
-        return m_peak - m_base;
-    }
-
-private:
-    static DWORD WINAPI Proc(void* p)
-    {
-        CHeapPeak* s = (CHeapPeak*)p;
-        while (!s->m_stop) {
-            s->m_peak = std::max(s->m_peak, HeapInUse());
-            ::Sleep(1);
-        }
-        return 0;
-    }
-    long long m_base, m_peak;
-    volatile LONG m_stop;
-    HANDLE m_h;
-};
 
 std::vector<BYTE> ReadAll(LPCWSTR path)
 {
@@ -153,7 +111,7 @@ int ImportBench(LPCWSTR path)
         {
             std::vector<BYTE*> frames;
             UINT w = 0, h = 0;
-            CHeapPeak peak;
+            CHeapSampler peak(HeapInUse());
             const double t0 = NowMs();
             if (!BareLoop(path, frames, w, h)) return 1;
             bareMs[round] = NowMs() - t0;
@@ -165,7 +123,7 @@ int ImportBench(LPCWSTR path)
         }
         {
             dlg->m_gifThread.ClearFrames();
-            CHeapPeak peak;
+            CHeapSampler peak(HeapInUse());
             const double t0 = NowMs();
             if (!dlg->ImportWebp(path)) return 1;
             oursMs[round] = NowMs() - t0;
