@@ -6,7 +6,7 @@
 #include "GifThread.h"
 #include "bench_measure.h"
 #include "TovrelApp.h"
-#include <malloc.h>
+#include "BenchHeap.h"
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -57,6 +57,40 @@ CxImage* MakeFrame(int k)
     }
     img->SetFlags(1, false);
     return img;
+}
+
+double ThreadCpuMs()
+{
+    FILETIME c, e, k, u;
+    if (!::GetThreadTimes(::GetCurrentThread(), &c, &e, &k, &u)) return -1;
+    ULARGE_INTEGER kk, uu;
+    kk.LowPart = k.dwLowDateTime;
+    kk.HighPart = k.dwHighDateTime;
+    uu.LowPart = u.dwLowDateTime;
+    uu.HighPart = u.dwHighDateTime;
+    return (kk.QuadPart + uu.QuadPart) / 10000.0;
+}
+
+// Resident memory from the kernel; the peak is reset before each run.
+long StatusKb(const char* field)
+{
+    FILE* f = fopen("/proc/self/status", "r");
+    if (!f) return -1;
+    char line[256];
+    long v = -1;
+    size_t n = strlen(field);
+    while (fgets(line, sizeof(line), f))
+        if (strncmp(line, field, n) == 0 && line[n] == ':') v = atol(line + n + 1);
+    fclose(f);
+    return v;
+}
+
+bool ResetPeak()
+{
+    FILE* f = fopen("/proc/self/clear_refs", "w");
+    if (!f) return false;
+    bool ok = fputs("5", f) >= 0;
+    return fclose(f) == 0 && ok;
 }
 
 long long FileSize(LPCWSTR path)
