@@ -12,7 +12,7 @@ add_library(mirelant_core STATIC ${PROGRAM_SOURCES})
 target_include_directories(mirelant_core PUBLIC
     ${PROJECT_SOURCE_DIR}/controls ${PROJECT_SOURCE_DIR}/recorder ${PROJECT_SOURCE_DIR}/output
     ${PROJECT_SOURCE_DIR}/editor ${PROJECT_SOURCE_DIR}/resources)
-target_link_libraries(mirelant_core PUBLIC mfc cximage cef webp webpmux webpdemux png jpeg gif z)
+target_link_libraries(mirelant_core PUBLIC mfc cximage cef webp webpmux webpdemux png jpeg gif z qrencode)
 
 add_executable(mirelant ${PROJECT_SOURCE_DIR}/recorder/TheApp.cpp)
 add_dependencies(mirelant mirelant_res)

@@ -10,3 +10,4 @@
 #include "res_editor.h"
 #include "res_strip.h"
 #include "res_captions.h"
+#include "res_lan.h"
