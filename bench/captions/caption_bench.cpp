@@ -1,6 +1,6 @@
 // Repaints the editor's preview once per drag move over a 1280x720 frame: with five thick-outline
 // captions (one of them dragged), and the same repaint with no captions. Prints the time per
-// repaint of each and their ratio.
+// repaint of each (the fastest of five alternating rounds) and their ratio.
 //   caption_bench.exe [moves]
 #include "AddTextDlg.h"
 #include "TovrelApp.h"
@@ -103,20 +103,35 @@ int main(int argc, char** argv)
     Pump();
     dlg.UpdateWindow();
 
-    // warm-up, then the reference without captions
-    Run(dlg, moves / 10 + 1);
-    const double bare = Run(dlg, moves);
+    // Five captions, the first under the press point so that it is selected there and dragged.
+    CAPTION* caps[5];
+    for (int i = 0; i < 5; i++) caps[i] = MakeCaption(i);
+    auto place = [&] {
+        for (int i = 0; i < 5; i++) AddCaption(caps[i]);
+        dlg.InvalidateRect(NULL, FALSE);
+        dlg.UpdateWindow();  // measures them
+        caps[0]->x = (int)(30 * dlg.m_fScale) - 5;
+        caps[0]->y = (int)(60 * dlg.m_fScale) + caps[0]->cy - 5;
+    };
+    Run(dlg, moves / 10 + 1);  // warm-up
 
-    for (int i = 0; i < 5; i++) AddCaption(MakeCaption(i));
-    dlg.InvalidateRect(NULL, FALSE);
-    dlg.UpdateWindow();  // measures the captions
-    // the first caption is under the press point: selected there and dragged
-    CAPTION* first = (CAPTION*)theCaptionList.GetHead();
+    // Rounds alternate between the two, and the fastest round of each counts, so that a busy
+    // machine weighs on both alike.
+    const int rounds = 5, per = moves / rounds > 0 ? moves / rounds : 1;
+    double bare = 1e30, withCaptions = 1e30;
+    bool dragged = true;
+    for (int r = 0; r < rounds; r++) {
+        const double b = Run(dlg, per);
+        if (b < bare) bare = b;
+        place();
+        const int x0 = caps[0]->x;
+        const double w = Run(dlg, per);
+        if (w < withCaptions) withCaptions = w;
+        dragged = dragged && caps[0]->x != x0;
+        while (!theCaptionList.IsEmpty()) theCaptionList.RemoveHead();  // kept for the next round
+    }
+    for (CAPTION* c : caps) delete c;
     const CRect img = dlg.m_rcImage;
-    first->x = (int)(30 * dlg.m_fScale) - 5;
-    first->y = (int)(60 * dlg.m_fScale) + first->cy - 5;
-    const double withCaptions = Run(dlg, moves);
-    const bool dragged = first->x != (int)(30 * dlg.m_fScale) - 5;
 
     printf("frame %dx%d shown at scale %.2f in %dx%d, %d moves\n", W, H, dlg.m_fScale, img.Width(), img.Height(),
            moves);
@@ -125,7 +140,6 @@ int main(int argc, char** argv)
     printf("ratio captions / none         %.2f (target <= 2)\n", bare > 0 ? withCaptions / bare : 0);
 
     dlg.DestroyWindow();
-    EmptyCaptionList();
     theApp.m_pMainWnd = NULL;
     delete pMain;
     return 0;

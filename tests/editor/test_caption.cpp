@@ -1,49 +1,7 @@
 // Caption records, the caption list and its rule of freeing.
 #include "win_gtest.h"
 #include "Caption.h"
-#include <stdlib.h>
-
-// Every block freed by the program goes through here, so the tests can see which captions
-// were freed and how often.
-namespace {
-const int kWatch = 16;
-void* g_watched[kWatch];
-int g_freed[kWatch];
-
-void NoteFree(void* p)
-{
-    for (int i = 0; i < kWatch; i++)
-        if (p && g_watched[i] == p) g_freed[i]++;
-}
-
-void Watch(int i, void* p)
-{
-    g_watched[i] = p;
-    g_freed[i] = 0;
-}
-
-void Unwatch()
-{
-    for (int i = 0; i < kWatch; i++) g_watched[i] = NULL;
-}
-}  // namespace
-
-void* operator new(size_t n)
-{
-    void* p = malloc(n ? n : 1);
-    if (!p) throw std::bad_alloc();
-    return p;
-}
-void operator delete(void* p) noexcept
-{
-    NoteFree(p);
-    free(p);
-}
-void operator delete(void* p, size_t) noexcept
-{
-    NoteFree(p);
-    free(p);
-}
+#include "FreeWatch.h"
 
 namespace {
 
@@ -53,14 +11,14 @@ protected:
     void TearDown() override
     {
         EmptyCaptionList();
-        Unwatch();
+        UnwatchAll();
     }
     CAPTION* NewCaption(int i, int first, int last)
     {
         CAPTION* c = new CAPTION;
         c->nStartFrame = first;
         c->nEndFrame = last;
-        Watch(i, c);
+        WatchFree(i, c);
         return c;
     }
 };
@@ -77,9 +35,9 @@ TEST_F(CaptionList, EmptyingFreesEveryCaptionOnce)
     ASSERT_EQ(5, theCaptionList.GetCount());
     EmptyCaptionList();
     EXPECT_TRUE(theCaptionList.IsEmpty());
-    for (int i = 0; i < 5; i++) EXPECT_EQ(1, g_freed[i]) << "caption " << i;
+    for (int i = 0; i < 5; i++) EXPECT_EQ(1, FreedCount(i)) << "caption " << i;
     EmptyCaptionList();  // again: nothing left to free
-    for (int i = 0; i < 5; i++) EXPECT_EQ(1, g_freed[i]) << "caption " << i;
+    for (int i = 0; i < 5; i++) EXPECT_EQ(1, FreedCount(i)) << "caption " << i;
 }
 
 TEST_F(CaptionList, AppendedAtTheTailInDrawingOrder)
@@ -106,20 +64,20 @@ TEST_F(CaptionList, RemovingOneFreesOnlyThatOne)
     AddCaption(b);
     AddCaption(c);
     EXPECT_TRUE(RemoveCaption(b));
-    EXPECT_EQ(1, g_freed[1]);
-    EXPECT_EQ(0, g_freed[0]);
-    EXPECT_EQ(0, g_freed[2]);
+    EXPECT_EQ(1, FreedCount(1));
+    EXPECT_EQ(0, FreedCount(0));
+    EXPECT_EQ(0, FreedCount(2));
     ASSERT_EQ(2, theCaptionList.GetCount());
     EXPECT_EQ(a, theCaptionList.GetHead());
     EXPECT_EQ(c, theCaptionList.GetTail());
 
     CAPTION* stray = NewCaption(3, 1, 1);  // never in the list
     EXPECT_FALSE(RemoveCaption(stray));
-    EXPECT_EQ(0, g_freed[3]);
+    EXPECT_EQ(0, FreedCount(3));
     EXPECT_FALSE(RemoveCaption(NULL));
     EXPECT_EQ(2, theCaptionList.GetCount());
     delete stray;
-    EXPECT_EQ(1, g_freed[3]);
+    EXPECT_EQ(1, FreedCount(3));
 }
 
 TEST(Caption, CoversItsFramesInclusive)

@@ -2,11 +2,7 @@
 #pragma once
 #include "editor_fixture.h"
 #include "Caption.h"
-
-// Counts how often block p is freed, in slot i (0 to 7).
-void WatchFree(int i, void* p);
-int FreedCount(int i);
-void UnwatchAll();
+#include "FreeWatch.h"
 
 // A caption appended to the list: frames first..last at (x, y), measured size cx x cy.
 CAPTION* PutCaption(int first, int last, int x = 10, int y = 40, int cx = 0, int cy = 0, const WCHAR* text = L"AB");

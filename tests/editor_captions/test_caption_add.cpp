@@ -121,7 +121,9 @@ TEST_F(CaptionAdd, NewCaptionTakesItsStyleFromTheControls)
         EXPECT_EQ(U8(text), U8(c->textInfo.text));
         EXPECT_EQ(U8(NewCaptionText()), U8(List().GetItemText(0, 2))) << "the list shows it without line feeds";
     }
-    if (ppi == 96) EXPECT_EQ(-19, ((CAPTION*)theCaptionList.GetHead())->textInfo.lfont.lfHeight);
+    if (ppi == 96) {
+        EXPECT_EQ(-19, ((CAPTION*)theCaptionList.GetHead())->textInfo.lfont.lfHeight);
+    }
 }
 
 TEST_F(CaptionAdd, NothingIsAddedWithoutAFrame)

@@ -7,28 +7,14 @@ const COLORREF kWhite = RGB(255, 255, 255);
 const COLORREF kRed = RGB(230, 20, 20);
 const COLORREF kBlue = RGB(20, 40, 220);
 
-// A white memory DC holding a frame of w x h.
-struct FrameDC {
-    CDC dc;
-    CBitmap bmp;
-    CBitmap* old;
-    FrameDC(int w, int h)
-    {
-        CClientDC screen(NULL);
-        dc.CreateCompatibleDC(&screen);
-        bmp.CreateCompatibleBitmap(&screen, w, h);
-        old = dc.SelectObject(&bmp);
-        dc.FillSolidRect(0, 0, w, h, kWhite);
-    }
-    ~FrameDC() { dc.SelectObject(old); }
-    int Count(COLORREF c, const CRect& r)
-    {
-        int n = 0;
-        for (int y = r.top; y < r.bottom; y++)
-            for (int x = r.left; x < r.right; x++) n += dc.GetPixel(x, y) == c;
-        return n;
-    }
-};
+// Pixels of colour c in r.
+int Count(CDC& dc, COLORREF c, const CRect& r)
+{
+    int n = 0;
+    for (int y = r.top; y < r.bottom; y++)
+        for (int x = r.left; x < r.right; x++) n += dc.GetPixel(x, y) == c;
+    return n;
+}
 
 class CaptionPreview : public EditorTest {
 protected:
@@ -59,17 +45,17 @@ TEST_F(CaptionPreview, FourBackgroundStylesOnThePreview)
     const CRect all(0, 0, 200, 100);
     for (int style = 0; style <= 3; style++) {
         CAPTION* c = Styled(style);
-        FrameDC f(200, 100);
+        WhiteDC f(200, 100);
         m_pEditor->DrawCaption(&f.dc, c);
         ASSERT_GT(c->cx, 20) << style;
         ASSERT_GT(c->cy, 15) << style;
         const CRect box(c->x, c->y - c->cy, c->x + c->cx, c->y);
-        EXPECT_GT(f.Count(kRed, box), 40) << style;
-        EXPECT_EQ(f.Count(kRed, all), f.Count(kRed, box)) << "text inside its box, style " << style;
+        EXPECT_GT(Count(f.dc, kRed, box), 40) << style;
+        EXPECT_EQ(Count(f.dc, kRed, all), Count(f.dc, kRed, box)) << "text inside its box, style " << style;
         const int reach = style == 2 ? 1 : style == 3 ? 3 : 0;
         CRect around(box);
         around.InflateRect(reach, reach);
-        const int blue = f.Count(kBlue, all);
+        const int blue = Count(f.dc, kBlue, all);
         switch (style) {
         case 0: EXPECT_EQ(0, blue); break;
         case 1:
@@ -77,11 +63,11 @@ TEST_F(CaptionPreview, FourBackgroundStylesOnThePreview)
             EXPECT_EQ(kBlue, f.dc.GetPixel(box.right - 1, box.bottom - 1));
             EXPECT_EQ(kWhite, f.dc.GetPixel(box.left - 1, box.top));
             EXPECT_EQ(kWhite, f.dc.GetPixel(box.right, box.bottom - 1));
-            EXPECT_GT(f.Count(kBlue, box), box.Width() * box.Height() / 2);
+            EXPECT_GT(Count(f.dc, kBlue, box), box.Width() * box.Height() / 2);
             break;
         default:
             EXPECT_GT(blue, 20) << style;
-            EXPECT_EQ(blue, f.Count(kBlue, around)) << "outline within " << reach << " pixels";
+            EXPECT_EQ(blue, Count(f.dc, kBlue, around)) << "outline within " << reach << " pixels";
             break;
         }
         RemoveCaption(c);
@@ -93,7 +79,7 @@ TEST_F(CaptionPreview, SelectedCaptionIsOutlinedTwoPixelsOut)
     AddFrame(200, 100);
     Open();
     CAPTION* c = Styled(0, 1);
-    FrameDC f(200, 100);
+    WhiteDC f(200, 100);
     m_pEditor->DrawCaption(&f.dc, c);
     const COLORREF hi = GetSysColor(COLOR_HIGHLIGHT) & 0xFFFFFF;
     const int l = c->x - 2, t = c->y - c->cy - 2, r = c->x + c->cx + 2, b = c->y + 2;

@@ -3,6 +3,15 @@
 #include "Pump.h"
 #include "TovrelApp.h"
 
+WhiteDC::WhiteDC(int w, int h)
+{
+    CClientDC screen(NULL);
+    dc.CreateCompatibleDC(&screen);
+    bmp.CreateCompatibleBitmap(&screen, w, h);
+    old = dc.SelectObject(&bmp);
+    dc.FillSolidRect(0, 0, w, h, RGB(255, 255, 255));
+}
+
 void EditorTest::SetUp()
 {
     theUIScale = 1.0f;

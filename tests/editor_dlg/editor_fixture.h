@@ -15,6 +15,15 @@ public:
     using CAddTextDlg::m_nModalResult;
 };
 
+// A white memory bitmap of w x h selected into a DC, for the editor's drawing.
+struct WhiteDC {
+    CDC dc;
+    CBitmap bmp;
+    CBitmap* old;
+    WhiteDC(int w, int h);
+    ~WhiteDC() { dc.SelectObject(old); }
+};
+
 class EditorTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -1,24 +1,6 @@
 #include "editor_fixture.h"
 #include "TovrelApp.h"
 
-namespace {
-// A white memory bitmap of the preview's size for DrawFrame.
-struct PreviewDC {
-    CDC dc;
-    CBitmap bmp;
-    CBitmap* old;
-    PreviewDC(int w, int h)
-    {
-        CClientDC screen(NULL);
-        dc.CreateCompatibleDC(&screen);
-        bmp.CreateCompatibleBitmap(&screen, w, h);
-        old = dc.SelectObject(&bmp);
-        dc.FillSolidRect(0, 0, w, h, RGB(255, 255, 255));
-    }
-    ~PreviewDC() { dc.SelectObject(old); }
-};
-}  // namespace
-
 TEST_F(EditorTest, FramesAreFittedAndCentredInThePreview)
 {
     struct Case { int w, h; float scale; CRect image; } cases[] = {
@@ -32,7 +14,7 @@ TEST_F(EditorTest, FramesAreFittedAndCentredInThePreview)
     for (int i = 0; i < 3; i++) {
         const Case& c = cases[i];
         EXPECT_FLOAT_EQ(c.scale, CAddTextDlg::FitScale(c.w, c.h, 400, 300)) << i;
-        PreviewDC mem(400, 300);
+        WhiteDC mem(400, 300);
         m_pEditor->m_nCurFrame = i + 1;
         m_pEditor->DrawFrame(&mem.dc);
         EXPECT_FLOAT_EQ(c.scale, m_pEditor->m_fScale) << i;
@@ -53,14 +35,14 @@ TEST_F(EditorTest, AnExcludedFrameShowsOnlyTheHatch)
     m_pEditor->m_rcPreview.SetRect(10, 20, 410, 320);
     m_pEditor->m_nCurFrame = 1;
     {
-        PreviewDC mem(400, 300);
+        WhiteDC mem(400, 300);
         m_pEditor->DrawFrame(&mem.dc);
     }
     const CRect shown = m_pEditor->m_rcImage;
     EXPECT_EQ(CRect(110, 120, 310, 220), shown);
     m_pEditor->m_fScale = 3.0f;
     m_pEditor->m_nCurFrame = 2;
-    PreviewDC mem(400, 300);
+    WhiteDC mem(400, 300);
     m_pEditor->DrawFrame(&mem.dc);
     EXPECT_EQ(RGB(255, 255, 255), mem.dc.GetPixel(200, 150));
     EXPECT_EQ(shown, m_pEditor->m_rcImage);
