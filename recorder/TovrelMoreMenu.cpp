@@ -3,6 +3,7 @@
 #include "TovrelDlg.h"
 #include "TovrelApp.h"
 #include "TovrelUtil.h"
+#include "QRCodeDlg.h"
 #include <afxdlgs.h>
 #include <shellapi.h>
 
@@ -117,11 +118,18 @@ void CTovrelDlg::OnMoreCommand(UINT nCmd)
             ::ShellExecuteW(NULL, L"open", url, NULL, NULL, SW_SHOWMAXIMIZED);
         break;
     }
-    // The watermark dialogs, the LAN transfer, the about box, the text size and the version
-    // page are opened here once they exist.
+    case ID_LAN_TRANSFER: {
+        CFileDialog dlg(TRUE, L"*.*", NULL, 0, L"字体文件(*.ttf)|*.ttf||");
+        if (dlg.DoModal() == IDOK) {
+            CQRCodeDlg qr(NULL, dlg.GetPathName());
+            qr.DoModal();
+        }
+        break;
+    }
+    // The watermark dialogs, the about box, the text size and the version page are opened
+    // here once they exist.
     case ID_IMAGE_WATERMARK:
     case ID_TEXT_WATERMARK:
-    case ID_LAN_TRANSFER:
     case ID_ABOUT:
     case ID_VERSION_PAGE:
     case ID_TEXT_SIZE:
