@@ -3,7 +3,9 @@
 #include "TovrelDlg.h"
 #include "TovrelApp.h"
 #include "TovrelUtil.h"
+#include "LogoSettingDlg.h"
 #include "QRCodeDlg.h"
+#include "TxtLogoSettingDlg.h"
 #include <afxdlgs.h>
 #include <shellapi.h>
 
@@ -126,10 +128,17 @@ void CTovrelDlg::OnMoreCommand(UINT nCmd)
         }
         break;
     }
-    // The watermark dialogs, the about box, the text size and the version page are opened
-    // here once they exist.
-    case ID_IMAGE_WATERMARK:
-    case ID_TEXT_WATERMARK:
+    case ID_IMAGE_WATERMARK: {
+        CLogoSettingDlg dlg(NULL);
+        dlg.DoModal();
+        break;
+    }
+    case ID_TEXT_WATERMARK: {
+        CTxtLogoSettingDlg dlg(NULL);
+        dlg.DoModal();
+        break;
+    }
+    // The about box, the text size and the version page are opened here once they exist.
     case ID_ABOUT:
     case ID_VERSION_PAGE:
     case ID_TEXT_SIZE:

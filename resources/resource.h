@@ -14,3 +14,4 @@
 #include "res_strip.h"
 #include "res_captions.h"
 #include "res_lan.h"
+#include "res_logo.h"
