@@ -8,6 +8,7 @@
 #include "RoundSliderCtrl.h"
 #include "GifThread.h"
 #include "Caption.h"
+#include "DialogFontScaler.h"
 #include "resource.h"
 
 #ifndef UM_FILTER_CHANGED
@@ -62,6 +63,7 @@ public:
     CPoint m_ptLast;
     CCinemagraphDlg* m_pCinemagraphDlg;
     int m_nBrushSize;
+    CDialogFontScaler m_fontScaler;
 
     int GetCurFrame() const { return m_nCurFrame; }
     void LayoutControls(BOOL bStore);

@@ -3,6 +3,7 @@
 #pragma once
 #include <afxwin.h>
 #include <afxcmn.h>
+#include "DialogFontScaler.h"
 #include "resource.h"
 
 class CxImage;
@@ -25,6 +26,7 @@ public:
     CxImage* m_pLogo;
     CBrush m_brHatch;
     CSliderCtrl m_sliderWidth;
+    CDialogFontScaler m_fontScaler;
 
 protected:
     // The file the user picks; FALSE when the dialog was cancelled.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include "SockThread.h"
+#include "DialogFontScaler.h"
 #include "resource.h"
 
 class CxImage;
@@ -36,6 +37,7 @@ public:
     int m_nPort;
     CSockThread m_sockThread;
     CxImage* m_pQrImage;
+    CDialogFontScaler m_fontScaler;
 
 protected:
     // The addresses offered in the list: the machine's IPv4 addresses that a phone on the

@@ -4,6 +4,7 @@
 #include <afxwin.h>
 #include <afxctrl.h>
 #include "ColorPicker.h"
+#include "DialogFontScaler.h"
 #include "resource.h"
 
 class CTxtLogoSettingDlg : public CDialog {
@@ -22,6 +23,7 @@ public:
     CColorPicker m_btnBkColor;
     CBrush m_brHatch;
     CComboBox m_cbFont;
+    CDialogFontScaler m_fontScaler;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -15,3 +15,4 @@
 #include "res_captions.h"
 #include "res_lan.h"
 #include "res_logo.h"
+#include "res_curve.h"
