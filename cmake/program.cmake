@@ -14,6 +14,7 @@ target_include_directories(mirelant_core PUBLIC
     ${PROJECT_SOURCE_DIR}/editor ${PROJECT_SOURCE_DIR}/resources)
 target_link_libraries(mirelant_core PUBLIC mfc cximage cef webp webpmux webpdemux png jpeg gif gd z)
 target_link_libraries(mirelant_core PUBLIC mfc cximage cef webbrowser webp webpmux webpdemux png jpeg gif z)
+target_link_libraries(mirelant_core PUBLIC mfc cximage cef webp webpmux webpdemux png jpeg gif z qrencode)
 
 add_executable(mirelant ${PROJECT_SOURCE_DIR}/recorder/TheApp.cpp)
 add_dependencies(mirelant mirelant_res)

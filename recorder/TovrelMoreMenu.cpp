@@ -6,6 +6,9 @@
 #include "DsDlgAbout.h"
 #include "FontSizeDlg.h"
 #include "UpdateDlg.h"
+#include "LogoSettingDlg.h"
+#include "QRCodeDlg.h"
+#include "TxtLogoSettingDlg.h"
 #include <afxdlgs.h>
 #include <shellapi.h>
 
@@ -139,6 +142,28 @@ void CTovrelDlg::OnMoreCommand(UINT nCmd)
     case ID_IMAGE_WATERMARK:
     case ID_TEXT_WATERMARK:
     case ID_LAN_TRANSFER:
+    case ID_LAN_TRANSFER: {
+        CFileDialog dlg(TRUE, L"*.*", NULL, 0, L"字体文件(*.ttf)|*.ttf||");
+        if (dlg.DoModal() == IDOK) {
+            CQRCodeDlg qr(NULL, dlg.GetPathName());
+            qr.DoModal();
+        }
+        break;
+    }
+    case ID_IMAGE_WATERMARK: {
+        CLogoSettingDlg dlg(NULL);
+        dlg.DoModal();
+        break;
+    }
+    case ID_TEXT_WATERMARK: {
+        CTxtLogoSettingDlg dlg(NULL);
+        dlg.DoModal();
+        break;
+    }
+    // The about box, the text size and the version page are opened here once they exist.
+    case ID_ABOUT:
+    case ID_VERSION_PAGE:
+    case ID_TEXT_SIZE:
     default:
         break;
     }

@@ -15,4 +15,6 @@
 #include "res_cropfilter.h"
 #include "res_strip.h"
 #include "res_captions.h"
+#include "res_lan.h"
+#include "res_logo.h"
 #include "res_curve.h"

@@ -117,8 +117,21 @@ TEST_F(ImportTest, CommandEffectsTable)
     // Commands of dialogs not there yet, and unknown ones, change nothing and open nothing.
     CDialogAnswerer answer(IDCANCEL);
     for (UINT cmd : {ID_IMAGE_WATERMARK, ID_TEXT_WATERMARK, ID_LAN_TRANSFER, 12345})
+    for (UINT cmd : {ID_VERSION_PAGE, 12345})
         m_dlg->OnMoreCommand(cmd);
     EXPECT_EQ(0, answer.Count());
+}
+
+// The watermark commands open their dialogs; the LAN transfer first asks for a font file, and
+// a cancelled choice sends nothing.
+TEST_F(ImportTest, DialogCommandsOpenTheirDialogs)
+{
+    CDialogAnswerer answer(IDCANCEL);
+    for (UINT cmd : {ID_IMAGE_WATERMARK, ID_TEXT_WATERMARK, ID_LAN_TRANSFER}) m_dlg->OnMoreCommand(cmd);
+    ASSERT_EQ(3, answer.Count());
+    EXPECT_EQ("自定义水印设置", answer.Dialogs()[0].title);
+    EXPECT_EQ("自定义水印设置", answer.Dialogs()[1].title);
+    EXPECT_NE("扫描二维码", answer.Dialogs()[2].title);
 }
 
 TEST_F(ImportTest, TopmostCommandTogglesTheSetting)

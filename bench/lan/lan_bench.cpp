@@ -1,0 +1,176 @@
+// Sends a 20 MB file over 127.0.0.1 through CSockThread (file reads, progress messages and
+// all) and through a bare loop of blocking 64 KB sends of the same bytes from memory, and
+// prints the time of each and their ratio (best of the rounds).
+//   lan_bench.exe [--rounds N]
+#ifndef NOMINMAX
+#define NOMINMAX  // Winsock's headers pull in the min/max macros
+#endif
+#include <winsock2.h>
+#include "SockThread.h"
+#include "TovrelApp.h"
+#include <process.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <string>
+#include <vector>
+
+CTovrelApp theApp;
+
+namespace {
+
+const size_t kSize = 20 * 1024 * 1024;
+
+double NowMs()
+{
+    LARGE_INTEGER f, c;
+    ::QueryPerformanceFrequency(&f);
+    ::QueryPerformanceCounter(&c);
+    return (double)c.QuadPart * 1000.0 / (double)f.QuadPart;
+}
+
+SOCKET Connect(int port)
+{
+    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in a = {};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = inet_addr("127.0.0.1");
+    a.sin_port = htons((u_short)port);
+    if (connect(s, (sockaddr*)&a, sizeof(a)) != 0) {
+        closesocket(s);
+        return INVALID_SOCKET;
+    }
+    return s;
+}
+
+// Reads until the peer closes; the byte count.
+size_t Drain(SOCKET s)
+{
+    std::vector<char> buf(1 << 16);
+    size_t total = 0;
+    int n;
+    while ((n = recv(s, &buf[0], (int)buf.size(), 0)) > 0) total += n;
+    return total;
+}
+
+// Pumps this thread's messages (the server's reports) until msg arrives.
+LPARAM WaitFor(HWND h, UINT msg)
+{
+    MSG m;
+    for (;;) {
+        if (!GetMessageW(&m, NULL, 0, 0)) return -1;
+        if (m.hwnd == h && m.message == msg) return m.lParam;
+    }
+}
+
+double ServerRound(LPCWSTR path, HWND notify)
+{
+    CSockThread server;
+    server.SetNotifyWindow(notify);
+    server.SetTarget(path, "127.0.0.1");
+    double t0 = NowMs();
+    if (!server.Start()) return -1;
+    int port = (int)WaitFor(notify, UM_SEND_LISTENING);
+    SOCKET c = Connect(port);
+    send(c, "1", 1, 0);
+    size_t got = Drain(c);
+    closesocket(c);
+    LPARAM ok = WaitFor(notify, UM_SEND_FINISHED);
+    double t = NowMs() - t0;
+    server.Stop();
+    if (got != kSize || ok != 1) {
+        fprintf(stderr, "server round: %zu bytes, result %ld\n", got, (long)ok);
+        return -1;
+    }
+    return t;
+}
+
+struct Bare {
+    const std::string* bytes;
+    SOCKET listener;
+};
+
+unsigned __stdcall BareServer(void* p)
+{
+    Bare* b = (Bare*)p;
+    SOCKET c = accept(b->listener, NULL, NULL);
+    char req[1024];
+    recv(c, req, sizeof(req), 0);
+    const char* d = b->bytes->data();
+    size_t left = b->bytes->size();
+    while (left > 0) {
+        int n = send(c, d, (int)(left < 65536 ? left : 65536), 0);
+        if (n <= 0) break;
+        d += n;
+        left -= n;
+    }
+    shutdown(c, SD_SEND);
+    closesocket(c);
+    return 0;
+}
+
+double BareRound(const std::string& bytes)
+{
+    SOCKET ls = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in a = {};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = inet_addr("127.0.0.1");
+    a.sin_port = htons(8899);
+    if (bind(ls, (sockaddr*)&a, sizeof(a)) != 0 || listen(ls, 1) != 0) return -1;
+    Bare b = {&bytes, ls};
+    double t0 = NowMs();
+    HANDLE h = (HANDLE)_beginthreadex(NULL, 0, BareServer, &b, 0, NULL);
+    SOCKET c = Connect(8899);
+    send(c, "1", 1, 0);
+    size_t got = Drain(c);
+    closesocket(c);
+    WaitForSingleObject(h, INFINITE);
+    double t = NowMs() - t0;
+    CloseHandle(h);
+    closesocket(ls);
+    return got == bytes.size() ? t : -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    int rounds = 5;
+    for (int i = 1; i + 1 < argc; i++)
+        if (!strcmp(argv[i], "--rounds")) rounds = atoi(argv[i + 1]);
+    WSADATA wsa;
+    WSAStartup(MAKEWORD(2, 2), &wsa);
+    std::string bytes(kSize, '\0');
+    for (size_t i = 0; i < kSize; i++) bytes[i] = (char)(i * 2654435761u >> 13);
+    WCHAR tmp[MAX_PATH], path[MAX_PATH];
+    GetTempPathW(MAX_PATH, tmp);
+    wsprintfW(path, L"%slan_bench_%u.bin", tmp, GetCurrentProcessId());
+    HANDLE f = CreateFileW(path, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    DWORD w = 0;
+    WriteFile(f, bytes.data(), (DWORD)kSize, &w, NULL);
+    CloseHandle(f);
+    HWND notify = CreateWindowW(L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, NULL, NULL, NULL);
+
+    double best[2] = {1e30, 1e30};
+    for (int r = 0; r < rounds; r++) {
+        // alternate the order so neither side always runs on a warm cache
+        for (int k = 0; k < 2; k++) {
+            int which = (r + k) % 2;
+            double t = which == 0 ? ServerRound(path, notify) : BareRound(bytes);
+            if (t < 0) {
+                fprintf(stderr, "round failed\n");
+                DeleteFileW(path);
+                return 1;
+            }
+            if (t < best[which]) best[which] = t;
+        }
+    }
+    DeleteFileW(path);
+    printf("20 MB over loopback, best of %d rounds\n", rounds);
+    printf("CSockThread (file, 64 KB chunks, progress): %.1f ms\n", best[0]);
+    printf("bare Winsock, 64 KB sends from memory:       %.1f ms\n", best[1]);
+    printf("ratio ours / bare: %.3f\n", best[0] / best[1]);
+    printf("RESULT ours_ms=%.0f bare_ms=%.0f\n", best[0], best[1]);
+    WSACleanup();
+    return 0;
+}

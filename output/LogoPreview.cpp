@@ -1,0 +1,53 @@
+#include "LogoPreview.h"
+#include <afxctrl.h>
+#include "resource.h"
+
+CRect LogoPreviewRect(CWnd* pDlg)
+{
+    CRect rc(0, 0, 0, 0);
+    CWnd* box = pDlg->GetDlgItem(IDC_LOGO_GROUP);
+    if (!box) return rc;
+    box->GetWindowRect(&rc);
+    pDlg->ScreenToClient(&rc);
+    rc.OffsetRect(rc.Width() + 22, 0);
+    return rc;
+}
+
+CPoint LogoCornerOffset(int nCorner, int w, int h, int W, int H)
+{
+    switch (nCorner) {
+    case 1: return CPoint(0, H - h);
+    case 2: return CPoint(W - w, 0);
+    case 3: return CPoint(W - w, H - h);
+    default: return CPoint(0, 0);
+    }
+}
+
+int ClampCorner(int nCorner) { return nCorner >= 0 && nCorner <= 3 ? nCorner : 0; }
+
+void FillCornerList(CComboBox* pList, int nCorner)
+{
+    for (UINT id = IDS_LOGO_TOP_LEFT; id <= IDS_LOGO_BOTTOM_RIGHT; id++) {
+        CString s;
+        s.LoadString(id);
+        pList->AddString(s);
+    }
+    pList->SetCurSel(ClampCorner(nCorner));
+}
+
+void PaintLogoPreview(CDC* pDC, const CRect& rcArea, CBrush& brHatch,
+                      const std::function<void(CDC& dc, int W, int H)>& draw)
+{
+    int W = rcArea.Width(), H = rcArea.Height();
+    if (W <= 0 || H <= 0) return;
+    CDC mem;
+    CBitmap bmp;
+    if (!mem.CreateCompatibleDC(pDC) || !bmp.CreateCompatibleBitmap(pDC, W, H)) return;
+    CBitmap* old = mem.SelectObject(&bmp);
+    ::SetBrushOrgEx(mem.GetSafeHdc(), 0, 0, NULL);
+    CRect all(0, 0, W, H);
+    mem.FillRect(&all, &brHatch);
+    draw(mem, W, H);
+    pDC->BitBlt(rcArea.left, rcArea.top, W, H, &mem, 0, 0, SRCCOPY);
+    mem.SelectObject(old);
+}

@@ -1,0 +1,19 @@
+// The preview area the two watermark dialogs share: a hatched square beside their settings
+// with the watermark in one corner.
+#pragma once
+#include <afxwin.h>
+#include <afxctrl.h>
+#include <functional>
+
+// Group box 1033's rectangle (client coordinates) moved right by its width + 22 pixels.
+CRect LogoPreviewRect(CWnd* pDlg);
+// Top-left corner of a w x h watermark in a W x H preview: 1 bottom-left, 2 top-right,
+// 3 bottom-right, anything else top-left.
+CPoint LogoCornerOffset(int nCorner, int w, int h, int W, int H);
+// A stored corner as the lists show it: 0..3, anything else 0.
+int ClampCorner(int nCorner);
+// Fills the corner list with texts 207..210 and selects the (clamped) corner.
+void FillCornerList(CComboBox* pList, int nCorner);
+// Paints the preview in one BitBlt: the hatch, then draw(dc, W, H) over it.
+void PaintLogoPreview(CDC* pDC, const CRect& rcArea, CBrush& brHatch,
+                      const std::function<void(CDC& dc, int W, int H)>& draw);

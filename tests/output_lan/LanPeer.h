@@ -1,0 +1,43 @@
+// The phone's side of the LAN transfer on 127.0.0.1, and a window that records the server's reports.
+#pragma once
+#ifndef NOMINMAX
+#define NOMINMAX  // Winsock's headers pull in the min/max macros
+#endif
+#include <winsock2.h>
+#include <windows.h>
+#include <string>
+#include <vector>
+
+struct LanReport {
+    UINT msg;
+    LPARAM value;
+};
+
+// A hidden window that keeps every UM_SEND_* message posted to it.
+class CReportWindow {
+public:
+    CReportWindow();
+    ~CReportWindow();
+    HWND Handle() const { return m_hWnd; }
+    const std::vector<LanReport>& Reports() const { return m_reports; }
+    // The value of the first report of msg; -1 when none came.
+    LPARAM First(UINT msg) const;
+    int Count(UINT msg) const;
+    // Pumps until a report of msg arrives; FALSE after timeoutMs.
+    bool WaitFor(UINT msg, DWORD timeoutMs);
+
+private:
+    static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
+    HWND m_hWnd;
+    std::vector<LanReport> m_reports;
+};
+
+// A TCP client of 127.0.0.1:port (blocking, with receive time-out); INVALID_SOCKET on failure.
+SOCKET ConnectLoopback(int port, DWORD recvTimeoutMs = 5000);
+// Reads until the server closes the connection; *pbReset tells a reset apart.
+std::string ReadToClose(SOCKET s, bool* pbReset = NULL);
+// Listens on 127.0.0.1:port (taking it from the server); INVALID_SOCKET when it is in use.
+SOCKET OccupyPort(int port);
+// A file of n pseudo-random bytes.
+std::string MakeBytes(size_t n, unsigned seed = 1);
+bool WriteBytes(const wchar_t* path, const std::string& bytes);

@@ -1,0 +1,225 @@
+#include "LanPeer.h"
+#include "win_gtest.h"
+#include "SockThread.h"
+#include "TovrelApp.h"
+#include "Pump.h"
+#include "TempDir.h"
+
+CTovrelApp theApp;
+
+namespace {
+
+class SockThreadTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        WSADATA wsa;
+        ASSERT_EQ(0, WSAStartup(MAKEWORD(2, 2), &wsa));
+        m_server.SetNotifyWindow(m_reports.Handle());
+    }
+    void TearDown() override
+    {
+        m_server.Stop();
+        WSACleanup();
+    }
+    // Serves file bytes from a fresh file; returns the port it listens on (0 on failure).
+    int Serve(const std::string& bytes)
+    {
+        m_path = m_dir.File(L"sent.bin");
+        EXPECT_TRUE(WriteBytes(m_path, bytes));
+        m_server.SetTarget(m_path, "127.0.0.1");
+        if (!m_server.Start() || !m_reports.WaitFor(UM_SEND_LISTENING, 5000)) return 0;
+        return (int)m_reports.First(UM_SEND_LISTENING);
+    }
+    CTempDir m_dir{L"lan_sock"};
+    CString m_path;
+    CReportWindow m_reports;
+    CSockThread m_server;
+};
+
+TEST_F(SockThreadTest, FileRequestGetsExactlyTheFileThenSuccess)
+{
+    std::string bytes = MakeBytes(300 * 1024 + 17);
+    int port = Serve(bytes);
+    ASSERT_EQ(LAN_FIRST_PORT, port);
+    SOCKET c = ConnectLoopback(port);
+    ASSERT_NE(INVALID_SOCKET, c);
+    ASSERT_EQ(1, send(c, "1", 1, 0));
+    bool reset = true;
+    std::string got = ReadToClose(c, &reset);
+    closesocket(c);
+    EXPECT_FALSE(reset);
+    EXPECT_TRUE(got == bytes) << got.size() << " bytes arrived of " << bytes.size();
+    ASSERT_TRUE(m_reports.WaitFor(UM_SEND_FINISHED, 5000));
+    EXPECT_EQ(1, m_reports.First(UM_SEND_FINISHED));
+    EXPECT_EQ(0, m_reports.First(UM_SEND_PROGRESS));  // the phone connected
+    EXPECT_EQ((LPARAM)bytes.size(), m_reports.Reports()[m_reports.Reports().size() - 2].value);
+}
+
+// Requests that do not ask for the file: nothing is sent and the transfer failed.
+TEST_F(SockThreadTest, OtherRequestsGetNothingThenFailure)
+{
+    const char* requests[] = {"CLS", "0", "A", "CLS1"};
+    for (const char* req : requests) {
+        SCOPED_TRACE(req);
+        m_server.Stop();
+        CReportWindow reports;
+        m_server.SetNotifyWindow(reports.Handle());
+        m_path = m_dir.File(L"x.gif");
+        WriteBytes(m_path, "GIF89a");
+        m_server.SetTarget(m_path, "127.0.0.1");
+        ASSERT_TRUE(m_server.Start());
+        ASSERT_TRUE(reports.WaitFor(UM_SEND_LISTENING, 5000));
+        SOCKET c = ConnectLoopback((int)reports.First(UM_SEND_LISTENING));
+        ASSERT_NE(INVALID_SOCKET, c);
+        send(c, req, lstrlenA(req), 0);
+        EXPECT_EQ("", ReadToClose(c));
+        closesocket(c);
+        ASSERT_TRUE(reports.WaitFor(UM_SEND_FINISHED, 5000));
+        EXPECT_EQ(0, reports.First(UM_SEND_FINISHED));
+    }
+}
+
+TEST_F(SockThreadTest, EmptyFileIsSentAsNoBytesAndSucceeds)
+{
+    int port = Serve("");
+    SOCKET c = ConnectLoopback(port);
+    ASSERT_NE(INVALID_SOCKET, c);
+    send(c, "9", 1, 0);
+    EXPECT_EQ("", ReadToClose(c));
+    closesocket(c);
+    ASSERT_TRUE(m_reports.WaitFor(UM_SEND_FINISHED, 5000));
+    EXPECT_EQ(1, m_reports.First(UM_SEND_FINISHED));
+}
+
+TEST_F(SockThreadTest, TakenPortsAreSkipped)
+{
+    SOCKET a = OccupyPort(8881), b = OccupyPort(8882);
+    ASSERT_NE(INVALID_SOCKET, a);
+    ASSERT_NE(INVALID_SOCKET, b);
+    EXPECT_EQ(8883, Serve("abc"));
+    closesocket(a);
+    closesocket(b);
+}
+
+TEST_F(SockThreadTest, NoFreePortIsAFailure)
+{
+    std::vector<SOCKET> taken;
+    for (int p = LAN_FIRST_PORT; p <= LAN_LAST_PORT; p++) taken.push_back(OccupyPort(p));
+    m_server.SetTarget(m_dir.File(L"none.gif"), "127.0.0.1");
+    ASSERT_TRUE(m_server.Start());
+    ASSERT_TRUE(m_reports.WaitFor(UM_SEND_FINISHED, 5000));
+    EXPECT_EQ(0, m_reports.First(UM_SEND_FINISHED));
+    EXPECT_EQ(0, m_reports.Count(UM_SEND_LISTENING));
+    for (SOCKET s : taken) closesocket(s);
+}
+
+TEST_F(SockThreadTest, MissingFileIsAFailure)
+{
+    m_server.SetTarget(m_dir.File(L"missing.gif"), "127.0.0.1");
+    ASSERT_TRUE(m_server.Start());
+    ASSERT_TRUE(m_reports.WaitFor(UM_SEND_LISTENING, 5000));
+    SOCKET c = ConnectLoopback((int)m_reports.First(UM_SEND_LISTENING));
+    send(c, "1", 1, 0);
+    EXPECT_EQ("", ReadToClose(c));
+    closesocket(c);
+    ASSERT_TRUE(m_reports.WaitFor(UM_SEND_FINISHED, 5000));
+    EXPECT_EQ(0, m_reports.First(UM_SEND_FINISHED));
+}
+
+TEST_F(SockThreadTest, SilentClientFailsAfterTheReceiveTimeout)
+{
+    int port = Serve("abc");
+    SOCKET c = ConnectLoopback(port);
+    ASSERT_NE(INVALID_SOCKET, c);
+    DWORD t0 = GetTickCount();
+    ASSERT_TRUE(m_reports.WaitFor(UM_SEND_FINISHED, 6000));
+    DWORD took = GetTickCount() - t0;
+    EXPECT_EQ(0, m_reports.First(UM_SEND_FINISHED));
+    EXPECT_GE(took, 2500u);
+    EXPECT_LT(took, 5000u);
+    closesocket(c);
+}
+
+TEST_F(SockThreadTest, ClientThatClosesEarlyIsAFailure)
+{
+    int port = Serve(MakeBytes(20 * 1024 * 1024));
+    SOCKET c = ConnectLoopback(port);
+    ASSERT_NE(INVALID_SOCKET, c);
+    send(c, "1", 1, 0);
+    char buf[4096];
+    ASSERT_GT(recv(c, buf, sizeof(buf), 0), 0);
+    closesocket(c);
+    ASSERT_TRUE(m_reports.WaitFor(UM_SEND_FINISHED, 10000));
+    EXPECT_EQ(0, m_reports.First(UM_SEND_FINISHED));
+}
+
+TEST_F(SockThreadTest, ClientThatStopsReadingFailsAfterTheSendTimeout)
+{
+    m_server.m_nSendTimeoutMs = 500;
+    int port = Serve(MakeBytes(20 * 1024 * 1024));
+    SOCKET c = ConnectLoopback(port);
+    ASSERT_NE(INVALID_SOCKET, c);
+    send(c, "1", 1, 0);
+    ASSERT_TRUE(m_reports.WaitFor(UM_SEND_FINISHED, 10000));
+    EXPECT_EQ(0, m_reports.First(UM_SEND_FINISHED));
+    closesocket(c);
+}
+
+TEST_F(SockThreadTest, StopEndsTheServerPromptlyWhileItWaits)
+{
+    int port = Serve("abc");
+    ASSERT_NE(0, port);
+    DWORD t0 = GetTickCount();
+    m_server.Stop();
+    EXPECT_LT(GetTickCount() - t0, 1000u);
+    EXPECT_FALSE(m_server.IsRunning());
+    EXPECT_EQ(NULL, m_server.m_hThread);
+    PumpFor(100);
+    EXPECT_EQ(0, m_reports.Count(UM_SEND_FINISHED));  // a stopped server reports nothing more
+    // and its port is free again
+    SOCKET s = OccupyPort(port);
+    EXPECT_NE(INVALID_SOCKET, s);
+    closesocket(s);
+}
+
+TEST_F(SockThreadTest, StopEndsTheServerPromptlyWhileASendIsStuck)
+{
+    int port = Serve(MakeBytes(20 * 1024 * 1024));
+    SOCKET c = ConnectLoopback(port);
+    send(c, "1", 1, 0);
+    ASSERT_TRUE(m_reports.WaitFor(UM_SEND_PROGRESS, 5000));
+    PumpFor(300);  // the socket buffers fill and the send waits
+    DWORD t0 = GetTickCount();
+    m_server.Stop();
+    EXPECT_LT(GetTickCount() - t0, 1000u);
+    closesocket(c);
+}
+
+TEST_F(SockThreadTest, TwentyMegabytesArriveWholeWithFewProgressMessages)
+{
+    std::string bytes = MakeBytes(20 * 1024 * 1024, 7);
+    int port = Serve(bytes);
+    SOCKET c = ConnectLoopback(port);
+    send(c, "1", 1, 0);
+    std::string got = ReadToClose(c);
+    closesocket(c);
+    EXPECT_TRUE(got == bytes) << got.size();
+    ASSERT_TRUE(m_reports.WaitFor(UM_SEND_FINISHED, 5000));
+    EXPECT_EQ(1, m_reports.First(UM_SEND_FINISHED));
+    // throttled: not one message per chunk
+    EXPECT_LT(m_reports.Count(UM_SEND_PROGRESS), 100);
+}
+
+TEST(FileLength, ReadOnlyAndMissingFiles)
+{
+    CTempDir dir(L"lan_len");
+    CString p = dir.File(L"ro.ttf");
+    ASSERT_TRUE(WriteBytes(p, std::string(12345, 'x')));
+    SetFileAttributesW(p, FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ(12345, GetFileLength(p));
+    SetFileAttributesW(p, FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(0, GetFileLength(dir.File(L"missing.ttf")));
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+#include "win_gtest.h"
+#include "logo_test_util.h"
+#include "LogoSettingDlg.h"
+#include "LogoPreview.h"
+#include "TovrelApp.h"
+#include "ximage.h"
+#include "Pump.h"
+
+namespace {
+
+typedef CScripted<CLogoSettingDlg> CImageDlg;
+
+class LogoDlgTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        theApp.m_bImgLogo = 1;
+        theApp.m_nImgLogoPos = 0;
+        theApp.m_nImgLogoSize = 150;
+        lstrcpynW(theApp.m_szImgLogoFile, LogoDataFile(L"logo300x100.png"), 260);
+    }
+};
+
+// A 300 x 100 picture at width 150 is drawn 150 x 50 in the chosen corner of the preview.
+TEST_F(LogoDlgTest, PreviewDrawsTheScaledLogoInEachCorner)
+{
+    CImageDlg dlg;
+    std::vector<CRect> boxes;
+    CRect area;
+    dlg.m_script = [&](CImageDlg& d) {
+        area = LogoPreviewRect(&d);
+        for (int corner = 0; corner < 4; corner++) {
+            d.Select(IDC_LOGO_CORNER, corner);
+            EXPECT_EQ(corner, theApp.m_nImgLogoPos);
+            boxes.push_back(PaintedBox(area.Width(), area.Height(), RGB(255, 0, 0),
+                                       [&](CDC* dc, int W, int H) { d.DrawPreview(dc, W, H); }));
+        }
+    };
+    dlg.Run();
+    ASSERT_EQ(4u, boxes.size());
+    int W = area.Width(), H = area.Height();
+    ASSERT_GT(W, 150);
+    ASSERT_GT(H, 50);
+    CRect want[4] = {CRect(0, 0, 150, 50), CRect(0, H - 50, 150, H), CRect(W - 150, 0, W, 50),
+                     CRect(W - 150, H - 50, W, H)};
+    for (int i = 0; i < 4; i++) {
+        EXPECT_EQ(want[i], boxes[i]) << "corner " << i << ": " << boxes[i].left << "," << boxes[i].top << " "
+                                     << boxes[i].Width() << "x" << boxes[i].Height();
+    }
+}
+
+TEST_F(LogoDlgTest, PreviewLiesRightOfTheSettingsWithTheirSize)
+{
+    CImageDlg dlg;
+    CRect box, area;
+    dlg.m_script = [&](CImageDlg& d) {
+        d.GetDlgItem(IDC_LOGO_GROUP)->GetWindowRect(&box);
+        d.ScreenToClient(&box);
+        area = LogoPreviewRect(&d);
+        CRect client;
+        d.GetClientRect(&client);
+        EXPECT_LE(area.right, client.right);
+    };
+    dlg.Run();
+    EXPECT_EQ(box.right + 22, area.left);
+    EXPECT_EQ(box.Size(), area.Size());
+    EXPECT_EQ(box.top, area.top);
+}
+
+TEST_F(LogoDlgTest, AFileThatDoesNotLoadKeepsTheLogoAndTheSetting)
+{
+    CString good = theApp.m_szImgLogoFile;
+    CImageDlg dlg;
+    CLateAnswerer answer;
+    dlg.m_script = [&](CImageDlg& d) {
+        CxImage* before = d.m_pLogo;
+        ASSERT_TRUE(before);
+        answer.Start();
+        EXPECT_FALSE(d.UseLogoFile(LogoDataFile(L"truncated.png")));
+        EXPECT_EQ(before, d.m_pLogo);
+        CString shown;
+        d.GetDlgItemText(IDC_LOGO_FILE, shown);
+        EXPECT_TRUE(shown == good);
+        d.SendMessage(WM_CLOSE);
+    };
+    dlg.Run();
+    ASSERT_EQ(1, answer.Count());
+    EXPECT_EQ("该文件不完整，无法打开。如果它来自网络，建议您重新获取。", answer.Dialogs()[0].text);
+    EXPECT_TRUE(good == theApp.m_szImgLogoFile);
+}
+
+TEST_F(LogoDlgTest, AFileThatLoadsBecomesTheLogoAndIsStoredOnClose)
+{
+    CString green = LogoDataFile(L"green.png");
+    CImageDlg dlg;
+    CRect box;
+    dlg.m_script = [&](CImageDlg& d) {
+        EXPECT_TRUE(d.UseLogoFile(green));
+        box = PaintedBox(300, 300, RGB(0, 255, 0), [&](CDC* dc, int W, int H) { d.DrawPreview(dc, W, H); });
+        d.SendMessage(WM_CLOSE);
+    };
+    dlg.Run();
+    EXPECT_EQ(CRect(0, 0, 150, 50), box);
+    EXPECT_TRUE(green == theApp.m_szImgLogoFile);
+}
+
+TEST_F(LogoDlgTest, AStoredCornerOutsideTheListIsClamped)
+{
+    theApp.m_nImgLogoPos = 7;
+    CImageDlg dlg;
+    int sel = -2;
+    dlg.m_script = [&](CImageDlg& d) {
+        sel = (int)d.SendDlgItemMessage(IDC_LOGO_CORNER, CB_GETCURSEL);
+        d.SendMessage(WM_CLOSE);
+    };
+    dlg.Run();
+    EXPECT_EQ(0, sel);
+    EXPECT_EQ(0, theApp.m_nImgLogoPos);
+}
+
+TEST_F(LogoDlgTest, EscStoresNothingAndTheCloseBoxStoresTheWidth)
+{
+    for (int close = 0; close < 2; close++) {
+        SCOPED_TRACE(close);
+        theApp.m_nImgLogoSize = 150;
+        CImageDlg dlg;
+        CString width;
+        dlg.m_script = [&](CImageDlg& d) {
+            d.m_sliderWidth.SetPos(80);
+            d.SendMessage(WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, 80), (LPARAM)d.m_sliderWidth.m_hWnd);
+            d.GetDlgItemText(IDC_LOGO_WIDTH_TEXT, width);
+            if (close) d.PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+            else d.PostKey(d.m_hWnd, VK_ESCAPE);
+            PumpUntil([&] { return d.Ended(); }, 2000);
+        };
+        EXPECT_EQ(IDCANCEL, dlg.Run());
+        EXPECT_EQ("80", U8(width));
+        EXPECT_EQ(close ? 80 : 150, theApp.m_nImgLogoSize);
+    }
+}
+
+TEST_F(LogoDlgTest, SettingsAreDisabledWhileTheSwitchIsOff)
+{
+    theApp.m_bImgLogo = 0;
+    CImageDlg dlg;
+    const int ids[] = {IDC_LOGO_CORNER, IDC_LOGO_BROWSE, IDC_LOGO_WIDTH};
+    dlg.m_script = [&](CImageDlg& d) {
+        for (int id : ids) EXPECT_FALSE(d.Enabled(id)) << id;
+        d.Click(IDC_LOGO_ENABLE);
+        ASSERT_TRUE(PumpUntil([] { return theApp.m_bImgLogo == 1; }, 2000));
+        for (int id : ids) EXPECT_TRUE(d.Enabled(id)) << id;
+        d.Click(IDC_LOGO_ENABLE);
+        ASSERT_TRUE(PumpUntil([] { return theApp.m_bImgLogo == 0; }, 2000));
+        for (int id : ids) EXPECT_FALSE(d.Enabled(id)) << id;
+        // and nothing is drawn
+        CRect box = PaintedBox(300, 300, RGB(255, 0, 0), [&](CDC* dc, int W, int H) { d.DrawPreview(dc, W, H); });
+        EXPECT_TRUE(box.IsRectEmpty());
+    };
+    dlg.Run();
+}
+
+TEST_F(LogoDlgTest, EnterDoesNotClose)
+{
+    CImageDlg dlg;
+    bool open = false;
+    dlg.m_script = [&](CImageDlg& d) {
+        d.PostKey(d.m_hWnd, VK_RETURN);
+        PumpFor(150);
+        open = !d.Ended();
+    };
+    EXPECT_EQ(IDABORT, dlg.Run());
+    EXPECT_TRUE(open);
+}
+
+}  // namespace

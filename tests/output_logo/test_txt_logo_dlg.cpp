@@ -1,0 +1,146 @@
+#include "win_gtest.h"
+#include "logo_test_util.h"
+#include "TxtLogoSettingDlg.h"
+#include "LogoPreview.h"
+#include "TovrelApp.h"
+#include "Pump.h"
+
+namespace {
+
+typedef CScripted<CTxtLogoSettingDlg> CTextDlg;
+
+const int kSettingIds[] = {IDC_TXTLOGO_COLOR, IDC_TXTLOGO_BKCOLOR, IDC_LOGO_CORNER,
+                           IDC_TXTLOGO_SIZE,  IDC_TXTLOGO_FONT,    IDC_TXTLOGO_TEXT,
+                           IDC_TXTLOGO_BK,    IDC_TXTLOGO_BOLD,    IDC_TXTLOGO_ITALIC};
+
+class TxtLogoDlgTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        theApp.m_bTxtLogo = 1;
+        theApp.m_nTxtLogoPos = 0;
+        lstrcpynW(theApp.m_szLogoText, L"Mirelant", 32);
+        lstrcpynW(theApp.m_szLogoFontName, L"Arial", 32);
+        theApp.m_nLogoFontSize = 12;
+        theApp.m_clrLogo = RGB(255, 255, 255);
+        theApp.m_clrLogoBk = RGB(0, 0, 255);
+        theApp.m_bLogoBk = 1;
+        theApp.m_bLogoBold = 0;
+        theApp.m_bLogoItalic = 0;
+    }
+};
+
+TEST_F(TxtLogoDlgTest, StoredSizeSelectsTheFirstItemBeginningWithIt)
+{
+    struct Case {
+        int size;
+        const char* shown;
+    } cases[] = {{1, "10"}, {9, "8"}, {14, "14"}, {18, "18"}, {8, "8"}, {100, "8"}};
+    for (const Case& c : cases) {
+        theApp.m_nLogoFontSize = c.size;
+        CTextDlg dlg;
+        CString shown;
+        dlg.m_script = [&](CTextDlg& d) { d.GetDlgItemText(IDC_TXTLOGO_SIZE, shown); };
+        dlg.Run();
+        EXPECT_EQ(c.shown, U8(shown)) << c.size;
+    }
+}
+
+TEST_F(TxtLogoDlgTest, EnterInTheTextStoresItTrimmedToThirtyAndDoesNotClose)
+{
+    CTextDlg dlg;
+    bool open = false;
+    dlg.m_script = [&](CTextDlg& d) {
+        HWND edit = ::GetDlgItem(d.m_hWnd, IDC_TXTLOGO_TEXT);
+        ::SetFocus(edit);
+        d.SetDlgItemText(IDC_TXTLOGO_TEXT, L"   0123456789abcdefghijABCDEFGHIJklmnopqrst  ");
+        d.PostKey(edit, VK_RETURN);
+        PumpFor(150);
+        open = !d.Ended();
+    };
+    EXPECT_EQ(IDABORT, dlg.Run());
+    EXPECT_TRUE(open);
+    EXPECT_EQ("0123456789abcdefghijABCDEFGHIJ", U8(theApp.m_szLogoText));
+}
+
+TEST_F(TxtLogoDlgTest, SettingsAreDisabledWhileTheSwitchIsOff)
+{
+    theApp.m_bTxtLogo = 0;
+    CTextDlg dlg;
+    dlg.m_script = [&](CTextDlg& d) {
+        for (int id : kSettingIds) EXPECT_FALSE(d.Enabled(id)) << id;
+        d.Click(IDC_LOGO_ENABLE);
+        ASSERT_TRUE(PumpUntil([] { return theApp.m_bTxtLogo == 1; }, 2000));
+        for (int id : kSettingIds) EXPECT_TRUE(d.Enabled(id)) << id;
+        d.Click(IDC_LOGO_ENABLE);
+        ASSERT_TRUE(PumpUntil([] { return theApp.m_bTxtLogo == 0; }, 2000));
+        for (int id : kSettingIds) EXPECT_FALSE(d.Enabled(id)) << id;
+    };
+    dlg.Run();
+}
+
+TEST_F(TxtLogoDlgTest, EscStoresNothingAndTheCloseBoxStoresEverySetting)
+{
+    for (int close = 0; close < 2; close++) {
+        SCOPED_TRACE(close);
+        lstrcpynW(theApp.m_szLogoText, L"Mirelant", 32);
+        CTextDlg dlg;
+        dlg.m_script = [&](CTextDlg& d) {
+            HWND edit = ::GetDlgItem(d.m_hWnd, IDC_TXTLOGO_TEXT);
+            ::SetFocus(edit);
+            d.SetDlgItemText(IDC_TXTLOGO_TEXT, L" typed ");
+            if (close) d.PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+            else d.PostKey(edit, VK_ESCAPE);
+            PumpUntil([&] { return d.Ended(); }, 2000);
+        };
+        EXPECT_EQ(IDCANCEL, dlg.Run());
+        EXPECT_EQ(close ? "typed" : "Mirelant", U8(theApp.m_szLogoText));
+    }
+}
+
+TEST_F(TxtLogoDlgTest, ChangesAreStoredAsTheyHappen)
+{
+    CTextDlg dlg;
+    dlg.m_script = [&](CTextDlg& d) {
+        d.Select(IDC_LOGO_CORNER, 3);
+        d.Select(IDC_TXTLOGO_SIZE, 5);
+        d.CheckDlgButton(IDC_TXTLOGO_BOLD, BST_CHECKED);
+        d.Command(IDC_TXTLOGO_BOLD, BN_CLICKED);
+        d.CheckDlgButton(IDC_TXTLOGO_BK, BST_UNCHECKED);
+        d.Command(IDC_TXTLOGO_BK, BN_CLICKED);
+        d.m_btnTextColor.SetColor(RGB(1, 2, 3), TRUE);  // told to the dialog by a posted message
+        PumpUntil([] { return theApp.m_clrLogo == RGB(1, 2, 3); }, 2000);
+    };
+    dlg.Run();
+    EXPECT_EQ(3, theApp.m_nTxtLogoPos);
+    EXPECT_EQ(18, theApp.m_nLogoFontSize);
+    EXPECT_EQ(1, theApp.m_bLogoBold);
+    EXPECT_EQ(0, theApp.m_bLogoBk);
+    EXPECT_EQ(RGB(1, 2, 3), theApp.m_clrLogo);
+}
+
+// The background box of the text sits in the chosen corner of the preview.
+TEST_F(TxtLogoDlgTest, PreviewPutsTheTextBoxInTheCorner)
+{
+    CTextDlg dlg;
+    std::vector<CRect> boxes;
+    CRect area;
+    dlg.m_script = [&](CTextDlg& d) {
+        area = LogoPreviewRect(&d);
+        for (int corner = 0; corner < 4; corner++) {
+            d.Select(IDC_LOGO_CORNER, corner);
+            boxes.push_back(PaintedBox(area.Width(), area.Height(), RGB(0, 0, 255),
+                                       [&](CDC* dc, int W, int H) { d.DrawPreview(dc, W, H); }));
+        }
+    };
+    dlg.Run();
+    ASSERT_EQ(4u, boxes.size());
+    int W = area.Width(), H = area.Height();
+    CSize s = boxes[0].Size();
+    EXPECT_GT(s.cx, 20);
+    EXPECT_GT(s.cy, 8);
+    CPoint want[4] = {CPoint(0, 0), CPoint(0, H - s.cy), CPoint(W - s.cx, 0), CPoint(W - s.cx, H - s.cy)};
+    for (int i = 0; i < 4; i++) EXPECT_EQ(want[i], boxes[i].TopLeft()) << "corner " << i;
+}
+
+}  // namespace
