@@ -19,3 +19,6 @@ add_dependencies(mirelant mirelant_res)
 set_target_properties(mirelant PROPERTIES OUTPUT_NAME mirelant.exe RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 target_link_options(mirelant PRIVATE -mwindows -municode)
 target_link_libraries(mirelant PRIVATE mirelant_core ${MIRELANT_RES})
+
+include(${PROJECT_SOURCE_DIR}/cmake/filter_tables.cmake)
+add_dependencies(mirelant filter_tables)

@@ -79,7 +79,9 @@ public:
     static float FitScale(int w, int h, int wp, int hp);
 
     // Tools of the later parts; they act when their commands arrive.
-    void LoadFilterTable(int nIndex);
+    // Loads the table of filter nIndex (0 none) and names it on the filter button; FALSE and
+    // the filter reset to 0 when the table is missing or unusable.
+    BOOL LoadFilterTable(int nIndex);
     void ApplyFilterTable(CxImage* pImage);
     void CloseCinemagraph();
     void TrackCrop(CPoint point);
@@ -99,6 +101,12 @@ public:
                                   CListCtrlEx* pList, BOOL bBegin);
     static int OnCaptionEditEnd(CWnd** ppEditor, int nRow, int nColumn, CString* pText, DWORD_PTR dwUserData,
                                 CListCtrlEx* pList, int nUpdate);
+
+    // Frame operations of the reverse menu on the whole frame list; FALSE when nothing changed.
+    BOOL OnFrameOperation(UINT nCmd);
+    BOOL ReverseFrames();
+    BOOL RotateFrames(BOOL bLeft);
+    BOOL FlipFrames(BOOL bMirror);
 
     afx_msg void OnBnClickedSlowPlay();
     afx_msg void OnBnClickedGenerate();

@@ -1,22 +1,14 @@
 // The editor's hidden tools: their commands arrive here; each does its work once built.
 #include "AddTextDlg.h"
 
-void CAddTextDlg::OnBnClickedDeleteFrames() {}
-void CAddTextDlg::OnBnClickedInsertFrames() {}
-void CAddTextDlg::OnBnClickedReverse() {}
-void CAddTextDlg::OnBnClickedSpeed() {}
 void CAddTextDlg::OnBnClickedCrop() {}
 void CAddTextDlg::OnBnClickedCinemagraph() {}
 void CAddTextDlg::OnBnClickedFilter() {}
-LRESULT CAddTextDlg::OnFilterChanged(WPARAM, LPARAM) { return 0; }
 
 BOOL CAddTextDlg::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
 {
     return CDialog::OnSetCursor(pWnd, nHitTest, message);
 }
-
-void CAddTextDlg::LoadFilterTable(int) {}
-void CAddTextDlg::ApplyFilterTable(CxImage*) {}
 
 void CAddTextDlg::CloseCinemagraph()
 {

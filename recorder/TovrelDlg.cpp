@@ -72,7 +72,7 @@ CTovrelDlg::CTovrelDlg(CWnd* pParent)
     : CDialog(IDD, pParent), m_bWin10(0), m_fDisplayScale(1.0f), m_rcCaptureArea(0, 0, 310, 250),
       m_bSizeLeft(0), m_bSizeRight(0), m_bSizeTop(0), m_bSizeTopLeft(0), m_bSizeTopRight(0), m_bBlink(0),
       m_pPreviewDlg(NULL), m_pBottomDlg(NULL), m_pRightDlg(NULL), m_pLeftDlg(NULL), m_nState(0), m_nFrameCount(0),
-      m_bGeneratePending(FALSE)
+      m_nImportFault(IMPORT_OK), m_bGeneratePending(FALSE), m_bImporting(FALSE)
 {
     m_hIcon = theApp.LoadIcon(IDR_MAINFRAME);
     theUIScale = 1.0f;
@@ -441,18 +441,14 @@ void CTovrelDlg::GenerateWebP()
 void CTovrelDlg::OnEdit()
 {
     if (m_nState != 2 || !m_gifThread.GetFrameImage(1)) return;
+    RunEditor();
+}
+
+void CTovrelDlg::RunEditor()
+{
     SetTopmost(FALSE);
     CAddTextDlg dlg(NULL, m_nFrameCount);
     dlg.DoModal();
-}
-
-void CTovrelDlg::OnMore() {}
-
-void CTovrelDlg::OnOpenWebp() {}
-
-void CTovrelDlg::OnDropFiles(HDROP hDropInfo)
-{
-    ::DragFinish(hDropInfo);
 }
 
 void CTovrelDlg::OnMinimize() { PostMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0); }

@@ -11,6 +11,14 @@
 // Process-wide interface scale: ExpandFont / 2 + 0.5.
 extern float theUIScale;
 
+// The More menu's frame-rate command that carries the radio mark for a rate (20 for any other).
+UINT RateCommand(int nRate);
+// An imported frame's delay in hundredths of a second: below 1 becomes 5.
+int ImportDelay(int nHundredths);
+// A BGRA canvas (rows from the top) into a 24-bit image of its size (rows from the bottom);
+// FALSE when the image is not that.
+BOOL CopyBgraToImage(const BYTE* pBgra, UINT nWidth, UINT nHeight, CxImage* pImage);
+
 class CBottomDialog;
 class CPreviewWebpDlg;
 class CLeftDialog;
@@ -61,6 +69,18 @@ public:
     // The rectangle handed to the capture thread for the current capture area.
     CRect GetThreadCaptureRect() const;
 
+    // The More menu (menu 140) with its marks set from the settings; the caller destroys it.
+    static HMENU LoadMoreMenu();
+    // Carries out one command the More menu returned (also those no item of it carries).
+    void OnMoreCommand(UINT nCmd);
+    // Importers: TRUE when the file's frames replaced the frame store. A refused or broken file
+    // changes nothing; m_nImportFault tells which.
+    BOOL ImportWebp(LPCTSTR pszPath);
+    BOOL ImportGif(LPCTSTR pszPath);
+    BOOL ImportStill(LPCTSTR pszPath);
+    enum { IMPORT_OK, IMPORT_REFUSED, IMPORT_REPORTED };
+    int m_nImportFault;  // IMPORT_REPORTED: message 151 was shown
+
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -99,6 +119,22 @@ protected:
     // Size dialog, then encoding; runs once the capture thread has confirmed a stop.
     void ContinueGenerate();
 
+    // The editor on the frame store, out of the topmost band.
+    virtual void RunEditor();
+    // Imports are refused while recording, encoding or importing.
+    BOOL CanImport() const;
+    // After an import attempt: the state follows the store; the editor opens after a success.
+    // TRUE when the editor ran.
+    BOOL FinishImport(BOOL bImported);
+    // Replaces captions, frames, output scale and filter by the staged frames of w x h.
+    void CommitImport(CxFrameArray& staged, int w, int h);
+    // The import commands with their file dialogs, and the clipboard's GIF.
+    void ImportFromFileDialog(UINT nCmd);
+    void ImportGifFromClipboard();
+    // Message 151 for a broken file; the import counts as reported.
+    void ReportBrokenFile();
+
     BOOL m_bGeneratePending;  // Generate waits for the capture thread's stop report
+    BOOL m_bImporting;
     DECLARE_MESSAGE_MAP()
 };

@@ -8,5 +8,8 @@
 #include "res_output.h"
 #include "res_controls.h"
 #include "res_editor.h"
+#include "res_more_menu.h"
+#include "res_frame_menus.h"
+#include "res_cropfilter.h"
 #include "res_strip.h"
 #include "res_captions.h"

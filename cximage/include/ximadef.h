@@ -16,6 +16,8 @@ enum ENUM_CXIMAGE_FORMATS {
 const DWORD CXIMAGE_MAX_DIMENSION = 32767;
 // Largest number of pixels (width * height) an image may have.
 const DWORD CXIMAGE_MAX_PIXELS = 1u << 28;
+// Most memory the frames of one all-frames GIF load may take together.
+const uint64_t CXIMAGE_MAX_FRAMES_BYTES = 1ull << 30;
 // Largest file Load reads into memory.
 const DWORD CXIMAGE_MAX_FILE_SIZE = 1u << 30;
 // Quality a JPEG is written with unless SetJpegQuality says otherwise.

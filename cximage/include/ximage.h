@@ -3,6 +3,8 @@
 #include "ximadef.h"
 #include "ximatext.h"
 
+struct GifFileType;
+
 class CxImage {
 public:
     // Interpolation used by Resample2 when a side grows (or averaging is off).
@@ -98,6 +100,27 @@ public:
     bool Crop(long left, long top, long right, long bottom, CxImage* iDst = NULL);
     bool Crop(const RECT& rect, CxImage* iDst = NULL);
     bool Flip(bool bFlipSelection = false, bool bFlipAlpha = true);
+    // Left to right, in place.
+    bool Mirror(bool bMirrorSelection = false, bool bMirrorAlpha = true);
+    // A quarter turn counter-clockwise (left) or clockwise (right); into iDst, or in place.
+    bool RotateLeft(CxImage* iDst = NULL);
+    bool RotateRight(CxImage* iDst = NULL);
+    // Converts to nbit (24 or 32) bits per pixel when the image has fewer; true when it has them.
+    bool IncreaseBpp(DWORD nbit);
+
+    // Multi-frame GIF. Every GIF load counts the file's frames (GetNumFrames) and gives frame
+    // GetFrame() composed at the logical-screen size; with SetRetreiveAllFrames(true) the load
+    // also keeps every frame, composed by the disposal rules, for GetFrame(n).
+    void SetRetreiveAllFrames(bool flag) { info.bGetAllFrames = flag; }
+    bool GetRetreiveAllFrames() const { return info.bGetAllFrames; }
+    void SetFrame(long nFrame) { info.nFrame = nFrame; }
+    long GetFrame() const { return info.nFrame; }
+    // Frame n (0-based) of an all-frames load, owned by this image; NULL when there is none.
+    CxImage* GetFrame(long nFrame) const;
+    long GetNumFrames() const { return info.nNumFrames; }
+    // Display time of this frame in hundredths of a second, as the file gives it.
+    DWORD GetFrameDelay() const { return info.dwFrameDelay; }
+    void SetFrameDelay(DWORD d) { info.dwFrameDelay = d; }
 
     // Into a DC at (x, y); cx, cy < 0 mean the image's own size. 1 when drawn.
     long Draw(HDC hdc, long x = 0, long y = 0, long cx = -1, long cy = -1, RECT* pClipRect = 0, bool bSmooth = false);
@@ -131,6 +154,10 @@ protected:
         long nBkgndIndex;  // transparent colour on when >= 0
         RGBQUAD nBkgndColor;
         char szLastError[CXIMAGE_ERROR_LEN];
+        long nFrame;          // frame a GIF load gives as the image
+        long nNumFrames;      // frames the last GIF load found
+        bool bGetAllFrames;   // a GIF load keeps every frame
+        DWORD dwFrameDelay;   // hundredths of a second
     };
 
     void Startup(DWORD imagetype);
@@ -140,7 +167,17 @@ protected:
     bool ConvertTo24(CxImage& dst) const;
     BYTE NearestIndex(RGBQUAD c) const;
 
+    // Frames of an all-frames GIF load (owned); never shared by Copy.
+    void DestroyFrames();
+    bool TurnQuarter(bool bLeft, CxImage* iDst);
+    // Takes over from's pixels and size, keeping this image's settings; from is left empty.
+    void AdoptPixels(CxImage& from);
+
     void* pDib;
     BITMAPINFOHEADER head;
     CXIMAGEINFO info;
+    CxImage** ppFrames;
+    long nFrames;  // entries of ppFrames
+
+    friend bool ReadGifFrames(GifFileType* gf, CxImage& img);
 };

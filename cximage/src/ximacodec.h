@@ -26,6 +26,10 @@ bool DecodeBmp(CxImage& img, const BYTE* data, DWORD size);
 bool DecodePng(CxImage& img, const BYTE* data, DWORD size);
 bool DecodeJpg(CxImage& img, const BYTE* data, DWORD size);
 bool DecodeGif(CxImage& img, const BYTE* data, DWORD size);
+// Every frame of an open GIF into img as its settings ask (ximagifanim.cpp).
+bool ReadGifFrames(GifFileType* gf, CxImage& img);
+// giflib's text for an error code.
+const char* GifReason(int code);
 
 // BMP writes any bit depth as it is; the others take a 24-bit image.
 bool EncodeBmp(CxImage& img, XMemBuf& out);

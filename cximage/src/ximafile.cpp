@@ -150,6 +150,7 @@ bool CxImage::Decode(BYTE* buffer, DWORD size, DWORD imagetype)
 {
     Destroy();
     info.szLastError[0] = 0;
+    info.nNumFrames = 0;
     if (!buffer || size == 0) {
         SetError("empty data");
         return false;

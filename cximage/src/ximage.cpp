@@ -32,6 +32,8 @@ CxImage& CxImage::operator=(const CxImage& src)
 void CxImage::Startup(DWORD imagetype)
 {
     pDib = NULL;
+    ppFrames = NULL;
+    nFrames = 0;
     memset(&head, 0, sizeof(head));
     memset(&info, 0, sizeof(info));
     info.dwType = imagetype;
@@ -92,6 +94,7 @@ void* CxImage::Create(DWORD width, DWORD height, DWORD bpp, DWORD imagetype)
 
 void CxImage::Destroy()
 {
+    DestroyFrames();
     free(pDib);
     pDib = NULL;
     memset(&head, 0, sizeof(head));
@@ -135,7 +138,11 @@ void CxImage::Transfer(CxImage& src)
     pDib = src.pDib;
     head = src.head;
     info = src.info;
+    ppFrames = src.ppFrames;
+    nFrames = src.nFrames;
     src.pDib = NULL;
+    src.ppFrames = NULL;
+    src.nFrames = 0;
     src.Destroy();
 }
 

@@ -1,4 +1,4 @@
-// GIF codec through giflib: reads the first frame into a 24-bit image; writes one frame
+// GIF codec through giflib: reads frames into 24-bit images (ximagifanim.cpp); writes one frame
 // with the image's own colours when there are at most 256, else a median-cut palette.
 #include "ximacodec.h"
 #include <gif_lib.h>
@@ -29,96 +29,6 @@ int OnGifWrite(GifFileType* gf, const GifByteType* buf, int n)
 {
     XMemBuf* out = (XMemBuf*)gf->UserData;
     return (n > 0 && out->Append(buf, (size_t)n)) ? n : 0;
-}
-
-const char* GifReason(int code)
-{
-    const char* s = GifErrorString(code);
-    return s ? s : "corrupt data";
-}
-
-// Reads records up to the first image into img; false with img's error set on failure.
-bool ReadFirstFrame(GifFileType* gf, CxImage& img)
-{
-    int transparent = -1;
-    for (;;) {
-        GifRecordType type;
-        if (DGifGetRecordType(gf, &type) == GIF_ERROR) break;
-        if (type == EXTENSION_RECORD_TYPE) {
-            int code = 0;
-            GifByteType* ext = NULL;
-            if (DGifGetExtension(gf, &code, &ext) == GIF_ERROR) break;
-            if (code == GRAPHICS_EXT_FUNC_CODE && ext && ext[0] >= 4) transparent = (ext[1] & 1) ? ext[4] : -1;
-            while (ext) {
-                if (DGifGetExtensionNext(gf, &ext) == GIF_ERROR) {
-                    img.SetError("GIF: %s", GifReason(gf->Error));
-                    return false;
-                }
-            }
-            continue;
-        }
-        if (type == TERMINATE_RECORD_TYPE) {
-            img.SetError("GIF holds no image");
-            return false;
-        }
-        if (type != IMAGE_DESC_RECORD_TYPE) continue;
-        if (DGifGetImageDesc(gf) == GIF_ERROR) break;
-        const GifImageDesc& d = gf->Image;
-        if (d.Left < 0 || d.Top < 0 || d.Width <= 0 || d.Height <= 0) {
-            img.SetError("GIF frame has a bad size");
-            return false;
-        }
-        uint64_t cw = (uint64_t)d.Left + d.Width, ch = (uint64_t)d.Top + d.Height;
-        if (gf->SWidth > 0 && (uint64_t)gf->SWidth > cw) cw = (uint64_t)gf->SWidth;
-        if (gf->SHeight > 0 && (uint64_t)gf->SHeight > ch) ch = (uint64_t)gf->SHeight;
-        if (cw > CXIMAGE_MAX_DIMENSION || ch > CXIMAGE_MAX_DIMENSION || !CxImage::IsSizeAllowed((DWORD)cw, (DWORD)ch)) {
-            img.SetError("GIF image too large (%ux%u)", (unsigned)cw, (unsigned)ch);
-            return false;
-        }
-        const ColorMapObject* map = d.ColorMap ? d.ColorMap : gf->SColorMap;
-        if (!map || map->ColorCount <= 0) {
-            img.SetError("GIF has no colour table");
-            return false;
-        }
-        if (!img.Create((DWORD)cw, (DWORD)ch, 24, CXIMAGE_FORMAT_GIF)) return false;
-        if (gf->SColorMap && gf->SBackGroundColor >= 0 && gf->SBackGroundColor < gf->SColorMap->ColorCount) {
-            const GifColorType& c = gf->SColorMap->Colors[gf->SBackGroundColor];
-            for (DWORD y = 0; y < (DWORD)ch; y++) {
-                BYTE* p = img.GetBits(y);
-                for (DWORD x = 0; x < (DWORD)cw; x++, p += 3) {
-                    p[0] = c.Blue;
-                    p[1] = c.Green;
-                    p[2] = c.Red;
-                }
-            }
-        }
-        std::vector<GifPixelType> line((size_t)d.Width);
-        static const int start[4] = {0, 4, 2, 1}, step[4] = {8, 8, 4, 2};
-        const int passes = d.Interlace ? 4 : 1;
-        for (int pass = 0; pass < passes; pass++) {
-            for (int fy = d.Interlace ? start[pass] : 0; fy < d.Height; fy += d.Interlace ? step[pass] : 1) {
-                if (DGifGetLine(gf, line.data(), d.Width) == GIF_ERROR) {
-                    img.SetError("GIF: %s", GifReason(gf->Error));
-                    return false;
-                }
-                BYTE* out = img.GetBits((DWORD)(ch - 1 - (d.Top + fy))) + (size_t)d.Left * 3;
-                for (int x = 0; x < d.Width; x++, out += 3) {
-                    int i = line[x];
-                    if (i == transparent) continue;
-                    if (i >= map->ColorCount) {
-                        out[0] = out[1] = out[2] = 0;
-                        continue;
-                    }
-                    out[0] = map->Colors[i].Blue;
-                    out[1] = map->Colors[i].Green;
-                    out[2] = map->Colors[i].Red;
-                }
-            }
-        }
-        return true;
-    }
-    img.SetError("GIF: %s", GifReason(gf->Error));
-    return false;
 }
 
 // Palette and top-down indices of a 24-bit image: its own colours when they fit.
@@ -156,6 +66,12 @@ bool BuildPalette(CxImage& img, std::vector<GifColorType>& colors, std::vector<G
 
 }  // namespace
 
+const char* GifReason(int code)
+{
+    const char* s = GifErrorString(code);
+    return s ? s : "corrupt data";
+}
+
 bool DecodeGif(CxImage& img, const BYTE* data, DWORD size)
 {
     if (size < 6 || (memcmp(data, "GIF87a", 6) != 0 && memcmp(data, "GIF89a", 6) != 0)) {
@@ -169,7 +85,7 @@ bool DecodeGif(CxImage& img, const BYTE* data, DWORD size)
         img.SetError("GIF: %s", GifReason(err));
         return false;
     }
-    bool ok = ReadFirstFrame(gf, img);
+    bool ok = ReadGifFrames(gf, img);
     DGifCloseFile(gf, &err);
     return ok;
 }

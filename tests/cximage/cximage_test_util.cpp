@@ -7,16 +7,20 @@ static void Utf8ToWide(const char* s, WCHAR* out, int cap)
     if (!MultiByteToWideChar(CP_UTF8, 0, s, -1, out, cap)) out[0] = 0;
 }
 
-WPath Fixture(const char* name)
+static WPath DosPath(const char* dir, const char* name)
 {
     char unix_path[MAX_PATH * 2];
-    snprintf(unix_path, sizeof(unix_path), "Z:%s/%s", CXIMAGE_FIXTURES, name);
+    snprintf(unix_path, sizeof(unix_path), "Z:%s/%s", dir, name);
     for (char* p = unix_path; *p; p++)
         if (*p == '/') *p = '\\';
     WPath r;
     Utf8ToWide(unix_path, r.s, MAX_PATH * 2);
     return r;
 }
+
+WPath Fixture(const char* name) { return DosPath(CXIMAGE_FIXTURES, name); }
+
+WPath DataFile(const char* name) { return DosPath(CXIMAGE_DATA, name); }
 
 TempFile::TempFile(const char* name)
 {

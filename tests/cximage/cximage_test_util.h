@@ -12,6 +12,8 @@ struct WPath {
 
 // Z:\... path of an ImageMagick fixture.
 WPath Fixture(const char* name);
+// Z:\... path of a committed file under tests/cximage/data.
+WPath DataFile(const char* name);
 
 // A file in the Wine temp folder, deleted when it goes out of scope.
 struct TempFile {

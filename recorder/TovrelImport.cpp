@@ -1,0 +1,245 @@
+// Importers of the recording window: an animated WebP, an animated GIF and a still image become
+// the frame store. Each decodes into new records first; the store, the captions, the output scale
+// and the filter are replaced only once the whole file has been read.
+#include "TovrelDlg.h"
+#include "Caption.h"
+#include "ProgressWnd.h"
+#include "TovrelApp.h"
+#include "TovrelUtil.h"
+#include "WebpReader.h"
+#include "WebpStream.h"
+#include <new>
+
+namespace {
+
+BOOL HasExtension(LPCTSTR pszPath, LPCWSTR pszExt)
+{
+    return pszPath && ::lstrcmpiW(GetFileExtension(pszPath), pszExt) == 0;
+}
+
+// A modal progress window over the main window, "Loading..." with nUpper steps.
+void OpenProgress(CProgressWnd& wnd, int nUpper)
+{
+    wnd.Create(AfxGetMainWnd(), L"Progress", FALSE);
+    wnd.GoModal(L"Progress", FALSE);
+    wnd.SetRange(0, nUpper, 1);
+    wnd.SetText(L"Loading...");
+}
+
+void FreeFrames(CxFrameArray& frames)
+{
+    for (INT_PTR i = 0; i < frames.GetSize(); i++) {
+        delete frames[i]->image;
+        delete frames[i];
+    }
+    frames.RemoveAll();
+}
+
+// Appends a record for the image (which it then owns); FALSE, with the image deleted, when no
+// record could be made.
+BOOL StageFrame(CxFrameArray& staged, CxImage* pImage, int nDelay)
+{
+    CxFrame* pFrame = new (std::nothrow) CxFrame;
+    if (!pFrame) {
+        delete pImage;
+        return FALSE;
+    }
+    pFrame->image = pImage;
+    pFrame->delay = nDelay;
+    staged.Add(pFrame);
+    return TRUE;
+}
+
+// An imported image as a frame picture: include mark set, 24 bits (alpha dropped).
+BOOL MakeFrameImage(CxImage& img)
+{
+    img.SetFlags(1, false);
+    if (!img.IncreaseBpp(24)) return FALSE;
+    if (img.GetBpp() == 24) return TRUE;
+    if (img.GetBpp() != 32) return FALSE;
+    CxImage rgb;
+    if (!rgb.Create(img.GetWidth(), img.GetHeight(), 24, img.GetType())) return FALSE;
+    for (DWORD y = 0; y < img.GetHeight(); y++) {
+        const BYTE* s = img.GetBits(y);
+        BYTE* d = rgb.GetBits(y);
+        for (DWORD x = 0; x < img.GetWidth(); x++, s += 4, d += 3) {
+            d[0] = s[0];
+            d[1] = s[1];
+            d[2] = s[2];
+        }
+    }
+    rgb.SetFlags(img.GetFlags(), false);
+    img.Copy(rgb);
+    return img.IsValid();
+}
+
+}  // namespace
+
+int ImportDelay(int nHundredths) { return nHundredths < 1 ? 5 : nHundredths; }
+
+BOOL CopyBgraToImage(const BYTE* pBgra, UINT nWidth, UINT nHeight, CxImage* pImage)
+{
+    if (!pBgra || !pImage || !pImage->IsValid() || pImage->GetBpp() != 24 || pImage->GetWidth() != nWidth ||
+        pImage->GetHeight() != nHeight)
+        return FALSE;
+    for (UINT j = 0; j < nHeight; j++) {
+        const BYTE* s = pBgra + (size_t)j * nWidth * 4;
+        BYTE* d = pImage->GetBits(nHeight - 1 - j);
+        for (UINT k = 0; k < nWidth; k++, s += 4, d += 3) {
+            d[0] = s[0];
+            d[1] = s[1];
+            d[2] = s[2];
+        }
+    }
+    return TRUE;
+}
+
+BOOL CTovrelDlg::CanImport() const { return m_nState != 1 && m_nState != 3 && !m_bImporting; }
+
+void CTovrelDlg::ReportBrokenFile()
+{
+    m_nImportFault = IMPORT_REPORTED;
+    AfxMessageBox(IDS_FILE_INCOMPLETE, MB_OK);
+}
+
+void CTovrelDlg::CommitImport(CxFrameArray& staged, int w, int h)
+{
+    EmptyCaptionList();
+    m_gifThread.ClearFrames();
+    theApp.m_fOutputScale = 1.0f;
+    theApp.m_nFilterIndex = 0;
+    for (INT_PTR i = 0; i < staged.GetSize(); i++) m_gifThread.m_frames.Add(staged[i]);
+    staged.RemoveAll();
+    m_nFrameCount = m_gifThread.GetFrameCount();
+    m_gifThread.SetCaptureRect(0, 0, w, h, 0);
+    m_nImportFault = IMPORT_OK;
+}
+
+BOOL CTovrelDlg::FinishImport(BOOL bImported)
+{
+    m_nState = m_gifThread.GetFrameCount() > 0 ? 2 : 0;
+    RepaintPanels();
+    if (!bImported || !m_gifThread.GetFrameImage(1)) return FALSE;
+    RunEditor();
+    return TRUE;
+}
+
+BOOL CTovrelDlg::ImportWebp(LPCTSTR pszPath)
+{
+    m_nImportFault = IMPORT_REFUSED;
+    if (!HasExtension(pszPath, L"webp")) return FALSE;
+    m_bImporting = TRUE;
+    CxFrameArray staged;
+    BOOL bOk = FALSE;
+    {
+        CProgressWnd reading;
+        OpenProgress(reading, 1);
+        CWebpFrameStream stream;
+        const UINT w = stream.Open(pszPath) ? stream.Width() : 0, h = stream.Height(), n = stream.FrameCount();
+        const uint64_t rowBytes = ((uint64_t)w * 3 + 3) & ~(uint64_t)3;
+        PumpProgress(&reading);
+        if (w && rowBytes * h * n <= WEBP_MAX_FRAMES_BYTES && CxImage::IsSizeAllowed(w, h)) {
+            CProgressWnd frames;
+            OpenProgress(frames, (int)n + 1);
+            PumpProgress(&frames);
+            bOk = TRUE;
+            for (UINT i = 0; i < n && bOk; i++) {
+                const BYTE* pixels = NULL;
+                int duration = 0;
+                CxImage* img = NULL;
+                bOk = stream.Next(&pixels, &duration) && (img = new (std::nothrow) CxImage) &&
+                      img->Create(w, h, 24, CXIMAGE_FORMAT_BMP);
+                if (bOk) {
+                    img->SetFlags(1, false);
+                    bOk = CopyBgraToImage(pixels, w, h, img);
+                }
+                if (bOk) bOk = StageFrame(staged, img, ImportDelay(duration / 10));  // owns img now
+                else delete img;
+                PumpProgress(&frames);
+            }
+        }
+        if (bOk) CommitImport(staged, (int)w, (int)h);
+    }
+    m_bImporting = FALSE;
+    if (!bOk) {
+        FreeFrames(staged);
+        ReportBrokenFile();
+    }
+    return bOk;
+}
+
+BOOL CTovrelDlg::ImportGif(LPCTSTR pszPath)
+{
+    m_nImportFault = IMPORT_REFUSED;
+    if (!HasExtension(pszPath, L"gif")) return FALSE;
+    const DWORD type = CxImage::GetTypeIdFromName(GetFileExtension(pszPath));
+    long n = 0;
+    {
+        CxImage probe;
+        probe.Load(pszPath, type);
+        if (!probe.IsValid()) {
+            ReportBrokenFile();
+            return FALSE;
+        }
+        if (type != CXIMAGE_FORMAT_GIF || probe.GetNumFrames() <= 1) return FALSE;
+        n = probe.GetNumFrames();
+    }
+    m_bImporting = TRUE;
+    CxFrameArray staged;
+    int w = 0, h = 0;
+    {
+        CProgressWnd progress;
+        OpenProgress(progress, (int)n + 1);
+        PumpProgress(&progress);
+        CxImage all;
+        all.SetRetreiveAllFrames(true);
+        all.SetFrame(n - 1);
+        all.Load(pszPath, CXIMAGE_FORMAT_GIF);
+        w = (int)all.GetWidth();
+        h = (int)all.GetHeight();
+        // Every frame the kit gives, up to the first it cannot.
+        for (long i = 0; i < n && all.IsValid(); i++) {
+            CxImage* pKitFrame = all.GetFrame(i);
+            if (!pKitFrame) break;
+            CxImage* img = new (std::nothrow) CxImage;
+            if (!img) break;
+            img->Copy(*pKitFrame, true, true, true);
+            if (!img->IsValid() || !MakeFrameImage(*img)) {
+                delete img;
+                break;
+            }
+            if (!StageFrame(staged, img, ImportDelay((int)pKitFrame->GetFrameDelay()))) break;
+            PumpProgress(&progress);
+        }
+        if (staged.GetSize() > 0) CommitImport(staged, w, h);
+    }
+    m_bImporting = FALSE;
+    if (m_nImportFault != IMPORT_OK) {
+        FreeFrames(staged);
+        ReportBrokenFile();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CTovrelDlg::ImportStill(LPCTSTR pszPath)
+{
+    m_nImportFault = IMPORT_REFUSED;
+    if (!pszPath) return FALSE;
+    CxImage* img = new (std::nothrow) CxImage;
+    if (!img) return FALSE;
+    img->Load(pszPath, CxImage::GetTypeIdFromName(GetFileExtension(pszPath)));
+    if (!img->IsValid() || !MakeFrameImage(*img)) {
+        delete img;
+        ReportBrokenFile();
+        return FALSE;
+    }
+    const int w = (int)img->GetWidth(), h = (int)img->GetHeight();
+    CxFrameArray staged;
+    if (!StageFrame(staged, img, 100)) {
+        ReportBrokenFile();
+        return FALSE;
+    }
+    CommitImport(staged, w, h);
+    return TRUE;
+}

@@ -1,0 +1,29 @@
+// Reading an animated WebP one composed frame at a time: only the decoder's canvases are held,
+// so a caller that converts each frame at once never keeps the whole animation twice.
+#pragma once
+#include <windows.h>
+#include <stdint.h>
+#include <webp/demux.h>
+
+class CWebpFrameStream {
+public:
+    CWebpFrameStream();
+    ~CWebpFrameStream();
+
+    // Reads the file and starts the decoder; FALSE when it cannot be read, is not WebP or its
+    // canvas is too large (the same limit as ReadWebpAnimation).
+    BOOL Open(LPCWSTR pszPath);
+    void Close();
+    UINT Width() const { return m_info.canvas_width; }
+    UINT Height() const { return m_info.canvas_height; }
+    UINT FrameCount() const { return m_info.frame_count; }
+    // The next composed canvas (BGRA, rows from the top, valid until the next call) and its
+    // display time in milliseconds; FALSE when there is none or it does not decode.
+    BOOL Next(const BYTE** ppPixels, int* pDurationMs);
+
+private:
+    WebPData m_data;
+    WebPAnimDecoder* m_pDecoder;
+    WebPAnimInfo m_info;
+    int m_nPrevTimestamp;
+};

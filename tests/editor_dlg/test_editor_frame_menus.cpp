@@ -1,0 +1,203 @@
+// The editor's frame operations on the whole list: reverse, quarter turns, flip and mirror.
+#include "editor_fixture.h"
+#include "Pump.h"
+#include "TovrelApp.h"
+#include "MenuKeys.h"
+
+namespace {
+
+// A frame whose pixel (x, y from the top) is a colour of its own, so turns can be checked.
+CxFrame* CoordFrame(CxFrameArray& frames, int w, int h, DWORD flags, int delay)
+{
+    CxFrame* f = new CxFrame;
+    f->image = new CxImage;
+    f->image->Create(w, h, 24);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) f->image->SetPixelColor(x, h - 1 - y, RGB(x % 256, y % 256, (x * 7 + y) % 256));
+    f->image->SetFlags(flags, false);
+    f->delay = delay;
+    frames.Add(f);
+    return f;
+}
+
+bool SameBits(const CxImage* a, const CxImage* b)
+{
+    if (a->GetWidth() != b->GetWidth() || a->GetHeight() != b->GetHeight()) return false;
+    return memcmp(a->GetBits(0), b->GetBits(0), (size_t)a->GetEffWidth() * a->GetHeight()) == 0;
+}
+
+}  // namespace
+
+TEST_F(EditorTest, ReverseExchangesRecordsAndKeepsTheCurrentPicture)
+{
+    CxFrame* f[5];
+    for (int i = 0; i < 5; i++) f[i] = CoordFrame(Frames(), 8, 6, i == 1 ? 0 : 1, 10 + i);
+    Open();
+    m_pEditor->m_nCurFrame = 2;
+    m_pEditor->m_pFrameStrip->m_slides[0]->m_bSelected = 1;
+    ASSERT_TRUE(m_pEditor->ReverseFrames());
+    for (int i = 0; i < 5; i++) {
+        EXPECT_EQ(f[4 - i], Frames()[i]) << i;
+        EXPECT_EQ(Frames()[i], m_pEditor->m_pFrameStrip->m_slides[i]->m_pFrame) << i;
+        EXPECT_EQ(0, m_pEditor->m_pFrameStrip->m_slides[i]->m_bSelected) << i;
+    }
+    EXPECT_EQ(4, m_pEditor->m_nCurFrame);
+    EXPECT_EQ(11, Frames()[3]->delay);
+    EXPECT_EQ(0u, Frames()[3]->image->GetFlags());  // marks stay with their pictures
+}
+
+TEST_F(EditorTest, ReverseOfOneFrameDoesNothing)
+{
+    CxFrame* only = CoordFrame(Frames(), 8, 6, 1, 10);
+    Open();
+    m_pEditor->m_nCurFrame = 1;
+    EXPECT_FALSE(m_pEditor->ReverseFrames());
+    EXPECT_EQ(only, Frames()[0]);
+    EXPECT_EQ(1, m_pEditor->m_nCurFrame);
+}
+
+TEST_F(EditorTest, RotateLeftThenRightGivesTheFramesBack)
+{
+    theApp.m_fOutputScale = 0.5f;
+    CoordFrame(Frames(), 320, 240, 1, 10);
+    CoordFrame(Frames(), 320, 240, 0, 10);
+    CxImage before0(*Frames()[0]->image), before1(*Frames()[1]->image);
+    m_pMain->m_gifThread.SetCaptureRect(5, 5, 325, 245, 3);
+    Open();
+    ASSERT_TRUE(m_pEditor->RotateFrames(TRUE));
+    EXPECT_EQ(240u, Frames()[0]->image->GetWidth());
+    EXPECT_EQ(320u, Frames()[1]->image->GetHeight());
+    EXPECT_EQ(CRect(0, 0, 240, 320), CRect(m_pMain->m_gifThread.m_rcCapture));
+    EXPECT_EQ(0, m_pMain->m_gifThread.m_nCursorMode);
+    EXPECT_EQ(50, m_pEditor->m_knobWidth.GetRangeMin());
+    EXPECT_EQ(240, m_pEditor->m_knobWidth.GetRangeMax());
+    EXPECT_EQ(120, m_pEditor->m_knobWidth.GetPos());
+    // the top-right corner is now at the top-left
+    EXPECT_EQ(RGB(319 % 256, 0, (319 * 7) % 256), [&] {
+        RGBQUAD c = Frames()[0]->image->GetPixelColor(0, 319);
+        return RGB(c.rgbRed, c.rgbGreen, c.rgbBlue);
+    }());
+    ASSERT_TRUE(m_pEditor->RotateFrames(FALSE));
+    EXPECT_TRUE(SameBits(&before0, Frames()[0]->image));
+    EXPECT_TRUE(SameBits(&before1, Frames()[1]->image));
+    EXPECT_EQ(1u, Frames()[0]->image->GetFlags());
+    EXPECT_EQ(0u, Frames()[1]->image->GetFlags());
+    EXPECT_EQ(CRect(0, 0, 320, 240), CRect(m_pMain->m_gifThread.m_rcCapture));
+}
+
+TEST_F(EditorTest, FlipAndMirrorTwiceGiveTheFramesBack)
+{
+    CoordFrame(Frames(), 7, 5, 1, 10);
+    CoordFrame(Frames(), 7, 5, 0, 10);
+    CxImage before(*Frames()[0]->image);
+    m_pMain->m_gifThread.SetCaptureRect(1, 2, 8, 7, 1);
+    Open();
+    for (BOOL mirror : {FALSE, TRUE}) {
+        ASSERT_TRUE(m_pEditor->FlipFrames(mirror));
+        EXPECT_FALSE(SameBits(&before, Frames()[0]->image));
+        ASSERT_TRUE(m_pEditor->FlipFrames(mirror));
+        EXPECT_TRUE(SameBits(&before, Frames()[0]->image));
+        EXPECT_EQ(0u, Frames()[1]->image->GetFlags());
+    }
+    EXPECT_EQ(CRect(1, 2, 8, 7), CRect(m_pMain->m_gifThread.m_rcCapture));
+    EXPECT_EQ(1, m_pMain->m_gifThread.m_nCursorMode);
+}
+
+TEST_F(EditorTest, OperationsOnAnEmptyListChangeNothing)
+{
+    m_pMain->m_gifThread.SetCaptureRect(1, 2, 8, 7, 1);
+    Open();
+    const int lo = m_pEditor->m_knobWidth.GetRangeMin(), hi = m_pEditor->m_knobWidth.GetRangeMax();
+    for (UINT cmd : {ID_FRAMES_REVERSE, ID_FRAMES_ROTATE_LEFT, ID_FRAMES_ROTATE_RIGHT, ID_FRAMES_FLIP, ID_FRAMES_MIRROR})
+        EXPECT_FALSE(m_pEditor->OnFrameOperation(cmd)) << cmd;
+    EXPECT_EQ(CRect(1, 2, 8, 7), CRect(m_pMain->m_gifThread.m_rcCapture));
+    EXPECT_EQ(lo, m_pEditor->m_knobWidth.GetRangeMin());
+    EXPECT_EQ(hi, m_pEditor->m_knobWidth.GetRangeMax());
+}
+
+TEST_F(EditorTest, ReverseMenuByPostedKeysAndDismissed)
+{
+    CxFrame* a = CoordFrame(Frames(), 8, 6, 1, 10);
+    CxFrame* b = CoordFrame(Frames(), 8, 6, 1, 10);
+    Open();
+    std::atomic<bool> done(false);
+    auto keys = PressMenuKeys({VK_ESCAPE}, m_pEditor->m_hWnd, done);
+    m_pEditor->PostMessage(WM_COMMAND, MAKEWPARAM(IDC_ED_REVERSE, BN_CLICKED), 0);
+    PumpUntil([&] { return done.load(); }, 8000);
+    keys->Join();
+    PumpFor(50);
+    EXPECT_EQ(a, Frames()[0]);
+    done = false;
+    keys = PressMenuKeys({VK_DOWN, VK_RETURN}, m_pEditor->m_hWnd, done);  // "在时间上逆序"
+    m_pEditor->PostMessage(WM_COMMAND, MAKEWPARAM(IDC_ED_REVERSE, BN_CLICKED), 0);
+    PumpUntil([&] { return done.load() && Frames()[0] == b; }, 8000);
+    keys->Join();
+    EXPECT_EQ(b, Frames()[0]);
+    EXPECT_EQ(a, Frames()[1]);
+}
+
+TEST_F(EditorTest, InsertMenuNamesTheCurrentFrame)
+{
+    CoordFrame(Frames(), 8, 6, 1, 10);
+    CoordFrame(Frames(), 8, 6, 1, 10);
+    Open();
+    for (int cur : {1, 2}) {
+        m_pEditor->m_nCurFrame = cur;
+        std::atomic<bool> done(false);
+        std::vector<CString> items;
+        RECT menu = {0, 0, 0, 0};
+        auto keys = PressMenuKeys({VK_ESCAPE}, m_pEditor->m_hWnd, done, &menu, &items);
+        m_pEditor->PostMessage(WM_COMMAND, MAKEWPARAM(IDC_ED_INSERT_FRAMES, BN_CLICKED), 0);
+        PumpUntil([&] { return done.load(); }, 8000);
+        keys->Join();
+        ASSERT_EQ(2u, items.size());
+        CString before, after;
+        before.Format(L"在第 %d 帧之前插入", cur);
+        after.Format(L"在第 %d 帧之后插入", cur);
+        EXPECT_EQ(U8(before), U8(items[0]));
+        EXPECT_EQ(U8(after), U8(items[1]));
+        CRect btn = ChildRect(IDC_ED_INSERT_FRAMES);
+        m_pEditor->ClientToScreen(&btn);
+        EXPECT_NEAR(btn.left, menu.left, 2);
+        EXPECT_NEAR(btn.bottom, menu.top, 2);
+        EXPECT_EQ(2, (int)Frames().GetSize());  // dismissed: nothing inserted
+    }
+}
+
+TEST_F(EditorTest, SpeedMenuMovesEveryDelayWithinItsBounds)
+{
+    CoordFrame(Frames(), 8, 6, 1, 1);
+    CoordFrame(Frames(), 8, 6, 0, 999);
+    CoordFrame(Frames(), 8, 6, 1, 10);
+    Open();
+    const struct { std::vector<WPARAM> keys; int d[3]; } steps[] = {
+        {{VK_DOWN, VK_RETURN}, {1, 998, 9}},           // "加快动画速度"
+        {{VK_DOWN, VK_DOWN, VK_RETURN}, {2, 999, 10}},  // "减慢动画速度"
+        {{VK_DOWN, VK_DOWN, VK_RETURN}, {3, 999, 11}},
+    };
+    for (const auto& s : steps) {
+        std::atomic<bool> done(false);
+        auto keys = PressMenuKeys(s.keys, m_pEditor->m_hWnd, done);
+        m_pEditor->PostMessage(WM_COMMAND, MAKEWPARAM(IDC_ED_SPEED, BN_CLICKED), 0);
+        PumpUntil([&] { return done.load(); }, 8000);
+        keys->Join();
+        PumpFor(20);
+        for (int i = 0; i < 3; i++) EXPECT_EQ(s.d[i], Frames()[i]->delay) << i;
+    }
+}
+
+TEST_F(EditorTest, DeleteMenuTogglesTheSelectedFrames)
+{
+    CoordFrame(Frames(), 8, 6, 1, 10);
+    CoordFrame(Frames(), 8, 6, 1, 10);
+    Open();
+    m_pEditor->m_pFrameStrip->m_slides[1]->m_bSelected = 1;
+    std::atomic<bool> done(false);
+    auto keys = PressMenuKeys({VK_DOWN, VK_RETURN}, m_pEditor->m_hWnd, done);  // "删除或取消删除"
+    m_pEditor->PostMessage(WM_COMMAND, MAKEWPARAM(IDC_ED_DELETE_FRAMES, BN_CLICKED), 0);
+    PumpUntil([&] { return done.load() && Frames()[1]->image->GetFlags() == 0; }, 8000);
+    keys->Join();
+    EXPECT_EQ(1u, Frames()[0]->image->GetFlags());
+    EXPECT_EQ(0u, Frames()[1]->image->GetFlags());
+    EXPECT_EQ(2, (int)Frames().GetSize());
+}

@@ -1,0 +1,189 @@
+// The importers: the frames they make, what a refused or broken file leaves, and the window state.
+#include "import_fixture.h"
+
+namespace {
+
+const COLORREF kRed = RGB(255, 0, 0), kLime = RGB(0, 255, 0), kBlue = RGB(0, 0, 255), kWhite = RGB(255, 255, 255);
+
+int MaxDiff(COLORREF a, COLORREF b)
+{
+    int d = abs(GetRValue(a) - GetRValue(b));
+    if (abs(GetGValue(a) - GetGValue(b)) > d) d = abs(GetGValue(a) - GetGValue(b));
+    if (abs(GetBValue(a) - GetBValue(b)) > d) d = abs(GetBValue(a) - GetBValue(b));
+    return d;
+}
+
+}  // namespace
+
+TEST(ImportConversions, DelayTable)
+{
+    // WebP durations in ms go through / 10 first; GIF delays come as they are.
+    const struct { int ms; int delay; } webp[] = {{250, 25}, {5, 5}, {19, 1}, {0, 5}, {10, 1}, {9990, 999}};
+    for (auto& c : webp) EXPECT_EQ(c.delay, ImportDelay(c.ms / 10)) << c.ms;
+    const struct { int gif; int delay; } gif[] = {{0, 5}, {-3, 5}, {1, 1}, {35, 35}};
+    for (auto& c : gif) EXPECT_EQ(c.delay, ImportDelay(c.gif)) << c.gif;
+}
+
+TEST(ImportConversions, BgraRowsGoBottomUpWithPaddedStride)
+{
+    for (UINT w : {3u, 4u}) {
+        const UINT h = 2;
+        std::vector<BYTE> bgra(w * h * 4);
+        for (size_t i = 0; i < bgra.size(); i++) bgra[i] = (BYTE)(i * 7 + 1);
+        CxImage img;
+        ASSERT_TRUE(img.Create(w, h, 24));
+        memset(img.GetBits(0), 0xEE, img.GetEffWidth() * h);
+        ASSERT_TRUE(CopyBgraToImage(bgra.data(), w, h, &img));
+        EXPECT_EQ(12u, img.GetEffWidth()) << w;  // 9 + 3 padding bytes, or 12 without padding
+        for (UINT j = 0; j < h; j++) {
+            const BYTE* row = img.GetBits(h - 1 - j);  // source row j from the top
+            for (UINT k = 0; k < w; k++)
+                for (int c = 0; c < 3; c++)
+                    EXPECT_EQ(bgra[(j * w + k) * 4 + c], row[3 * k + c]) << w << " " << j << " " << k;
+            // the row bytes past the pixels stay as they were (alpha is not written anywhere)
+            for (UINT p = w * 3; p < img.GetEffWidth(); p++) EXPECT_EQ(0xEE, row[p]);
+        }
+        CxImage narrow;
+        narrow.Create(w - 1, h, 24);
+        EXPECT_FALSE(CopyBgraToImage(bgra.data(), w, h, &narrow));
+        EXPECT_FALSE(CopyBgraToImage(bgra.data(), w, h, NULL));
+    }
+}
+
+TEST_F(ImportTest, AnimatedGifFromImageMagickWithItsDelays)
+{
+    SeedRecording();
+    ASSERT_TRUE(m_dlg->ImportGif(DataFile(L"anim3.gif")));
+    CGifThread& t = m_dlg->m_gifThread;
+    ASSERT_EQ(3, t.GetFrameCount());
+    const COLORREF colours[3] = {kRed, kLime, kBlue};
+    const int delays[3] = {10, 20, 5};  // ImageMagick's 0 becomes 5
+    for (int i = 1; i <= 3; i++) {
+        CxImage* img = t.GetFrameImage(i);
+        EXPECT_EQ(6u, img->GetWidth());
+        EXPECT_EQ(4u, img->GetHeight());
+        EXPECT_EQ(24, img->GetBpp());
+        EXPECT_EQ(1u, img->GetFlags());
+        EXPECT_EQ(delays[i - 1], t.GetFrame(i)->delay);
+        EXPECT_EQ(colours[i - 1], PixelAt(img, 5, 3));
+    }
+    EXPECT_EQ(3, m_dlg->m_nFrameCount);
+    EXPECT_EQ(CRect(0, 0, 6, 4), CRect(t.m_rcCapture));
+    EXPECT_EQ(0, t.m_nCursorMode);
+    EXPECT_EQ(0, (int)theCaptionList.GetCount());
+    EXPECT_FLOAT_EQ(1.0f, theApp.m_fOutputScale);
+    EXPECT_EQ(0, theApp.m_nFilterIndex);
+}
+
+TEST_F(ImportTest, GifCutInsideItsLastFrameGivesTheFramesBefore)
+{
+    ASSERT_TRUE(m_dlg->ImportGif(DataFile(L"cut3.gif")));
+    EXPECT_EQ(2, m_dlg->m_gifThread.GetFrameCount());
+    EXPECT_EQ(2, m_dlg->m_nFrameCount);
+}
+
+TEST_F(ImportTest, StillImagesAreOneFrameOfASecond)
+{
+    for (LPCWSTR name : {L"still.png", L"still.jpg"}) {
+        SeedRecording();
+        ASSERT_TRUE(m_dlg->ImportStill(DataFile(name)));
+        CGifThread& t = m_dlg->m_gifThread;
+        ASSERT_EQ(1, t.GetFrameCount());
+        EXPECT_EQ(100, t.GetFrame(1)->delay);
+        CxImage* img = t.GetFrameImage(1);
+        EXPECT_EQ(24, img->GetBpp());
+        EXPECT_EQ(1u, img->GetFlags());
+        EXPECT_EQ(CRect(0, 0, 6, 4), CRect(t.m_rcCapture));
+        EXPECT_EQ(1, m_dlg->m_nFrameCount);
+        EXPECT_EQ(0, (int)theCaptionList.GetCount());
+        EXPECT_FLOAT_EQ(1.0f, theApp.m_fOutputScale);
+        // red | lime over blue | white, from the top; the JPEG only nearly
+        const int tol = lstrcmpW(name, L"still.jpg") == 0 ? 60 : 0;
+        EXPECT_LE(MaxDiff(kRed, PixelAt(img, 0, 0)), tol);
+        EXPECT_LE(MaxDiff(kLime, PixelAt(img, 5, 0)), tol);
+        EXPECT_LE(MaxDiff(kBlue, PixelAt(img, 0, 3)), tol);
+        EXPECT_LE(MaxDiff(kWhite, PixelAt(img, 5, 3)), tol);
+    }
+}
+
+TEST_F(ImportTest, AnimatedWebpWithDurations)
+{
+    SeedRecording();
+    ASSERT_TRUE(m_dlg->ImportWebp(DataFile(L"anim.webp")));
+    CGifThread& t = m_dlg->m_gifThread;
+    ASSERT_EQ(3, t.GetFrameCount());
+    const int delays[3] = {25, 5, 1};  // 250 ms, 5 ms, 19 ms
+    const COLORREF colours[3] = {kRed, kLime, kBlue};
+    for (int i = 1; i <= 3; i++) {
+        EXPECT_EQ(delays[i - 1], t.GetFrame(i)->delay) << i;
+        EXPECT_EQ(colours[i - 1], PixelAt(t.GetFrameImage(i), 4, 2)) << i;
+        EXPECT_EQ(1u, t.GetFrameImage(i)->GetFlags());
+        EXPECT_EQ(5u, t.GetFrameImage(i)->GetWidth());
+    }
+    EXPECT_EQ(CRect(0, 0, 5, 3), CRect(t.m_rcCapture));
+    EXPECT_EQ(3, m_dlg->m_nFrameCount);
+    EXPECT_EQ(0, (int)theCaptionList.GetCount());
+    EXPECT_FLOAT_EQ(1.0f, theApp.m_fOutputScale);
+    EXPECT_EQ(0, theApp.m_nFilterIndex);
+}
+
+TEST_F(ImportTest, WebpExtensionChecks)
+{
+    CDialogAnswerer answer(IDOK);
+    const struct { LPCWSTR name; BOOL ok; } cases[] = {
+        {L"ANIM.WEBP", TRUE}, {L"a.b.WebP", TRUE}, {L"anim", FALSE}, {L"anim.webp.png", FALSE}, {L"anim.web", FALSE}};
+    for (auto& c : cases) {
+        CString path = TempCopy(L"anim.webp", c.name);
+        EXPECT_EQ(c.ok, m_dlg->ImportWebp(path)) << U8(c.name);
+    }
+    EXPECT_EQ(0, answer.Count());  // a refused name shows nothing
+    EXPECT_FALSE(m_dlg->ImportGif(TempCopy(L"anim3.gif", L"anim3.png")));
+    EXPECT_EQ(0, answer.Count());
+}
+
+// A broken file over recorded frames: message 151, and frames, captions, scale, filter, capture
+// rectangle and state as they were.
+TEST_F(ImportTest, BrokenFilesLeaveTheFramesIntact)
+{
+    struct Case {
+        LPCWSTR file;
+        BOOL (CTovrelDlg::*import)(LPCTSTR);
+    } cases[] = {
+        {L"broken.webp", &CTovrelDlg::ImportWebp},
+        {L"broken.gif", &CTovrelDlg::ImportGif},
+        {L"broken.webp", &CTovrelDlg::ImportStill},
+    };
+    for (const Case& c : cases) {
+        SeedRecording();
+        CDialogAnswerer answer(IDOK);
+        EXPECT_FALSE((m_dlg->*c.import)(DataFile(c.file))) << U8(c.file);
+        EXPECT_EQ(CTovrelDlg::IMPORT_REPORTED, m_dlg->m_nImportFault);
+        ASSERT_EQ(1, answer.Count());
+        EXPECT_NE(std::string::npos, answer.Dialogs()[0].text.find("该文件不完整")) << answer.Dialogs()[0].text;
+        ExpectSeedIntact();
+        m_dlg->m_gifThread.ClearFrames();
+        EmptyCaptionList();
+    }
+    // An empty WebP file, and one that is missing.
+    SeedRecording();
+    {
+        CDialogAnswerer answer(IDOK);
+        HANDLE h = ::CreateFileW(m_dir.File(L"empty.webp"), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+        ::CloseHandle(h);
+        EXPECT_FALSE(m_dlg->ImportWebp(m_dir.File(L"empty.webp")));
+        EXPECT_FALSE(m_dlg->ImportWebp(m_dir.File(L"missing.webp")));
+        EXPECT_EQ(2, answer.Count());
+    }
+    ExpectSeedIntact();
+}
+
+TEST_F(ImportTest, OneFrameGifIsRefusedWithoutAMessage)
+{
+    SeedRecording();
+    CDialogAnswerer answer(IDOK);
+    EXPECT_FALSE(m_dlg->ImportGif(DataFile(L"one.gif")));
+    EXPECT_EQ(CTovrelDlg::IMPORT_REFUSED, m_dlg->m_nImportFault);
+    EXPECT_EQ(0, answer.Count());
+    ExpectSeedIntact();
+}
+
