@@ -216,6 +216,7 @@ BOOL CAddTextDlg::OnInitDialog()
     }
     FillCaptionList();
 
+    ShowTools();
     PlaceStripAndPreview(FALSE);
     LoadFilterTable(theApp.m_nFilterIndex);
     LayoutControls(TRUE);
@@ -258,6 +259,8 @@ void CAddTextDlg::PlaceStripAndPreview(BOOL bRecalc)
     m_rcPreview = client;
     m_rcPreview.left = b5.left - 5;
     m_rcPreview.top = b7.bottom + 2;
+    // A shown caption row takes the bottom of the area.
+    if (GetDlgItem(IDC_ED_ADD_CAPTION)->GetStyle() & WS_VISIBLE) m_rcPreview.bottom = b5.top - 2;
 }
 
 void CAddTextDlg::LayoutControls(BOOL bStore)

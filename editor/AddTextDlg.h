@@ -68,6 +68,8 @@ public:
     int GetCurFrame() const { return m_nCurFrame; }
     void LayoutControls(BOOL bStore);
     void EnableControls(BOOL bEnable);
+    // Shows the tool row, the width knob and the caption row that the template creates hidden.
+    void ShowTools();
     // Draws the current frame (filtered, with its captions) fitted into the preview's memory DC.
     void DrawFrame(CDC* pDC);
     // One caption onto a DC holding the frame at its own size; measures it.

@@ -43,13 +43,9 @@ TEST_F(EditorTest, StripSlidesPointToTheFramesInOrderBesideThePreview)
     m_pEditor->ScreenToClient(&rcStrip);
     const CRect b5 = ChildRect(IDC_ED_ADD_CAPTION), b7 = ChildRect(IDC_ED_DELETE_FRAMES);
     EXPECT_EQ(CRect(0, 0, b5.left - 2, client.bottom), rcStrip);
-    EXPECT_EQ(CRect(b5.left - 5, b7.bottom + 2, client.right, client.bottom), m_pEditor->m_rcPreview);
-    // only the four tool buttons show
+    EXPECT_EQ(CRect(b5.left - 5, b7.bottom + 2, client.right, b5.top - 2), m_pEditor->m_rcPreview);
     for (int id : {IDC_ED_INSERT_FRAMES, IDC_ED_DELETE_FRAMES, IDC_ED_SLOW_PLAY, IDC_ED_GENERATE})
         EXPECT_TRUE(m_pEditor->GetDlgItem(id)->IsWindowVisible()) << id;
-    for (int id : {IDC_ED_CROP, IDC_ED_FILTER, IDC_ED_REVERSE, IDC_ED_SPEED, IDC_ED_CINEMAGRAPH, IDC_ED_WIDTH_KNOB,
-                   IDC_ED_ADD_CAPTION, IDC_ED_FACE, IDC_ED_CAPTIONS})
-        EXPECT_FALSE(m_pEditor->GetDlgItem(id)->IsWindowVisible()) << id;
 }
 
 TEST_F(EditorTest, SizeComboSelectsTheFirstItemBeginningWithTheDefault)

@@ -135,7 +135,7 @@ TEST_F(EditorTest, ResizingKeepsTheToolRowAndTheCaptionRowDistances)
     CRect strip;
     m_pEditor->m_pFrameStrip->GetWindowRect(&strip);
     EXPECT_EQ(client2.Height(), strip.Height());
-    EXPECT_EQ(client2.bottom, m_pEditor->m_rcPreview.bottom);
+    EXPECT_EQ(b5b.top - 2, m_pEditor->m_rcPreview.bottom);
     EXPECT_EQ(client2.right, m_pEditor->m_rcPreview.right);
 }
 
