@@ -138,10 +138,6 @@ void CTovrelDlg::OnMoreCommand(UINT nCmd)
         dlg.DoModal();
         break;
     }
-    // The watermark dialogs and the LAN transfer are opened here once they exist.
-    case ID_IMAGE_WATERMARK:
-    case ID_TEXT_WATERMARK:
-    case ID_LAN_TRANSFER:
     case ID_LAN_TRANSFER: {
         CFileDialog dlg(TRUE, L"*.*", NULL, 0, L"字体文件(*.ttf)|*.ttf||");
         if (dlg.DoModal() == IDOK) {

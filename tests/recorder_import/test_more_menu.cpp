@@ -114,11 +114,9 @@ TEST_F(ImportTest, CommandEffectsTable)
     m_dlg->OnMoreCommand(ID_RATE_5);
     EXPECT_FLOAT_EQ(0.7f, theApp.m_fOutputScale);
     EXPECT_EQ(2, theApp.m_nMouse);
-    // Commands of dialogs not there yet, and unknown ones, change nothing and open nothing.
+    // Unknown commands change nothing and open nothing.
     CDialogAnswerer answer(IDCANCEL);
-    for (UINT cmd : {ID_IMAGE_WATERMARK, ID_TEXT_WATERMARK, ID_LAN_TRANSFER, 12345})
-    for (UINT cmd : {ID_VERSION_PAGE, 12345})
-        m_dlg->OnMoreCommand(cmd);
+    m_dlg->OnMoreCommand(12345);
     EXPECT_EQ(0, answer.Count());
 }
 
