@@ -156,10 +156,6 @@ void CTovrelDlg::OnMoreCommand(UINT nCmd)
         dlg.DoModal();
         break;
     }
-    // The about box, the text size and the version page are opened here once they exist.
-    case ID_ABOUT:
-    case ID_VERSION_PAGE:
-    case ID_TEXT_SIZE:
     default:
         break;
     }
