@@ -4,7 +4,6 @@
 //   encode_bench.exe [--lossless] [--rounds N] [--frames WINDOWS_FOLDER]
 // --frames also writes the frames there as f000.png ... f099.png (for img2webp, see run.sh).
 #include "GifThread.h"
-#include "bench_measure.h"
 #include "TovrelApp.h"
 #include "BenchHeap.h"
 #include <stdio.h>
@@ -175,6 +174,14 @@ Run Measure(F f)
     }
     return Run{t1 - t0, c1 - c0, StatusKb("VmHWM") - base, heap / 1024};
 }
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double Best(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
 }  // namespace
 
