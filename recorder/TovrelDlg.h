@@ -6,6 +6,7 @@
 #include "MyBitmapButton.h"
 #include "DialogFontScaler.h"
 #include "resource.h"
+#include <functional>
 
 #define UM_LAYOUT_BORDERS (WM_USER + 101)  // wParam new capture-area height, 0 to keep
 
@@ -21,6 +22,7 @@ int ImportDelay(int nHundredths);
 BOOL CopyBgraToImage(const BYTE* pBgra, UINT nWidth, UINT nHeight, CxImage* pImage);
 
 class CBottomDialog;
+class CProgressWnd;
 class CPreviewWebpDlg;
 class CLeftDialog;
 class CRightDialog;
@@ -79,6 +81,8 @@ public:
     // changes nothing; m_nImportFault tells which.
     BOOL ImportWebp(LPCTSTR pszPath);
     BOOL ImportGif(LPCTSTR pszPath);
+    // The same through the GIF frame reader; no command uses it.
+    BOOL ImportGifPictureEx(LPCTSTR pszPath);
     BOOL ImportStill(LPCTSTR pszPath);
     enum { IMPORT_OK, IMPORT_REFUSED, IMPORT_REPORTED };
     int m_nImportFault;  // IMPORT_REPORTED: message 151 was shown
@@ -133,6 +137,10 @@ protected:
     // The import commands with their file dialogs, and the clipboard's GIF.
     void ImportFromFileDialog(UINT nCmd);
     void ImportGifFromClipboard();
+    // A GIF import: the probe, a progress window of the frame count + nExtraSteps, read() filling
+    // the staged frames (and the size, when it knows better), then the commit or the report.
+    BOOL ImportGifFrames(LPCTSTR pszPath, int nExtraSteps,
+                         const std::function<void(long, CProgressWnd&, CxFrameArray&, int&, int&)>& read);
     // Message 151 for a broken file; the import counts as reported.
     void ReportBrokenFile();
 

@@ -6,6 +6,7 @@
 #include "ProgressWnd.h"
 #include "TovrelApp.h"
 #include "TovrelUtil.h"
+#include "PictureEx.h"
 #include "WebpReader.h"
 #include "WebpStream.h"
 #include <new>
@@ -71,6 +72,21 @@ BOOL MakeFrameImage(CxImage& img)
     rgb.SetFlags(img.GetFlags(), false);
     img.Copy(rgb);
     return img.IsValid();
+}
+
+// The check before a GIF import: the kit's frame count (more than 1) and the size; 0 for a file
+// refused as it is (not a GIF, one frame), -1 for one the kit cannot load.
+long ProbeGif(LPCTSTR pszPath, int* pWidth, int* pHeight)
+{
+    if (!HasExtension(pszPath, L"gif")) return 0;
+    const DWORD type = CxImage::GetTypeIdFromName(GetFileExtension(pszPath));
+    CxImage probe;
+    probe.Load(pszPath, type);
+    if (!probe.IsValid()) return -1;
+    if (type != CXIMAGE_FORMAT_GIF || probe.GetNumFrames() <= 1) return 0;
+    *pWidth = (int)probe.GetWidth();
+    *pHeight = (int)probe.GetHeight();
+    return probe.GetNumFrames();
 }
 
 }  // namespace
@@ -168,29 +184,35 @@ BOOL CTovrelDlg::ImportWebp(LPCTSTR pszPath)
     return bOk;
 }
 
-BOOL CTovrelDlg::ImportGif(LPCTSTR pszPath)
+BOOL CTovrelDlg::ImportGifFrames(LPCTSTR pszPath, int nExtraSteps,
+                                 const std::function<void(long, CProgressWnd&, CxFrameArray&, int&, int&)>& read)
 {
     m_nImportFault = IMPORT_REFUSED;
-    if (!HasExtension(pszPath, L"gif")) return FALSE;
-    const DWORD type = CxImage::GetTypeIdFromName(GetFileExtension(pszPath));
-    long n = 0;
-    {
-        CxImage probe;
-        probe.Load(pszPath, type);
-        if (!probe.IsValid()) {
-            ReportBrokenFile();
-            return FALSE;
-        }
-        if (type != CXIMAGE_FORMAT_GIF || probe.GetNumFrames() <= 1) return FALSE;
-        n = probe.GetNumFrames();
-    }
+    int w = 0, h = 0;
+    const long n = ProbeGif(pszPath, &w, &h);
+    if (n < 0) ReportBrokenFile();
+    if (n <= 0) return FALSE;
     m_bImporting = TRUE;
     CxFrameArray staged;
-    int w = 0, h = 0;
     {
         CProgressWnd progress;
-        OpenProgress(progress, (int)n + 1);
+        OpenProgress(progress, (int)n + nExtraSteps);
         PumpProgress(&progress);
+        read(n, progress, staged, w, h);
+        if (staged.GetSize() > 0) CommitImport(staged, w, h);
+    }
+    m_bImporting = FALSE;
+    if (m_nImportFault != IMPORT_OK) {
+        FreeFrames(staged);
+        ReportBrokenFile();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CTovrelDlg::ImportGif(LPCTSTR pszPath)
+{
+    return ImportGifFrames(pszPath, 1, [pszPath](long n, CProgressWnd& progress, CxFrameArray& staged, int& w, int& h) {
         CxImage all;
         all.SetRetreiveAllFrames(true);
         all.SetFrame(n - 1);
@@ -211,15 +233,19 @@ BOOL CTovrelDlg::ImportGif(LPCTSTR pszPath)
             if (!StageFrame(staged, img, ImportDelay((int)pKitFrame->GetFrameDelay()))) break;
             PumpProgress(&progress);
         }
-        if (staged.GetSize() > 0) CommitImport(staged, w, h);
-    }
-    m_bImporting = FALSE;
-    if (m_nImportFault != IMPORT_OK) {
-        FreeFrames(staged);
-        ReportBrokenFile();
-        return FALSE;
-    }
-    return TRUE;
+    });
+}
+
+BOOL CTovrelDlg::ImportGifPictureEx(LPCTSTR pszPath)
+{
+    return ImportGifFrames(pszPath, 2, [pszPath](long, CProgressWnd& progress, CxFrameArray& staged, int&, int&) {
+        CPictureEx picture;
+        if (picture.Load(pszPath)) {
+            PumpProgress(&progress);
+            picture.ExtractFramesAsIs(&staged, &progress);
+        }
+        picture.UnLoad();
+    });
 }
 
 BOOL CTovrelDlg::ImportStill(LPCTSTR pszPath)

@@ -5,7 +5,7 @@
 // --frames also writes the frames there as f000.png ... f099.png (for img2webp, see run.sh).
 #include "GifThread.h"
 #include "TovrelApp.h"
-#include <malloc.h>
+#include "BenchHeap.h"
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -56,14 +56,6 @@ CxImage* MakeFrame(int k)
     }
     img->SetFlags(1, false);
     return img;
-}
-
-double NowMs()
-{
-    LARGE_INTEGER f, c;
-    ::QueryPerformanceFrequency(&f);
-    ::QueryPerformanceCounter(&c);
-    return c.QuadPart * 1000.0 / f.QuadPart;
 }
 
 double ThreadCpuMs()
@@ -158,41 +150,6 @@ bool PlainLoop(const CGifThread& t, LPCWSTR path, bool lossless)
     WebPDataClear(&out);
     return ok;
 }
-
-long long HeapInUse()
-{
-    struct mallinfo2 m = mallinfo2();
-    return (long long)(m.uordblks + m.hblkhd);
-}
-
-// Samples the bytes in use on the C heap (where the kit and libwebp allocate) every millisecond.
-class CHeapSampler {
-public:
-    explicit CHeapSampler(long long base) : m_base(base), m_peak(base), m_stop(0)
-    {
-        m_hThread = ::CreateThread(NULL, 0, Proc, this, 0, NULL);
-    }
-    long long Stop()
-    {
-        ::InterlockedExchange(&m_stop, 1);
-        ::WaitForSingleObject(m_hThread, INFINITE);
-        ::CloseHandle(m_hThread);
-        return m_peak - m_base;
-    }
-private:
-    static DWORD WINAPI Proc(void* p)
-    {
-        CHeapSampler* s = (CHeapSampler*)p;
-        while (!s->m_stop) {
-            s->m_peak = std::max(s->m_peak, HeapInUse());
-            ::Sleep(1);
-        }
-        return 0;
-    }
-    long long m_base, m_peak;
-    volatile LONG m_stop;
-    HANDLE m_hThread;
-};
 
 struct Run {
     double ms;

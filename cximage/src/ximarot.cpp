@@ -6,32 +6,44 @@
 
 namespace {
 
-const DWORD kTile = 32;  // pixels per side of the blocks a turn copies
+const DWORD kTile = 64;  // pixels per side of the blocks a turn copies
 
-template <int N>
-void TurnPixels(const CxImage& src, CxImage& dst, bool bLeft)
+// Rows counted from the bottom. Left: dst(row x, col h-1-r) = src(row r, col x);
+// right: dst(row w-1-x, col r) = src(row r, col x). Copied in square blocks, so the rows written
+// stay in the cache while a block is read.
+template <int N, bool LEFT>
+void TurnPixels(const CxImage& src, CxImage& dst)
 {
     const DWORD w = src.GetWidth(), h = src.GetHeight();
-    const DWORD sstride = src.GetEffWidth(), dstride = dst.GetEffWidth();
+    const size_t sstride = src.GetEffWidth(), dstride = dst.GetEffWidth();
     const BYTE* s0 = src.GetBits(0);
     BYTE* d0 = dst.GetBits(0);
-    // Rows counted from the bottom. Left: dst(row x, col h-1-r) = src(row r, col x);
-    // right: dst(row w-1-x, col r) = src(row r, col x).
+    const ptrdiff_t step = LEFT ? (ptrdiff_t)dstride : -(ptrdiff_t)dstride;
     for (DWORD r0 = 0; r0 < h; r0 += kTile) {
         const DWORD r1 = r0 + kTile < h ? r0 + kTile : h;
         for (DWORD x0 = 0; x0 < w; x0 += kTile) {
             const DWORD x1 = x0 + kTile < w ? x0 + kTile : w;
             for (DWORD r = r0; r < r1; r++) {
-                const BYTE* s = s0 + (size_t)r * sstride + (size_t)x0 * N;
-                const DWORD col = bLeft ? h - 1 - r : r;
-                for (DWORD x = x0; x < x1; x++, s += N) {
-                    const DWORD row = bLeft ? x : w - 1 - x;
-                    BYTE* d = d0 + (size_t)row * dstride + (size_t)col * N;
-                    for (int k = 0; k < N; k++) d[k] = s[k];
+                const BYTE* s = s0 + r * sstride + (size_t)x0 * N;
+                BYTE* d = LEFT ? d0 + x0 * dstride + (size_t)(h - 1 - r) * N : d0 + (w - 1 - x0) * dstride + (size_t)r * N;
+                for (DWORD x = x0; x < x1; x++, s += N, d += step) {
+                    d[0] = s[0];
+                    if (N > 1) {
+                        d[1] = s[1];
+                        d[2] = s[2];
+                    }
+                    if (N > 3) d[3] = s[3];
                 }
             }
         }
     }
+}
+
+template <int N>
+void TurnPixels(const CxImage& src, CxImage& dst, bool bLeft)
+{
+    if (bLeft) TurnPixels<N, true>(src, dst);
+    else TurnPixels<N, false>(src, dst);
 }
 
 }  // namespace

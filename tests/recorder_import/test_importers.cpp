@@ -75,6 +75,30 @@ TEST_F(ImportTest, AnimatedGifFromImageMagickWithItsDelays)
     EXPECT_EQ(0, theApp.m_nFilterIndex);
 }
 
+TEST_F(ImportTest, GifThroughTheFrameReaderGivesTheSameFrames)
+{
+    SeedRecording();
+    ASSERT_TRUE(m_dlg->ImportGifPictureEx(DataFile(L"anim3.gif")));
+    CGifThread& t = m_dlg->m_gifThread;
+    ASSERT_EQ(3, t.GetFrameCount());
+    const COLORREF colours[3] = {kRed, kLime, kBlue};
+    const int delays[3] = {10, 20, 5};
+    for (int i = 1; i <= 3; i++) {
+        EXPECT_EQ(delays[i - 1], t.GetFrame(i)->delay) << i;
+        EXPECT_EQ(colours[i - 1], PixelAt(t.GetFrameImage(i), 5, 3)) << i;
+        EXPECT_EQ(24, t.GetFrameImage(i)->GetBpp());
+    }
+    EXPECT_EQ(CRect(0, 0, 6, 4), CRect(t.m_rcCapture));
+    EXPECT_EQ(0, (int)theCaptionList.GetCount());
+    EXPECT_EQ(3, m_dlg->m_nFrameCount);
+    // a refused and a broken file change nothing
+    SeedRecording();
+    CDialogAnswerer answer(IDOK);
+    EXPECT_FALSE(m_dlg->ImportGifPictureEx(DataFile(L"one.gif")));
+    EXPECT_FALSE(m_dlg->ImportGifPictureEx(DataFile(L"broken.gif")));
+    EXPECT_EQ(1, answer.Count());
+}
+
 TEST_F(ImportTest, GifCutInsideItsLastFrameGivesTheFramesBefore)
 {
     ASSERT_TRUE(m_dlg->ImportGif(DataFile(L"cut3.gif")));

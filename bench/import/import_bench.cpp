@@ -1,0 +1,204 @@
+// Imports an animated WebP into the frame store through CTovrelDlg::ImportWebp and through a bare
+// loop over libwebp's animation decoder that copies each canvas into a 24-bit buffer; prints the
+// time and the peak heap of each against the frames' own bytes. Then turns 300 frames of
+// 1280 x 720 a quarter left with CxImage::RotateLeft and with a plain transpose loop.
+//   import_bench.exe --frames WINDOWS_FOLDER   writes the frames f000.png ... (for run.sh)
+//   import_bench.exe FILE.webp                 the import benchmark on that file
+//   import_bench.exe --rotate                  the rotation benchmark
+#include "TovrelApp.h"
+#include "TovrelDlg.h"
+#include "BenchHeap.h"
+#include <stdio.h>
+#include <string.h>
+#include <algorithm>
+#include <vector>
+#include <webp/demux.h>
+
+CTovrelApp theApp;
+
+namespace {
+
+std::vector<BYTE> ReadAll(LPCWSTR path)
+{
+    std::vector<BYTE> out;
+    HANDLE h = ::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    if (h == INVALID_HANDLE_VALUE) return out;
+    LARGE_INTEGER n;
+    ::GetFileSizeEx(h, &n);
+    out.resize((size_t)n.QuadPart);
+    DWORD got = 0;
+    if (!::ReadFile(h, out.data(), (DWORD)out.size(), &got, NULL) || got != out.size()) out.clear();
+    ::CloseHandle(h);
+    return out;
+}
+
+// The floor: the file read, every canvas decoded and copied row by row into a 24-bit buffer.
+bool BareLoop(LPCWSTR path, std::vector<BYTE*>& frames, UINT& w, UINT& h)
+{
+    std::vector<BYTE> file = ReadAll(path);
+    WebPData data = {file.data(), file.size()};
+    WebPAnimDecoderOptions opt;
+    WebPAnimDecoderOptionsInit(&opt);
+    opt.color_mode = MODE_BGRA;
+    opt.use_threads = 0;
+    WebPAnimDecoder* dec = WebPAnimDecoderNew(&data, &opt);
+    WebPAnimInfo info;
+    if (!dec || !WebPAnimDecoderGetInfo(dec, &info)) return false;
+    w = info.canvas_width;
+    h = info.canvas_height;
+    const size_t stride = ((size_t)w * 3 + 3) & ~(size_t)3;
+    while (WebPAnimDecoderHasMoreFrames(dec)) {
+        uint8_t* canvas;
+        int ts;
+        if (!WebPAnimDecoderGetNext(dec, &canvas, &ts)) break;
+        BYTE* out = (BYTE*)malloc(stride * h);
+        for (UINT j = 0; j < h; j++) {
+            const BYTE* s = canvas + (size_t)j * w * 4;
+            BYTE* d = out + (size_t)(h - 1 - j) * stride;
+            for (UINT k = 0; k < w; k++, s += 4, d += 3) {
+                d[0] = s[0];
+                d[1] = s[1];
+                d[2] = s[2];
+            }
+        }
+        frames.push_back(out);
+    }
+    WebPAnimDecoderDelete(dec);
+    return frames.size() == info.frame_count;
+}
+
+CxImage* MakeFrame(int w, int h, int k)
+{
+    CxImage* img = new CxImage;
+    img->Create(w, h, 24, CXIMAGE_FORMAT_BMP);
+    for (int y = 0; y < h; y++) {
+        BYTE* row = img->GetBits(h - 1 - y);
+        for (int x = 0; x < w; x++) {
+            const bool box = x >= (k * 6) % (w - 300) && x < (k * 6) % (w - 300) + 300 && y >= 200 && y < 440;
+            row[x * 3] = box ? 240 : (BYTE)(x / 5);
+            row[x * 3 + 1] = box ? 240 : (BYTE)(y / 3);
+            row[x * 3 + 2] = box ? 30 : (BYTE)((x + y + k * 4) / 8);
+        }
+    }
+    img->SetFlags(1, false);
+    return img;
+}
+
+int WriteFrames(LPCWSTR dir)
+{
+    for (int k = 0; k < 200; k++) {
+        CxImage* img = MakeFrame(1280, 720, k);
+        WCHAR path[MAX_PATH];
+        wsprintfW(path, L"%s\\f%03d.png", dir, k);
+        if (!img->Save(path, CXIMAGE_FORMAT_PNG)) return 1;
+        delete img;
+    }
+    return 0;
+}
+
+int ImportBench(LPCWSTR path)
+{
+    WCHAR tmp[MAX_PATH];
+    ::GetTempPathW(MAX_PATH, tmp);
+    ::SetEnvironmentVariableW(L"APPDATA", tmp);
+    CTovrelDlg* dlg = new CTovrelDlg;
+    theApp.m_pMainWnd = dlg;
+    if (!dlg->Create(CTovrelDlg::IDD, NULL)) return 1;
+    double bareMs[3], oursMs[3];
+    long long bareHeap = 0, oursHeap = 0, frameBytes = 0, canvas = 0;
+    int n = 0;
+    for (int round = 0; round < 3; round++) {
+        {
+            std::vector<BYTE*> frames;
+            UINT w = 0, h = 0;
+            CHeapSampler peak(HeapInUse());
+            const double t0 = NowMs();
+            if (!BareLoop(path, frames, w, h)) return 1;
+            bareMs[round] = NowMs() - t0;
+            bareHeap = peak.Stop();
+            n = (int)frames.size();
+            frameBytes = (long long)n * (((long long)w * 3 + 3) & ~3LL) * h;
+            canvas = (long long)w * h * 4;
+            for (BYTE* f : frames) free(f);
+        }
+        {
+            dlg->m_gifThread.ClearFrames();
+            CHeapSampler peak(HeapInUse());
+            const double t0 = NowMs();
+            if (!dlg->ImportWebp(path)) return 1;
+            oursMs[round] = NowMs() - t0;
+            oursHeap = peak.Stop();
+            if (dlg->m_gifThread.GetFrameCount() != n) return 1;
+            dlg->m_gifThread.ClearFrames();
+        }
+    }
+    std::sort(bareMs, bareMs + 3);
+    std::sort(oursMs, oursMs + 3);
+    printf("WebP import of %d frames: bare decode loop %.0f ms, CTovrelDlg::ImportWebp %.0f ms (medians of 3)\n", n,
+           bareMs[1], oursMs[1]);
+    printf("  time ours / bare: %.3f (target <= 1.2)\n", oursMs[1] / bareMs[1]);
+    printf("  peak heap: frames' own bytes %lld KB, bare %lld KB, ours %lld KB\n", frameBytes / 1024, bareHeap / 1024,
+           oursHeap / 1024);
+    printf("  ours / (frames + two canvases): %.3f (target <= 1.0); ours / frames %.3f\n",
+           (double)oursHeap / (frameBytes + 2 * canvas), (double)oursHeap / frameBytes);
+    dlg->m_nState = 0;
+    dlg->DestroyWindow();
+    dlg->m_gifThread.Stop();
+    theApp.m_pMainWnd = NULL;
+    delete dlg;
+    return 0;
+}
+
+// The floor of a quarter turn left: a new buffer filled pixel by pixel, source order.
+BYTE* PlainTurnLeft(const CxImage& src)
+{
+    const DWORD w = src.GetWidth(), h = src.GetHeight();
+    const size_t dstride = ((size_t)h * 3 + 3) & ~(size_t)3;
+    BYTE* out = (BYTE*)malloc(dstride * w);
+    for (DWORD r = 0; r < h; r++) {
+        const BYTE* s = src.GetBits(r);
+        for (DWORD x = 0; x < w; x++, s += 3) {
+            BYTE* d = out + (size_t)x * dstride + (size_t)(h - 1 - r) * 3;
+            d[0] = s[0];
+            d[1] = s[1];
+            d[2] = s[2];
+        }
+    }
+    return out;
+}
+
+int RotateBench()
+{
+    const int N = 300;
+    std::vector<CxImage*> frames;
+    for (int k = 0; k < N; k++) frames.push_back(MakeFrame(1280, 720, k));
+    double plain[3], ours[3];
+    for (int round = 0; round < 3; round++) {
+        double t0 = NowMs();
+        for (CxImage* f : frames) free(PlainTurnLeft(*f));
+        plain[round] = NowMs() - t0;
+        t0 = NowMs();
+        for (CxImage* f : frames) f->RotateLeft();
+        ours[round] = NowMs() - t0;
+    }
+    std::sort(plain, plain + 3);
+    std::sort(ours, ours + 3);
+    printf("Quarter turn of %d frames of 1280x720: plain transpose loop %.0f ms, CxImage::RotateLeft %.0f ms\n", N,
+           plain[1], ours[1]);
+    printf("  time ours / plain: %.3f (target <= 1.5)\n", ours[1] / plain[1]);
+    for (CxImage* f : frames) delete f;
+    return 0;
+}
+
+}  // namespace
+
+int main()
+{
+    int argc = 0;
+    LPWSTR* argv = ::CommandLineToArgvW(::GetCommandLineW(), &argc);
+    if (argc >= 3 && lstrcmpW(argv[1], L"--frames") == 0) return WriteFrames(argv[2]);
+    if (argc >= 2 && lstrcmpW(argv[1], L"--rotate") == 0) return RotateBench();
+    if (argc >= 2) return ImportBench(argv[1]);
+    fprintf(stderr, "usage: import_bench.exe FILE.webp | --frames FOLDER | --rotate\n");
+    return 2;
+}
