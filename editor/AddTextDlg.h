@@ -121,6 +121,11 @@ protected:
     void PlaceStripAndPreview(BOOL bRecalc);
     void FillCaptionList();
     void DeleteTracker();
+    // The second crop command: menu 196, then the crop when confirmed.
+    void EndCrop();
+    // Every frame cut to rcFrame (frame pixels) with its include mark kept; output scale 1,
+    // capture rectangle and knob follow the new size.
+    void CropFrames(const CRect& rcFrame);
     // Frame pixel of a client point inside m_rcImage.
     CPoint ToFrame(CPoint point) const;
 
