@@ -8,6 +8,7 @@
 #include "RoundSliderCtrl.h"
 #include "GifThread.h"
 #include "Caption.h"
+#include "DialogFontScaler.h"
 #include "resource.h"
 
 #ifndef UM_FILTER_CHANGED
@@ -62,6 +63,7 @@ public:
     CPoint m_ptLast;
     CCinemagraphDlg* m_pCinemagraphDlg;
     int m_nBrushSize;
+    CDialogFontScaler m_fontScaler;
 
     int GetCurFrame() const { return m_nCurFrame; }
     void LayoutControls(BOOL bStore);
@@ -121,6 +123,11 @@ protected:
     void PlaceStripAndPreview(BOOL bRecalc);
     void FillCaptionList();
     void DeleteTracker();
+    // The second crop command: menu 196, then the crop when confirmed.
+    void EndCrop();
+    // Every frame cut to rcFrame (frame pixels) with its include mark kept; output scale 1,
+    // capture rectangle and knob follow the new size.
+    void CropFrames(const CRect& rcFrame);
     // Frame pixel of a client point inside m_rcImage.
     CPoint ToFrame(CPoint point) const;
 

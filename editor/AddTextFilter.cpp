@@ -1,7 +1,9 @@
 // The editor's lookup-table filter: the selected table, the preview through it, the panel.
 #include "AddTextDlg.h"
+#include "FilterDialog.h"
 #include "FilterTable.h"
 #include "TovrelApp.h"
+#include "XListView.h"
 
 BOOL CAddTextDlg::LoadFilterTable(int nIndex)
 {
@@ -20,4 +22,13 @@ LRESULT CAddTextDlg::OnFilterChanged(WPARAM, LPARAM lParam)
     LoadFilterTable((int)lParam);
     InvalidateRect(&m_rcImage, FALSE);
     return 0;
+}
+
+void CAddTextDlg::OnBnClickedFilter()
+{
+    CRect rcWindow, rcStrip;
+    GetWindowRect(&rcWindow);
+    if (m_pFrameStrip) m_pFrameStrip->GetClientRect(&rcStrip);
+    CFilterDialog panel(NULL, this, m_nCurFrame, rcWindow.left + rcStrip.Width(), rcWindow.top);
+    panel.DoModal();
 }

@@ -56,20 +56,19 @@ void CSlide::Draw(CDC* pDC, int number)
     pDC->SelectObject(pOldFont);
 }
 
-void CSlide::DrawThumbnail(CDC* pDC)
+void DrawFittedThumbnail(CDC* pDC, const CRect& box, BOOL bSelected, CxImage* pImage)
 {
     CPen pen;
-    if (m_bSelected) pen.CreatePen(PS_SOLID, 3, ::GetSysColor(COLOR_HIGHLIGHT));
+    if (bSelected) pen.CreatePen(PS_SOLID, 3, ::GetSysColor(COLOR_HIGHLIGHT));
     else pen.CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_INACTIVEBORDER));
     CPen* pOldPen = pDC->SelectObject(&pen);
-    CRect frame = m_rcThumb;
-    if (m_bSelected) frame.InflateRect(3, 3);
+    CRect frame = box;
+    if (bSelected) frame.InflateRect(3, 3);
     pDC->Rectangle(&frame);
     pDC->SelectObject(pOldPen);
 
-    CxImage* pImage = m_pFrame ? m_pFrame->image : NULL;
     if (!pImage || !pImage->IsValid()) return;
-    CRect b = m_rcThumb;
+    CRect b = box;
     b.DeflateRect(2, 2);
     if (b.Width() <= 0 || b.Height() <= 0) return;  // a strip too narrow for any picture
     const int w0 = (int)pImage->GetWidth(), h0 = (int)pImage->GetHeight();
@@ -83,6 +82,8 @@ void CSlide::DrawThumbnail(CDC* pDC)
     else
         pImage->Stretch(hdc, (int)(c.x - w0 / (2 * rh)), b.top, (int)(w0 / rh), b.Height(), SRCCOPY);
 }
+
+void CSlide::DrawThumbnail(CDC* pDC) { DrawFittedThumbnail(pDC, m_rcThumb, m_bSelected, m_pFrame ? m_pFrame->image : NULL); }
 
 void CSlide::DrawNumberBox(CDC* pDC)
 {

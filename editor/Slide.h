@@ -5,6 +5,10 @@
 
 class XListView;
 
+// A picture fitted into box (2 px margin, never enlarged), framed by a 3 px highlight when
+// selected or a 1 px grey outline otherwise.
+void DrawFittedThumbnail(CDC* pDC, const CRect& box, BOOL bSelected, CxImage* pImage);
+
 class CSlide {
 public:
     CSlide();

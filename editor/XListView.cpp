@@ -1,4 +1,5 @@
 #include "XListView.h"
+#include "StripScroll.h"
 #include <afxdlgs.h>
 #include <algorithm>
 #include "TovrelDlg.h"
@@ -70,8 +71,7 @@ void XListView::LayoutScroll(int width)
     m_nItemHeight = std::max(scratch.Layout(width, 0), 1);
     CRect rc;
     GetClientRect(&rc);
-    // The remainder makes the largest scroll position a whole number of items.
-    int total = (int)m_slides.GetSize() * m_nItemHeight + rc.Height() % m_nItemHeight;
+    const int total = StripScrollTotal((int)m_slides.GetSize(), m_nItemHeight, rc.Height());
     if (rc.Height() < total) {
         SetScrollSizes(MM_TEXT, CSize(1, total));
         EnableScrollBar(SB_BOTH, ESB_ENABLE_BOTH);
@@ -94,8 +94,7 @@ int XListView::VisibleCount() const
 {
     CRect rc;
     GetClientRect(&rc);
-    int n = rc.Height() / m_nItemHeight + (rc.Height() % m_nItemHeight ? 1 : 0);
-    return std::min(n, (int)m_slides.GetSize());
+    return StripVisibleCount(rc.Height(), m_nItemHeight, (int)m_slides.GetSize());
 }
 
 void XListView::OnDraw(CDC* pDC)
@@ -236,47 +235,8 @@ BOOL XListView::SaveFrameImage(const CxFrame* pFrame, LPCWSTR pszPath)
 void XListView::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
 {
     SetFocus();
-    const int h = m_nItemHeight;
-    switch (nSBCode) {
-    case SB_LINEUP:
-    case SB_LINEDOWN:
-        m_lineDev.cy = h;
-        CScrollView::OnVScroll(nSBCode, nPos, pScrollBar);
-        break;
-    case SB_PAGEUP:
-    case SB_PAGEDOWN: {
-        CRect rc;
-        GetClientRect(&rc);
-        m_pageDev.cy = rc.Height() / h * h;
-        CScrollView::OnVScroll(nSBCode, nPos, pScrollBar);
-        break;
-    }
-    case SB_THUMBTRACK: {
-        // Only the thumb follows the drag; the contents move at the end of the scroll.
-        if (pScrollBar) {
-            CScrollView::OnVScroll(nSBCode, nPos, pScrollBar);
-            break;
-        }
-        SCROLLINFO si;
-        if (!GetScrollInfo(SB_VERT, &si, SIF_TRACKPOS)) break;
-        int pos = std::min(si.nTrackPos, GetScrollLimit(SB_VERT));
-        if (pos != GetScrollPos(SB_VERT)) SetScrollPos(SB_VERT, pos);
-        break;
-    }
-    case SB_ENDSCROLL: {
-        // Snap to whole items; more than half an item rounds up.
-        int pos = GetScrollPos(SB_VERT);
-        int k = pos / h;
-        if ((double)(pos % h) / h > 0.5) k++;
-        SetScrollPos(SB_VERT, k * h, TRUE);
-        InvalidateRect(NULL, TRUE);
-        CScrollView::OnVScroll(nSBCode, nPos, pScrollBar);
-        break;
-    }
-    default:
-        CScrollView::OnVScroll(nSBCode, nPos, pScrollBar);
-        break;
-    }
+    StripVScroll(this, m_nItemHeight, m_lineDev, m_pageDev, nSBCode, nPos, pScrollBar,
+                 [this](UINT c, UINT p, CScrollBar* b) { CScrollView::OnVScroll(c, p, b); });
 }
 
 BOOL XListView::OnMouseWheel(UINT, short zDelta, CPoint)

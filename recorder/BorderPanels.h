@@ -1,6 +1,7 @@
 // The border panels around the capture area: left and right strips and the bottom status bar.
 #pragma once
 #include <afxwin.h>
+#include "DialogFontScaler.h"
 #include "resource.h"
 
 class CTovrelDlg;
@@ -9,6 +10,7 @@ class CTovrelDlg;
 class CSidePanel : public CDialog {
 public:
     explicit CSidePanel(UINT nIDTemplate) : CDialog(nIDTemplate) {}
+    CDialogFontScaler m_fontScaler;
 protected:
     void OnOK() override {}
     void OnCancel() override {}
@@ -43,6 +45,7 @@ public:
     CBottomDialog();
 
     BYTE m_bSizeLeft;
+    CDialogFontScaler m_fontScaler;
     BYTE m_bSizeRight;
     BYTE m_bSizeBottom;
     BYTE m_bSizeBottomLeft;

@@ -4,6 +4,7 @@
 #include "GifThread.h"
 #include "ButtonST.h"
 #include "MyBitmapButton.h"
+#include "DialogFontScaler.h"
 #include "resource.h"
 
 #define UM_LAYOUT_BORDERS (WM_USER + 101)  // wParam new capture-area height, 0 to keep
@@ -31,6 +32,7 @@ public:
     explicit CTovrelDlg(CWnd* pParent = NULL);
 
     HICON m_hIcon;
+    CDialogFontScaler m_fontScaler;
     BYTE m_bWin10;
     float m_fDisplayScale;
     CRect m_rcCaptureArea;

@@ -13,3 +13,4 @@
 #include "res_cropfilter.h"
 #include "res_strip.h"
 #include "res_captions.h"
+#include "res_curve.h"
