@@ -1,21 +1,27 @@
 #include "ColorPalette.h"
+#include <new>
 #include "TovrelApp.h"  // FormatColorText
 
 namespace {
 
-// One popup exists at a time, so its state is one set for the process.
+// The state of one popup, held by its window: two popups may be open at once (the first one
+// releases the capture over its more-colours button).
 struct PaletteState {
     HWND hOwner;           // the button that opened the popup
     COLORREF crCandidate;  // shown in the swatch, sent on a choice
     COLORREF crStart;      // the button's colour when the popup opened
     int xPress, yPress;    // the last press, as received
     BOOL bMoved;           // the pointer left the press point
+    BOOL bOutside;         // the candidate was sampled outside the popup
     HWND hMoreColors;
     HFONT hFont;
-    int nHighlight;        // kept across openings
+    int nHighlight;
 };
 
-PaletteState g_palette = {NULL, 0, 0, 0, 0, FALSE, NULL, NULL, -1};
+// The highlighted cell is kept across openings of the popup.
+int g_nLastHighlight = -1;
+
+PaletteState* StateOf(HWND hWnd) { return (PaletteState*)::GetWindowLongPtrW(hWnd, GWLP_USERDATA); }
 
 const RECT kSwatch = {5, 125, 40, 143};
 const RECT kPreviewStrip = {0, 120, 150, 145};
@@ -66,9 +72,8 @@ void EraseBackground(HDC hdc)
     ::SelectObject(hdc, oldPen);
 }
 
-void Paint(HWND hWnd)
+void Paint(HWND hWnd, PaletteState& s)
 {
-    PaletteState& s = g_palette;
     PAINTSTRUCT ps;
     HDC hdc = ::BeginPaint(hWnd, &ps);
     for (int i = 0; i < PALETTE_GRID_COLUMNS * PALETTE_GRID_ROWS; i++) {
@@ -91,9 +96,8 @@ void Paint(HWND hWnd)
     ::EndPaint(hWnd, &ps);
 }
 
-void OnMouseMove(HWND hWnd, LPARAM lParam)
+void OnMouseMove(HWND hWnd, PaletteState& s, LPARAM lParam)
 {
-    PaletteState& s = g_palette;
     POINT pt = {(short)LOWORD(lParam), (short)HIWORD(lParam)};
     ::ClientToScreen(hWnd, &pt);
     if (pt.x == s.xPress && pt.y == s.yPress) return;
@@ -120,17 +124,20 @@ void OnMouseMove(HWND hWnd, LPARAM lParam)
                 else
                     bArrow = TRUE;
             }
-            if (cell != s.nHighlight) {
+            // Back from outside onto the highlighted cell: its colour again, not the one outside.
+            if (cell != s.nHighlight || (cell >= 0 && s.bOutside)) {
                 if (s.nHighlight >= 0) Invalidate(hWnd, PaletteCellRect(s.nHighlight));
                 if (cell >= 0) {
                     s.crCandidate = sample;
                     Invalidate(hWnd, PaletteCellRect(cell));
                 }
                 Invalidate(hWnd, kPreviewStrip);
-                s.nHighlight = cell;
+                s.nHighlight = g_nLastHighlight = cell;
             }
+            s.bOutside = FALSE;
         } else {
             s.crCandidate = sample;
+            s.bOutside = TRUE;
             Invalidate(hWnd, kPreviewStrip);
         }
     }
@@ -172,9 +179,13 @@ const PickerPens& GetPickerPens()
     return s_pens.pens;
 }
 
-COLORREF GetPaletteCandidate() { return g_palette.crCandidate; }
-int GetPaletteHighlight() { return g_palette.nHighlight; }
-void SetPaletteHighlight(int nIndex) { g_palette.nHighlight = nIndex; }
+COLORREF GetPaletteCandidate(HWND hPalette)
+{
+    PaletteState* s = hPalette ? StateOf(hPalette) : NULL;
+    return s ? s->crCandidate : CLR_INVALID;
+}
+int GetPaletteHighlight() { return g_nLastHighlight; }
+void SetPaletteHighlight(int nIndex) { g_nLastHighlight = nIndex; }
 
 COLORREF PaletteCellColor(int nIndex)
 {
@@ -232,7 +243,19 @@ BOOL RegisterPaletteClass()
 
 LRESULT CALLBACK ColorPaletteWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    PaletteState& s = g_palette;
+    if (message == WM_NCCREATE) {
+        PaletteState* p = new (std::nothrow) PaletteState;
+        if (!p) return FALSE;
+        ZeroMemory(p, sizeof(*p));
+        p->nHighlight = g_nLastHighlight;
+        ::SetWindowLongPtrW(hWnd, GWLP_USERDATA, (LONG_PTR)p);
+    } else if (message == WM_NCDESTROY) {
+        delete StateOf(hWnd);
+        ::SetWindowLongPtrW(hWnd, GWLP_USERDATA, 0);
+    }
+    PaletteState* ps = StateOf(hWnd);
+    if (!ps) return ::DefWindowProcW(hWnd, message, wParam, lParam);
+    PaletteState& s = *ps;
     switch (message) {
     case WM_CREATE: {
         LPCREATESTRUCTW cs = (LPCREATESTRUCTW)lParam;
@@ -259,10 +282,10 @@ LRESULT CALLBACK ColorPaletteWndProc(HWND hWnd, UINT message, WPARAM wParam, LPA
         EraseBackground((HDC)wParam);
         return 0;
     case WM_PAINT:
-        Paint(hWnd);
+        Paint(hWnd, s);
         return 0;
     case WM_MOUSEMOVE:
-        OnMouseMove(hWnd, lParam);
+        OnMouseMove(hWnd, s, lParam);
         return 0;
     case WM_LBUTTONDOWN:
         s.xPress = (short)LOWORD(lParam);

@@ -46,8 +46,8 @@ struct PickerPens {
 };
 const PickerPens& GetPickerPens();
 
-// The colour the popup would choose now.
-COLORREF GetPaletteCandidate();
+// The colour a popup would choose now; CLR_INVALID when hPalette is no popup.
+COLORREF GetPaletteCandidate(HWND hPalette);
 // The highlighted cell, kept across openings of the popup (-1 for none).
 int GetPaletteHighlight();
 void SetPaletteHighlight(int nIndex);

@@ -201,7 +201,8 @@ void CColorPicker::OnMoreColors()
     HWND hSelf = m_hWnd;
     INT_PTR result = dlg.DoModal();
     if (!::IsWindow(hSelf)) return;  // the button went away meanwhile
-    if (result == IDOK) StoreChoice(dlg.GetColor());
+    // OK stores the dialog's colour and tells the parent, even when it is the colour already held.
+    if (result == IDOK) SetColor(dlg.GetColor(), TRUE);
 }
 
 BOOL CColorPicker::OpenPalette()

@@ -1,22 +1,26 @@
 #include "MsgHook.h"
 
 HHOOK CMsgHook::s_hHook = NULL;
+HHOOK CMsgHook::s_hInputHook = NULL;
 int CMsgHook::s_nRefCount = 0;
 CMap<HWND, HWND&, CMsgHook*, CMsgHook*&> CMsgHook::s_map(10);
 
 CMsgHook::CMsgHook() : m_hWndEditor(NULL), m_hWndOwner(NULL), m_hWndNotify(NULL), m_bDropped(FALSE)
 {
-    if (s_nRefCount == 0)
+    if (s_nRefCount == 0) {
         s_hHook = ::SetWindowsHookExW(WH_CALLWNDPROCRET, CallWndRetProc, NULL, ::GetCurrentThreadId());
+        s_hInputHook = ::SetWindowsHookExW(WH_GETMESSAGE, GetMsgProc, NULL, ::GetCurrentThreadId());
+    }
     s_nRefCount++;
 }
 
 CMsgHook::~CMsgHook()
 {
     if (m_hWndEditor) Detach();
-    if (--s_nRefCount == 0 && s_hHook) {
-        ::UnhookWindowsHookEx(s_hHook);
-        s_hHook = NULL;
+    if (--s_nRefCount == 0) {
+        if (s_hHook) ::UnhookWindowsHookEx(s_hHook);
+        if (s_hInputHook) ::UnhookWindowsHookEx(s_hInputHook);
+        s_hHook = s_hInputHook = NULL;
     }
 }
 
@@ -83,12 +87,15 @@ void CMsgHook::EndOutsideEdits()
     }
 }
 
-void CMsgHook::OnMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+BOOL CMsgHook::OnMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_KEYDOWN:
         if (wParam == VK_RETURN || wParam == VK_ESCAPE) {
-            if (CMsgHook* p = FindRegistration(hWnd)) p->SendEndEdit(wParam == VK_RETURN);
+            if (CMsgHook* p = FindRegistration(hWnd)) {
+                p->SendEndEdit(wParam == VK_RETURN);
+                return TRUE;
+            }
         }
         break;
     case WM_COMMAND: {
@@ -112,7 +119,7 @@ void CMsgHook::OnMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
         CMsgHook* p = FindRegistration(hWnd);
         if (!p || p->m_bDropped) break;
         for (HWND h = (HWND)wParam; h; h = ::GetParent(h))
-            if (h == p->m_hWndEditor) return;  // the focus stays inside the editor
+            if (h == p->m_hWndEditor) return FALSE;  // the focus stays inside the editor
         p->SendEndEdit(TRUE);
         break;
     }
@@ -123,6 +130,7 @@ void CMsgHook::OnMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     default:
         break;
     }
+    return FALSE;
 }
 
 LRESULT CALLBACK CMsgHook::CallWndRetProc(int nCode, WPARAM wParam, LPARAM lParam)
@@ -137,4 +145,26 @@ LRESULT CALLBACK CMsgHook::CallWndRetProc(int nCode, WPARAM wParam, LPARAM lPara
         }
     }
     return ::CallNextHookEx(s_hHook, nCode, wParam, lParam);
+}
+
+LRESULT CALLBACK CMsgHook::GetMsgProc(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    if (nCode == HC_ACTION && wParam == PM_REMOVE && lParam && !s_map.IsEmpty()) {
+        MSG* p = (MSG*)lParam;
+        switch (p->message) {
+        case WM_KEYDOWN: case WM_HSCROLL: case WM_VSCROLL: case WM_MENUSELECT:
+        case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN: case WM_MOUSEWHEEL:
+            try {
+                // An Enter or Esc that ended an edit is used up: nothing dispatches it.
+                if (OnMessage(p->hwnd, p->message, p->wParam, p->lParam)) p->message = WM_NULL;
+            } catch (CException* e) {
+                e->Delete();
+            } catch (...) {
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return ::CallNextHookEx(s_hInputHook, nCode, wParam, lParam);
 }

@@ -1,7 +1,8 @@
-// Tells a list when its in-place editor should close. One thread hook (WH_CALLWNDPROCRET),
-// shared by every CMsgHook, watches the messages that window procedures have just processed.
-// Only sent messages pass such a hook: posted input (keys, clicks) is seen only when some
-// window procedure passes it on with SendMessage.
+// Tells a list when its in-place editor should close. Two thread hooks, shared by every CMsgHook:
+// WH_CALLWNDPROCRET watches the messages that window procedures have just processed (sent
+// messages only), WH_GETMESSAGE the posted input (real keys and clicks) as the message loop takes
+// it. Enter and Esc for an editor end the edit there and go no further, so the dialog behind the
+// editor never sees them as OK or Cancel.
 #pragma once
 #include <afxwin.h>
 
@@ -19,6 +20,7 @@ public:
     BOOL Detach();
 
     static LRESULT CALLBACK CallWndRetProc(int nCode, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK GetMsgProc(int nCode, WPARAM wParam, LPARAM lParam);
 
     HWND m_hWndEditor;
     HWND m_hWndOwner;
@@ -26,6 +28,7 @@ public:
     BOOL m_bDropped;  // a drop-down part of the editor is open
 
     static HHOOK s_hHook;
+    static HHOOK s_hInputHook;  // WH_GETMESSAGE
     static int s_nRefCount;
     static CMap<HWND, HWND&, CMsgHook*, CMsgHook*&> s_map;
 
@@ -33,7 +36,8 @@ protected:
     // The object registered for the window or the nearest of its parents, or NULL.
     static CMsgHook* FindRegistration(HWND hWnd);
     static CMsgHook* LookupExact(HWND hWnd);
-    static void OnMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // TRUE when the message ended an edit and must go no further.
+    static BOOL OnMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
     static void EndOutsideEdits();
     void SendEndEdit(BOOL bCommit) const;
 

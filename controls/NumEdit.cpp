@@ -10,6 +10,7 @@ BEGIN_MESSAGE_MAP(CNumEdit, CEdit)
     ON_WM_CREATE()
     ON_WM_DESTROY()
     ON_REGISTERED_MESSAGE(CNumEdit::EndMessage(), OnEndMessage)
+    ON_MESSAGE(WM_GETDLGCODE, OnGetDlgCode)
 END_MESSAGE_MAP()
 
 CNumEdit::CNumEdit() : m_pFont(NULL), m_nFrame(1), m_bCommitted(FALSE), m_bEnding(FALSE) {}
@@ -102,6 +103,16 @@ void CNumEdit::End(int nDelay, BOOL bDestroyNow)
     m_bEnding = TRUE;
     if (bDestroyNow) DestroyWindow();
     else PostMessage(EndMessage());
+}
+
+// Enter and Esc are the edit's own: a dialog around the strip must not take them for OK or Cancel.
+LRESULT CNumEdit::OnGetDlgCode(WPARAM, LPARAM lParam)
+{
+    LRESULT code = Default();
+    const MSG* pMsg = (const MSG*)lParam;
+    if (pMsg && pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE))
+        code |= DLGC_WANTMESSAGE;
+    return code;
 }
 
 UINT CNumEdit::EndMessage()

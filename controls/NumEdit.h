@@ -36,6 +36,7 @@ protected:
     afx_msg void OnKillFocus(CWnd* pNewWnd);
     afx_msg void OnDestroy();
     afx_msg LRESULT OnEndMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnGetDlgCode(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:

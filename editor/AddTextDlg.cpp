@@ -1,4 +1,5 @@
 #include "AddTextDlg.h"
+#include "TovrelUtil.h"
 #include <afxview.h>
 #include "SizeDlg.h"
 #include "TovrelApp.h"
@@ -374,8 +375,7 @@ void CAddTextDlg::OnBnClickedCancel()
 
     if (CWnd* pMain = AfxGetMainWnd())
         if (pMain->GetSafeHwnd())
-            ::SetWindowPos(pMain->m_hWnd, theApp.m_bTopWnd ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-                           SWP_NOMOVE | SWP_NOSIZE);
+            SetWindowTopmost(pMain->m_hWnd, theApp.m_bTopWnd);
     CDialog::OnCancel();
 }
 

@@ -130,15 +130,18 @@ void CSizeDlg::OnBnClickedOk()
     int W = 0, H = 0;
     if (!GetSourceSize(W, H)) { EndDialog(IDCANCEL); return; }
     int v = ReadNumber(IDC_SIZE_WIDTH);
-    if (v < kMinWidth) {
-        // Too small to encode: the user has to enter a usable width.
-        ::MessageBeep(MB_ICONEXCLAMATION);
+    const float scale = (float)((double)v / (double)W);
+    // The encoder scales the capture size and cuts it to multiples of 4: both sides must keep 4.
+    int outW = 0, outH = 0;
+    if (CGifThread* store = CTovrelDlg::GetFrameStore()) store->GetOutputSize(scale, outW, outH);
+    if (v < kMinWidth || outW < kMinWidth || outH < kMinWidth) {
+        AfxMessageBox(IDS_SIZE_TOO_SMALL, MB_OK | MB_ICONEXCLAMATION);
         if (CWnd* edit = GetDlgItem(IDC_SIZE_WIDTH)) {
             edit->SetFocus();
             edit->SendMessage(EM_SETSEL, 0, -1);
         }
         return;
     }
-    theApp.m_fOutputScale = (float)((double)v / (double)W);
+    theApp.m_fOutputScale = scale;
     CDialog::OnOK();
 }

@@ -17,7 +17,7 @@ public:
     int m_nPosY;
     CSliderCtrl m_sliderScale;
 
-    // Smallest output width OK accepts: the encoder crops to multiples of 4.
+    // Smallest output width and height OK accepts: the encoder crops to multiples of 4.
     static const int kMinWidth = 4;
 
 protected:

@@ -1,5 +1,6 @@
 // One screen capture of the capture rectangle, with the cursor drawn as the cursor mode says.
 #include "GifThread.h"
+#include "TovrelUtil.h"
 
 namespace {
 
@@ -46,6 +47,19 @@ void DrawCursor(HDC hMem, const RECT& rc, int mode)
 
 }  // namespace
 
+// A screen blit whose source reaches past the virtual screen fails as a whole, so only the part on
+// the screen is copied; the rest of the frame stays black.
+static void CopyScreenPart(HDC hDst, HDC hScreen, const RECT& rc)
+{
+    int w = rc.right - rc.left, h = rc.bottom - rc.top;
+    ::PatBlt(hDst, 0, 0, w, h, BLACKNESS);
+    RECT screen = GetVirtualScreenRect();
+    RECT part;
+    if (!::IntersectRect(&part, &rc, &screen)) return;
+    ::BitBlt(hDst, part.left - rc.left, part.top - rc.top, part.right - part.left, part.bottom - part.top, hScreen,
+             part.left, part.top, SRCCOPY | CAPTUREBLT);
+}
+
 BOOL CGifThread::CaptureFrame()
 {
     const RECT rc = m_rcCapture;
@@ -63,7 +77,7 @@ BOOL CGifThread::CaptureFrame()
         return FALSE;
     }
     HGDIOBJ old = ::SelectObject(hMem, hBmp);
-    ::BitBlt(hMem, 0, 0, w, h, hScreen, rc.left, rc.top, SRCCOPY | CAPTUREBLT);
+    CopyScreenPart(hMem, hScreen, rc);
     if (m_nCursorMode != 0) DrawCursor(hMem, rc, m_nCursorMode);
     ::SelectObject(hMem, old);
 

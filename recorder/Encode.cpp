@@ -58,14 +58,22 @@ void CGifThread::SetTextWatermark(BYTE bOn, int nCorner, COLORREF clrText, COLOR
     lstrcpynW(m_txtLogo.lfont.lfFaceName, pszFaceName ? pszFaceName : L"", LF_FACESIZE);
 }
 
+void CGifThread::GetOutputSize(float fScale, int& w, int& h) const
+{
+    w = ScaledSide(m_rcCapture.right - m_rcCapture.left, fScale);
+    h = ScaledSide(m_rcCapture.bottom - m_rcCapture.top, fScale);
+    w -= w % 4;
+    h -= h % 4;
+}
+
 CxImage* CGifThread::PrepareFrame(const CxFrame* pFrame) const
 {
     if (!pFrame || !pFrame->image || !pFrame->image->IsValid()) return NULL;
     CxImage* img = new (std::nothrow) CxImage(*pFrame->image, true, true, true);
     if (!img) return NULL;
     // Output size: the capture size times the scale, to the nearest pixel, then down to multiples of 4.
-    const int w = (int)((float)(m_rcCapture.right - m_rcCapture.left) * m_fScale + 0.5);
-    const int h = (int)((float)(m_rcCapture.bottom - m_rcCapture.top) * m_fScale + 0.5);
+    const int w = ScaledSide(m_rcCapture.right - m_rcCapture.left, m_fScale);
+    const int h = ScaledSide(m_rcCapture.bottom - m_rcCapture.top, m_fScale);
     const int cw = w % 4, ch = h % 4;
     bool ok = img->IsValid() && img->Resample2(w, h, CxImage::IM_BICUBIC2, CxImage::OM_REPEAT, NULL, false);
     if (ok && (cw || ch)) ok = img->Crop(0, 0, w - cw, h - ch, NULL);

@@ -57,6 +57,10 @@ public:
     int EncodeWebP(LPCWSTR pszPath, BYTE bLossless);
     // A new copy of the frame at the output size (multiples of 4), rows top first; NULL on failure.
     CxImage* PrepareFrame(const CxFrame* pFrame) const;
+    // The size the encoder makes at output scale fScale: the capture size scaled to the nearest
+    // pixel, then down to multiples of 4 (0 when below 4).
+    void GetOutputSize(float fScale, int& w, int& h) const;
+    static int ScaledSide(int n, float fScale) { return (int)((float)n * fScale + 0.5); }
 
     CxFrameArray m_frames;
     CxFrameArray m_outFrames;

@@ -112,9 +112,6 @@ BOOL CTovrelDlg::OnInitDialog()
 
     if (!theApp.m_bAero && GetWindowsVersion() == 7) EnableComposition(0);
 
-    m_rcCaptureArea.right = m_rcCaptureArea.left + theApp.m_nWndEmptyWidth + 10;
-    m_rcCaptureArea.bottom = m_rcCaptureArea.top + theApp.m_nWndEmptyHeight;
-
     m_pPreviewDlg = new CPreviewWebpDlg;
     m_pPreviewDlg->Create(CPreviewWebpDlg::IDD, NULL);
     m_pPreviewDlg->CenterWindow();
@@ -139,6 +136,10 @@ BOOL CTovrelDlg::OnInitDialog()
 
     int x = theApp.m_nWndPosLeft, y = theApp.m_nWndPosTop;
     if (x < 0 || x > 1000 || y < 0 || y > 700) x = y = 100;
+    FitStoredFrame(x, y, theApp.m_nWndEmptyWidth, theApp.m_nWndEmptyHeight, (int)(60 * theUIScale),
+                   (int)(40 * theUIScale), GetVirtualScreenRect(), GetPrimaryScreenRect());
+    m_rcCaptureArea.right = m_rcCaptureArea.left + theApp.m_nWndEmptyWidth + 10;
+    m_rcCaptureArea.bottom = m_rcCaptureArea.top + theApp.m_nWndEmptyHeight;
     MoveWindow(x, y, m_rcCaptureArea.Width(), (int)(60 * theUIScale));
 
     PostMessage(WM_SIZE, 0, 0);
@@ -150,10 +151,7 @@ BOOL CTovrelDlg::OnInitDialog()
     return TRUE;
 }
 
-void CTovrelDlg::SetTopmost(BOOL bTopmost)
-{
-    SetWindowPos(bTopmost ? &CWnd::wndTopMost : &CWnd::wndNoTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-}
+void CTovrelDlg::SetTopmost(BOOL bTopmost) { SetWindowTopmost(m_hWnd, bTopmost); }
 
 LRESULT CTovrelDlg::OnLayoutBorders(WPARAM wParam, LPARAM)
 {

@@ -83,3 +83,62 @@ void FillGradientV(CDC* pDC, const RECT& rc, COLORREF top, COLORREF bottom)
     GRADIENT_RECT gr = {0, 1};
     pDC->GradientFill(v, 2, &gr, 1, GRADIENT_FILL_RECT_V);
 }
+
+namespace {
+int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
+}
+
+void FitStoredFrame(int& x, int& y, int& nWidth, int& nHeight, int nBarHeight, int nPanelHeight,
+                    const RECT& rcVirtual, const RECT& rcPrimary)
+{
+    const int kMinWidth = 50, kMinHeight = 60, kSides = 10;
+    const int maxW = (rcVirtual.right - rcVirtual.left) - kSides;
+    const int maxH = (rcVirtual.bottom - rcVirtual.top) - nBarHeight - nPanelHeight;
+    nWidth = Clamp(nWidth, kMinWidth, maxW > kMinWidth ? maxW : kMinWidth);
+    nHeight = Clamp(nHeight, kMinHeight, maxH > kMinHeight ? maxH : kMinHeight);
+    const int barW = nWidth + kSides;
+    const bool onScreen = x >= rcVirtual.left && y >= rcVirtual.top && x + barW <= rcVirtual.right &&
+                          y + nBarHeight <= rcVirtual.bottom;
+    if (onScreen) return;
+    x = Clamp(x, rcPrimary.left, rcPrimary.right - barW > rcPrimary.left ? rcPrimary.right - barW : rcPrimary.left);
+    y = Clamp(y, rcPrimary.top,
+              rcPrimary.bottom - nBarHeight > rcPrimary.top ? rcPrimary.bottom - nBarHeight : rcPrimary.top);
+}
+
+CRect GetVirtualScreenRect()
+{
+    const int x = ::GetSystemMetrics(SM_XVIRTUALSCREEN), y = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
+    return CRect(x, y, x + ::GetSystemMetrics(SM_CXVIRTUALSCREEN), y + ::GetSystemMetrics(SM_CYVIRTUALSCREEN));
+}
+
+CRect GetPrimaryScreenRect() { return CRect(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)); }
+
+namespace {
+struct OwnedWindows {
+    HWND hOwner;
+    CArray<HWND, HWND> list;
+};
+
+BOOL CALLBACK CollectOwned(HWND hWnd, LPARAM lParam)
+{
+    OwnedWindows* p = (OwnedWindows*)lParam;
+    if (::GetWindow(hWnd, GW_OWNER) == p->hOwner) p->list.Add(hWnd);
+    return TRUE;
+}
+}  // namespace
+
+void SetWindowTopmost(HWND hWnd, BOOL bTopmost)
+{
+    if (!::IsWindow(hWnd)) return;
+    HWND after = bTopmost ? HWND_TOPMOST : HWND_NOTOPMOST;
+    OwnedWindows owned;
+    owned.hOwner = hWnd;
+    ::EnumWindows(CollectOwned, (LPARAM)&owned);
+    // Owned for the moment by no one, the window moves alone; then its windows follow it, above it.
+    for (INT_PTR i = 0; i < owned.list.GetSize(); i++) ::SetWindowLongPtrW(owned.list[i], GWLP_HWNDPARENT, 0);
+    ::SetWindowPos(hWnd, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    for (INT_PTR i = 0; i < owned.list.GetSize(); i++) {
+        ::SetWindowPos(owned.list[i], after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        ::SetWindowLongPtrW(owned.list[i], GWLP_HWNDPARENT, (LONG_PTR)hWnd);
+    }
+}

@@ -1,5 +1,6 @@
 #include "WebpReader.h"
 #include <math.h>
+#include <limits.h>
 #include <string.h>
 #include <webp/decode.h>
 #include <webp/demux.h>
@@ -67,6 +68,17 @@ void FreeWebpAnimationBlock(WEBPANIM* anim)
     anim->raw_mem = NULL;
 }
 
+int WebpDecodeFitsBudget(uint32_t width, uint32_t height, uint32_t count)
+{
+    if (width == 0 || height == 0 || count == 0) return 0;
+    const uint64_t pixels = (uint64_t)width * height;  // fits: both below 2^32
+    if (pixels > WEBP_MAX_FRAMES_BYTES / 4) return 0;
+    const uint64_t canvas = pixels * 4;
+    const uint64_t decoder = canvas * WEBP_DECODER_CANVASES;
+    if (decoder >= WEBP_MAX_FRAMES_BYTES) return 0;
+    return (uint64_t)count <= (WEBP_MAX_FRAMES_BYTES - decoder) / (canvas + WEBP_FRAME_OVERHEAD_BYTES);
+}
+
 int AllocWebpFrames(WEBPANIM* anim, uint32_t count)
 {
     if (!anim || anim->canvas_width == 0 || anim->canvas_height == 0 || count == 0) return 0;
@@ -95,10 +107,11 @@ int DecodeWebpAnimation(const WebPData* data, WEBPANIM* anim)
 {
     if (!data || !anim) return 0;
     memset(anim, 0, sizeof(*anim));
-    // The decoder allocates canvases of its own as soon as it is made: check their size first.
+    // The decoder allocates canvases of its own as soon as it is made: check their size (and one
+    // frame) first.
     int w = 0, h = 0;
     if (!WebPGetInfo(data->bytes, data->size, &w, &h) || w <= 0 || h <= 0 ||
-        (uint64_t)w * 4 * (uint64_t)h > WEBP_MAX_FRAMES_BYTES)
+        !WebpDecodeFitsBudget((uint32_t)w, (uint32_t)h, 1))
         return 0;
 
     int result = 0;
@@ -117,9 +130,12 @@ int DecodeWebpAnimation(const WebPData* data, WEBPANIM* anim)
         anim->canvas_height = info.canvas_height;
         anim->loop_count = info.loop_count;
         anim->bgcolor = info.bgcolor;
-        if (AllocWebpFrames(anim, info.frame_count)) {
+        // Refused from the announced count, before any frame is decoded: the decoder's time
+        // grows with the square of the frame count.
+        if (WebpDecodeFitsBudget(info.canvas_width, info.canvas_height, info.frame_count) &&
+            AllocWebpFrames(anim, info.frame_count)) {
             const size_t size = (size_t)anim->canvas_width * 4 * anim->canvas_height;
-            int prev = 0;
+            uint32_t prev = 0;
             uint32_t i = 0;
             bool ok = true;
             // Never more frames than announced: that is the size of the array.
@@ -131,10 +147,14 @@ int DecodeWebpAnimation(const WebPData* data, WEBPANIM* anim)
                     break;
                 }
                 WEBPANIMFRAME& f = anim->frames[i++];
-                f.duration = timestamp - prev;
+                // The decoder's int timestamps wrap past INT_MAX; a frame's own duration is below
+                // 2^24, so the unsigned difference is exact.
+                const uint32_t now = (uint32_t)timestamp;
+                const uint64_t duration = (uint64_t)(uint32_t)(now - prev);
+                f.duration = duration > (uint64_t)INT_MAX ? INT_MAX : (int)duration;
                 f.key_frame = 0;
                 memcpy(f.pixels, canvas, size);
-                prev = timestamp;
+                prev = now;
             }
             if (ok && i == anim->frame_count && !WebPAnimDecoderHasMoreFrames(dec)) {
                 anim->format = 1;

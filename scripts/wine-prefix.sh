@@ -7,28 +7,36 @@ set -euo pipefail
 MODE="${1:-}"
 source "$(dirname "$0")/env.sh"
 mkdir -p "$BUILD"
-if [ ! -f "$WINEPREFIX/.fonts-done" ]; then
+# The font mapping in use; a prefix made with an older one is mapped again.
+FONTS="wqy-microhei-1"
+if [ "$(cat "$WINEPREFIX/.fonts-done" 2>/dev/null)" != "$FONTS" ]; then
+  first=0
+  [ -f "$WINEPREFIX/system.reg" ] || first=1
   echo "Preparing the Wine prefix in $WINEPREFIX"
-  wineboot -i >/dev/null 2>&1 || true
+  [ $first = 1 ] && { wineboot -i >/dev/null 2>&1 || true; }
+  # WenQuanYi Micro Hei keeps every stroke of the Chinese labels at the program's 12-pixel sizes
+  # (Zen Hei drops some) and carries readable Latin letters and digits for the Latin faces.
   reg="$BUILD/fonts.reg"
   {
     printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n'
     for f in "宋体" "SimSun" "Verdana" "MS Shell Dlg" "Arial"; do
-      printf '"%s"="WenQuanYi Zen Hei"\r\n' "$f"
+      printf '"%s"="WenQuanYi Micro Hei"\r\n' "$f"
     done
     printf '\r\n'
   } | iconv -f utf-8 -t utf-16 > "$reg"
   wine regedit "$reg" >/dev/null 2>&1
-  wineserver -w
-  touch "$WINEPREFIX/.fonts-done"
+  # A new prefix runs nothing of the user's yet: wait for wineboot's helpers to finish.
+  [ $first = 1 ] && wineserver -w
+  echo "$FONTS" > "$WINEPREFIX/.fonts-done"
 fi
 
 if [ -n "$MODE" ]; then
   want=Y
   [ "$MODE" = "--unmanaged" ] && want=N
   if [ "$(cat "$WINEPREFIX/.managed" 2>/dev/null)" != "$want" ]; then
+    # "wine reg" returns once the value is in the running server; programs started from now on
+    # read it. No waiting for the prefix's other programs (a second copy, a helper tool).
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$want" /f >/dev/null 2>&1
-    wineserver -w
     echo "$want" > "$WINEPREFIX/.managed"
   fi
 fi

@@ -416,4 +416,43 @@ TEST_F(ButtonSTDraw, ReflectedCtlColorGivesTheNullBrush)
     EXPECT_EQ((LRESULT)::GetStockObject(NULL_BRUSH), ::SendMessageW(parent.m_hWnd, WM_CTLCOLORBTN, (WPARAM)cv.Dc(), (LPARAM)h));
 }
 
+// A visible parent whose left half is red and right half blue.
+class CTwoColourParent : public CWnd {
+public:
+    BOOL Open() { return CreateEx(0, AfxRegisterWndClass(0), L"two", WS_POPUP | WS_VISIBLE, 200, 200, 300, 100, NULL, NULL); }
+protected:
+    BOOL OnEraseBkgnd(CDC* pDC)
+    {
+        pDC->FillSolidRect(0, 0, 150, 100, RGB(220, 0, 0));
+        pDC->FillSolidRect(150, 0, 150, 100, RGB(0, 0, 220));
+        return TRUE;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CTwoColourParent, CWnd)
+    ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+
+// Drawn transparently, the button shows what its parent shows under it (the recording window's
+// buttons over its gradient): the red and the blue half, not the button face.
+TEST(ButtonSTTransparent, BackgroundComesFromTheParent)
+{
+    CTwoColourParent parent;
+    ASSERT_TRUE(parent.Open());
+    parent.UpdateWindow();
+    CProbeButtonST b;
+    HWND h = CreateChildButton(parent, b, 100, BS_PUSHBUTTON, L"", 120, 30, 60, 30);
+    ASSERT_TRUE(h != NULL);
+    b.DrawTransparent(FALSE);
+    parent.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    PumpMessages();
+    CCanvas cv(60, 30, RGB(1, 2, 3));
+    DrawButtonInto(b, 0, cv);
+    EXPECT_COLOR(RGB(220, 0, 0), cv.Pixel(10, 15));  // parent x 130
+    EXPECT_COLOR(RGB(0, 0, 220), cv.Pixel(50, 15));  // parent x 170
+    EXPECT_EQ(0, cv.Count(::GetSysColor(COLOR_BTNFACE), 6, 6, 54, 24));
+    b.DestroyWindow();
+    parent.DestroyWindow();
+}
+
 }  // namespace

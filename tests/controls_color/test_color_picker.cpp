@@ -219,7 +219,7 @@ TEST_F(ColorPickerTest, ClickOpensTheTopmostPopupUnderTheButton)
     EXPECT_EQ(CRect(button.left, button.bottom - 1, button.left + 191, button.bottom - 1 + 150), rc);
     EXPECT_EQ(189, client.Width());
     EXPECT_EQ(148, client.Height());
-    EXPECT_EQ(RGB(10, 20, 30), GetPaletteCandidate());
+    EXPECT_EQ(RGB(10, 20, 30), GetPaletteCandidate(m_picker.m_hPalette));
     EXPECT_EQ(0u, Clicks());
 }
 
@@ -248,9 +248,12 @@ TEST_F(ColorPickerTest, PopupShowsGridSwatchTextAndMoreColoursButton)
         {176, 135, RGB(255, 255, 0), "yellow square"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.expected, ::GetPixel(hdc, c.x, c.y)) << c.what;
-    int dark = 0;  // the "#0A141E" text
+    int dark = 0;  // the "#0A141E" text, in black with smoothed edges on the light grey strip
     for (int y = 127; y < 143; y++)
-        for (int x = 80; x < 150; x++) dark += ::GetPixel(hdc, x, y) == RGB(0, 0, 0);
+        for (int x = 80; x < 150; x++) {
+            COLORREF p = ::GetPixel(hdc, x, y);
+            dark += GetRValue(p) < 100 && GetGValue(p) < 100 && GetBValue(p) < 100;
+        }
     EXPECT_GT(dark, 20);
     ::ReleaseDC(popup, hdc);
 }
@@ -260,7 +263,7 @@ TEST_F(ColorPickerTest, ChoosingACellStoresItAndNotifiesOnce)
     OpenByClick();
     MouseTo(PopupPoint(15, 65));  // row 6, column 1
     ASSERT_TRUE(PumpUntil([] { return GetPaletteHighlight() == 6 * 19 + 1; }));
-    EXPECT_EQ(RGB(153, 0, 0), GetPaletteCandidate());
+    EXPECT_EQ(RGB(153, 0, 0), GetPaletteCandidate(m_picker.m_hPalette));
     Click();
     ASSERT_TRUE(PumpUntil([&] { return m_picker.m_hPalette == NULL; }));
     Pump();
@@ -302,9 +305,9 @@ TEST_F(ColorPickerTest, ReleaseOnTheLowerStripGivesBackTheStartingColour)
 {
     OpenByClick();
     MouseTo(PopupPoint(15, 65));
-    ASSERT_TRUE(PumpUntil([] { return GetPaletteCandidate() == RGB(153, 0, 0); }));
+    ASSERT_TRUE(PumpUntil([&] { return GetPaletteCandidate(m_picker.m_hPalette) == RGB(153, 0, 0); }));
     MouseTo(PopupPoint(100, 135));
-    ASSERT_TRUE(PumpUntil([] { return GetPaletteCandidate() == RGB(10, 20, 30); }));
+    ASSERT_TRUE(PumpUntil([&] { return GetPaletteCandidate(m_picker.m_hPalette) == RGB(10, 20, 30); }));
     EXPECT_EQ(-1, GetPaletteHighlight());
     EXPECT_TRUE(::GetCursor() == ::LoadCursorW(NULL, (LPCWSTR)IDC_ARROW));
     EXPECT_TRUE(::GetCapture() == m_picker.m_hPalette);
@@ -319,7 +322,7 @@ TEST_F(ColorPickerTest, EyedropperTakesThePixelUnderThePointer)
 {
     OpenByClick();
     MouseTo(CPoint(740, 540));  // the filled window
-    ASSERT_TRUE(PumpUntil([] { return GetPaletteCandidate() == RGB(12, 200, 34); }));
+    ASSERT_TRUE(PumpUntil([&] { return GetPaletteCandidate(m_picker.m_hPalette) == RGB(12, 200, 34); }));
     if (m_picker.m_hEyedropper) {
         EXPECT_TRUE(::GetCursor() == m_picker.m_hEyedropper);
     }
@@ -328,6 +331,51 @@ TEST_F(ColorPickerTest, EyedropperTakesThePixelUnderThePointer)
     Pump();
     EXPECT_EQ(RGB(12, 200, 34), m_picker.GetColor());
     EXPECT_EQ(1u, Clicks());
+}
+
+// Leaving the popup samples the screen; coming straight back onto the highlighted cell gives that
+// cell's colour again.
+TEST_F(ColorPickerTest, BackOnTheHighlightedCellAfterLeavingTakesTheCell)
+{
+    OpenByClick();
+    MouseTo(PopupPoint(15, 65));  // row 6, column 1
+    ASSERT_TRUE(PumpUntil([&] { return GetPaletteCandidate(m_picker.m_hPalette) == RGB(153, 0, 0); }));
+    MouseTo(CPoint(740, 540));  // the filled window
+    ASSERT_TRUE(PumpUntil([&] { return GetPaletteCandidate(m_picker.m_hPalette) == RGB(12, 200, 34); }));
+    MouseTo(PopupPoint(16, 66));  // the same cell
+    ASSERT_TRUE(PumpUntil([&] { return GetPaletteCandidate(m_picker.m_hPalette) == RGB(153, 0, 0); }));
+    Click();
+    ASSERT_TRUE(PumpUntil([&] { return m_picker.m_hPalette == NULL; }));
+    Pump();
+    EXPECT_EQ(RGB(153, 0, 0), m_picker.GetColor());
+}
+
+// A's popup let go of the capture over its more-colours button, then button B was pressed: both
+// popups exist for a moment, and A closing must leave B's popup whole.
+TEST_F(ColorPickerTest, TwoPopupsEachKeepTheirOwnState)
+{
+    CColorPicker other;
+    ASSERT_TRUE(other.Create(L"", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(120, 20, 160, 40), &m_host, kPickerId + 1));
+    other.SetColor(RGB(1, 2, 3));
+    OpenByClick();
+    HWND first = m_picker.m_hPalette;
+    MouseTo(PopupPoint(176, 135));  // over A's more-colours button
+    ASSERT_TRUE(PumpUntil([&] { return ::GetCapture() != first; }));
+    CRect rc;
+    other.GetWindowRect(&rc);
+    MouseTo(rc.CenterPoint());
+    Click();
+    ASSERT_TRUE(PumpUntil([&] { return other.m_hPalette && !::IsWindow(first); }));
+    Pump();
+    HWND second = other.m_hPalette;
+    ASSERT_TRUE(::IsWindow(second));
+    EXPECT_EQ(RGB(1, 2, 3), GetPaletteCandidate(second));
+    // B's more-colours button still lets go of the capture.
+    CRect pr;
+    ::GetWindowRect(second, &pr);
+    MouseTo(CPoint(pr.left + 176, pr.top + 135));
+    EXPECT_TRUE(PumpUntil([&] { return ::GetCapture() != second; }));
+    other.DestroyWindow();
 }
 
 TEST_F(ColorPickerTest, ARealReleaseOnTheButtonIsNotAChoice)
@@ -423,6 +471,21 @@ TEST_F(ColorDialogTest, CancelKeepsTheColour)
     EXPECT_FALSE(m_picker.m_bPaletteOpen);
     EXPECT_EQ(RGB(10, 20, 30), m_picker.GetColor());
     EXPECT_EQ(0u, Clicks());
+}
+
+TEST_F(ColorDialogTest, OkOnTheColourAlreadyHeldStillNotifies)
+{
+    m_picker.SetColor(RGB(12, 34, 56));
+    CDialogAnswerer answerer(IDOK);
+    answerer.OnDialog([&](HWND hDlg, int&) {
+        ::SetDlgItemTextW(hDlg, 706, L"12");
+        ::SetDlgItemTextW(hDlg, 707, L"34");
+        ::SetDlgItemTextW(hDlg, 708, L"56");
+    });
+    ClickMoreColours();
+    ASSERT_EQ(1, answerer.Count());
+    EXPECT_EQ(RGB(12, 34, 56), m_picker.GetColor());
+    EXPECT_EQ(1u, Clicks());
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 // Look of the link statics: defaults, subclassing, size to text, fonts, colours, cursor.
+#include <math.h>
+#include <stdlib.h>
 #include "link_fixture.h"
 
 namespace {
@@ -273,6 +275,23 @@ TEST(LinkColour, HoverColourMinusOneIsTheHighlightColour)
     EXPECT_EQ(RGB(7, 8, 9), link.GetHoverColor());
 }
 
+// p lies between colours a and b: one blend factor for all three channels, within rounding.
+bool IsBlendOf(COLORREF p, COLORREF a, COLORREF b)
+{
+    const int pc[3] = {GetRValue(p), GetGValue(p), GetBValue(p)};
+    const int ac[3] = {GetRValue(a), GetGValue(a), GetBValue(a)};
+    const int bc[3] = {GetRValue(b), GetGValue(b), GetBValue(b)};
+    int best = 0;  // the channel where a and b differ most sets the factor
+    for (int i = 1; i < 3; i++)
+        if (abs(bc[i] - ac[i]) > abs(bc[best] - ac[best])) best = i;
+    if (bc[best] == ac[best]) return p == a;
+    const double t = (double)(pc[best] - ac[best]) / (bc[best] - ac[best]);
+    if (t < -0.02 || t > 1.02) return false;
+    for (int i = 0; i < 3; i++)
+        if (fabs(ac[i] + t * (bc[i] - ac[i]) - pc[i]) > 6) return false;
+    return true;
+}
+
 TEST(LinkColour, PaintsTextOfTheStateOnTheButtonFace)
 {
     CLinkHost host;
@@ -283,7 +302,10 @@ TEST(LinkColour, PaintsTextOfTheStateOnTheButtonFace)
     CPainted fresh = PaintControl(link.m_hWnd);
     EXPECT_GT(fresh.Count(kBlue), 20);
     EXPECT_EQ(0, fresh.Count(kPurple) + fresh.Count(kRed));
-    EXPECT_EQ(fresh.w * fresh.h, fresh.Count(kBlue) + fresh.Count(face));  // nothing else, no gaps
+    // Nothing else: every pixel is the face, the link colour or (smoothed glyph edges) a blend of the two.
+    int others = 0;
+    for (COLORREF p : fresh.px) others += !IsBlendOf(p, face, kBlue);
+    EXPECT_EQ(0, others);
 
     link.SetVisited(TRUE);
     CPainted visited = PaintControl(link.m_hWnd);

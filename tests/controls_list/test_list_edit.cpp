@@ -1,5 +1,6 @@
 #include "list_fixture.h"
 #include <functional>
+#include "resource.h"
 
 namespace {
 
@@ -403,6 +404,105 @@ TEST_F(ListTest, TwoListsShareOneHook)
     ASSERT_TRUE(m_list.StartEdit(0, 0));
     m_edit.SendMessage(WM_KEYDOWN, VK_ESCAPE);
     EXPECT_FALSE(m_list.IsEditing());
+}
+
+}  // namespace
+
+namespace {
+
+// A dialog (the output-size template) holding a report list whose editor is an edit field; the
+// steps run one after the other from its own modal loop, each posted behind the input of the last.
+class CEditDialog : public CDialog {
+public:
+    CEditDialog() : CDialog(IDD_SIZE_DIALOG) {}
+    std::vector<std::function<void(CEditDialog&)>> m_steps;
+    size_t m_nDone = 0;
+    CTestList m_list;
+    CEdit m_edit;
+    void PostKey(WPARAM vk, WCHAR ch)
+    {
+        ::PostMessageW(m_edit, WM_KEYDOWN, vk, 1);
+        ::PostMessageW(m_edit, WM_CHAR, ch, 1);
+        ::PostMessageW(m_edit, WM_KEYUP, vk, 0xC0000001);
+    }
+protected:
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        m_list.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT, CRect(0, 0, 250, 60), this, 2000);
+        m_edit.Create(WS_CHILD | WS_BORDER | ES_AUTOHSCROLL, CRect(0, 0, 10, 10), this, 2001);
+        for (int c = 0; c < 2; c++) m_list.InsertColumn(c, c ? L"b" : L"a", LVCFMT_LEFT, 100);
+        for (int r = 0; r < 2; r++) {
+            CString s;
+            s.Format(L"r%dc0", r);
+            m_list.InsertItem(r, s);
+            s.Format(L"r%dc1", r);
+            m_list.SetItemText(r, 1, s);
+        }
+        m_list.SetDefaultEditor(&m_edit);
+        PostMessage(WM_APP);
+        return TRUE;
+    }
+    LRESULT OnStep(WPARAM, LPARAM)
+    {
+        if (m_nDone < m_steps.size()) {
+            m_steps[m_nDone++](*this);
+            PostMessage(WM_APP);
+        } else {
+            EndDialog(IDRETRY);
+        }
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CEditDialog, CDialog)
+    ON_MESSAGE(WM_APP, OnStep)
+END_MESSAGE_MAP()
+
+// Real keys and clicks arrive posted, through the dialog's loop: Esc cancels and Enter commits the
+// edit without reaching the dialog as Cancel or OK, and a click elsewhere commits.
+TEST(ListEditInADialog, PostedKeysAndClicksEndTheEditOnly)
+{
+    CEditDialog dlg;
+    CString t00, t01, t10;
+    BOOL editing[3] = {TRUE, TRUE, TRUE};
+    dlg.m_steps = {
+        [](CEditDialog& d) {
+            ASSERT_TRUE(d.m_list.StartEdit(0, 0));
+            d.m_edit.SetWindowText(L"dropped");
+            d.PostKey(VK_ESCAPE, 27);
+        },
+        [&](CEditDialog& d) {
+            editing[0] = d.m_list.IsEditing();
+            t00 = d.m_list.GetItemText(0, 0);
+            ASSERT_TRUE(d.m_list.StartEdit(0, 1));
+            d.m_edit.SetWindowText(L"entered");
+            d.PostKey(VK_RETURN, 13);
+        },
+        [&](CEditDialog& d) {
+            editing[1] = d.m_list.IsEditing();
+            t01 = d.m_list.GetItemText(0, 1);
+            ASSERT_TRUE(d.m_list.StartEdit(1, 0));
+            d.m_edit.SetWindowText(L"clicked");
+            // the source-size label takes no focus: only the click itself can end the edit
+            HWND label = ::GetDlgItem(d.m_hWnd, IDC_SIZE_SOURCE);
+            ::PostMessageW(label, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+            ::PostMessageW(label, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+        },
+        [&](CEditDialog& d) {
+            editing[2] = d.m_list.IsEditing();
+            t10 = d.m_list.GetItemText(1, 0);
+        },
+    };
+    EXPECT_EQ(IDRETRY, dlg.DoModal());  // neither IDCANCEL nor IDOK ended it
+    EXPECT_EQ(4u, dlg.m_nDone);
+    EXPECT_FALSE(editing[0]);
+    EXPECT_EQ("r0c0", U8(t00));
+    EXPECT_FALSE(editing[1]);
+    EXPECT_EQ("entered", U8(t01));
+    EXPECT_FALSE(editing[2]);
+    EXPECT_EQ("clicked", U8(t10));
 }
 
 }  // namespace

@@ -60,16 +60,35 @@ TEST_F(MsgHookTest, TheNotifyWindowReceivesInsteadOfTheOwner)
     EXPECT_TRUE(m_owner.m_endEdits.empty());
 }
 
-TEST_F(MsgHookTest, PostedKeysAreNotSeen)
+// Posted input, as real keys and clicks arrive: Enter and Esc for the editor end the edit and are
+// used up (no window gets them), other keys pass; a click outside commits and still arrives.
+TEST_F(MsgHookTest, PostedInputEndsTheEdit)
 {
-    // Only sent messages pass the hook: a key from the queue reaches it only when a window
-    // procedure hands it on with SendMessage (the list's own key handling covers Enter).
     CMsgHook hook;
     ASSERT_TRUE(hook.Attach(m_editor, m_owner, NULL));
-    ::PostMessageW(m_editor, WM_KEYDOWN, VK_RETURN, 0);
-    MSG msg;
-    while (::PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
-    EXPECT_TRUE(m_owner.m_endEdits.empty());
+    struct Case { const char* name; HWND hWnd; UINT msg; WPARAM w; Ends expected; bool arrives; } cases[] = {
+        {"Enter", m_editor, WM_KEYDOWN, VK_RETURN, {1}, false},
+        {"Esc in a child", m_inner, WM_KEYDOWN, VK_ESCAPE, {0}, false},
+        {"a letter", m_editor, WM_KEYDOWN, 'A', {}, true},
+        {"Esc elsewhere", m_sibling, WM_KEYDOWN, VK_ESCAPE, {}, true},
+        {"a click elsewhere", m_other, WM_LBUTTONDOWN, MK_LBUTTON, {1}, true},
+        {"a click inside", m_editor, WM_LBUTTONDOWN, MK_LBUTTON, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_owner.m_endEdits.clear();
+        ::PostMessageW(c.hWnd, c.msg, c.w, 0);
+        bool arrived = false;
+        MSG msg;
+        while (::PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE)) {
+            if (msg.hwnd == c.hWnd && msg.message == c.msg) arrived = true;
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+        EXPECT_EQ(c.expected, m_owner.m_endEdits);
+        EXPECT_EQ(c.arrives, arrived);
+    }
+    EXPECT_TRUE(hook.Detach());
 }
 
 TEST_F(MsgHookTest, FocusMovingToAChildKeepsTheEditAndElsewhereCommits)

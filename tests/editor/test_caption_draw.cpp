@@ -111,7 +111,7 @@ TEST(CaptionOutput, OutlinesSurroundTheGlyphsInTheBackgroundColour)
                     EXPECT_EQ(kWhite, At(outlined, x, y)) << "style " << k.style << " at " << x << "," << y;
                 }
             }
-        EXPECT_GT(ring, 40) << k.style;
+        EXPECT_GT(ring, 30) << k.style;  // fewer exact text pixels where glyph edges are smoothed
         // the text itself stays in the text colour over its outline
         for (int y = 0; y < H; y++)
             for (int x = 0; x < W; x++)

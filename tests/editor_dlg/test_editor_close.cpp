@@ -1,6 +1,7 @@
 #include "editor_fixture.h"
 #include "DialogAnswerer.h"
 #include "Pump.h"
+#include "NumEdit.h"
 #include "TovrelApp.h"
 
 namespace {
@@ -106,4 +107,28 @@ TEST_F(EditorTest, GenerateAcceptedClosesTheEditorThenEncodesOnce)
     EXPECT_EQ(2, (int)Frames().GetSize());
     EXPECT_TRUE(hEditor != NULL);
     (void)hOwner;
+}
+
+// Real Esc and Enter typed into the strip's delay editor end that edit only: the editor stays open.
+TEST_F(EditorTest, KeysOfTheDelayEditorDoNotReachTheEditor)
+{
+    AddFrame();
+    AddFrame();
+    Open();
+    for (WPARAM vk : {VK_ESCAPE, VK_RETURN}) {
+        m_pEditor->m_nModalResult = -1;
+        XListView* strip = m_pEditor->m_pFrameStrip;
+        ASSERT_TRUE(strip != NULL);
+        CNumEdit* edit = new CNumEdit;
+        ASSERT_TRUE(edit->BeginEdit(strip, strip->m_slides[1]->m_rcDelay, 2, Frames()[1]->delay));
+        HWND h = edit->m_hWnd;
+        ::SetWindowTextW(h, vk == VK_ESCAPE ? L"42" : L"43");
+        ::PostMessageW(h, WM_KEYDOWN, vk, 1);
+        ::PostMessageW(h, WM_CHAR, vk == VK_ESCAPE ? 27 : 13, 1);
+        ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(h); }, 3000));
+        PumpFor(50);
+        EXPECT_EQ(-1, m_pEditor->m_nModalResult) << vk;
+        EXPECT_TRUE(m_pEditor->IsWindowVisible());
+        EXPECT_EQ(vk == VK_ESCAPE ? 42 : 43, Frames()[1]->delay);
+    }
 }

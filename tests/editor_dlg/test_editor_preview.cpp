@@ -1,5 +1,6 @@
 #include "editor_fixture.h"
 #include "TovrelApp.h"
+#include "Pump.h"
 
 TEST_F(EditorTest, FramesAreFittedAndCentredInThePreview)
 {
@@ -136,4 +137,35 @@ TEST_F(EditorTest, ResizingKeepsTheToolRowAndTheCaptionRowDistances)
     EXPECT_EQ(client2.Height(), strip.Height());
     EXPECT_EQ(b5b.top - 2, m_pEditor->m_rcPreview.bottom);
     EXPECT_EQ(client2.right, m_pEditor->m_rcPreview.right);
+}
+
+// What the window shows: the frame over the hatch, copied into the preview area of the client.
+TEST_F(EditorTest, PreviewPaintsTheFrameOverTheHatchOnTheWindow)
+{
+    AddFrame(80, 60, 1, RGB(200, 40, 40));
+    Open();
+    m_pEditor->SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    m_pEditor->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    PumpFor(100);
+    const CRect preview = m_pEditor->m_rcPreview, image = m_pEditor->m_rcImage;
+    ASSERT_FALSE(image.IsRectEmpty());
+    ASSERT_TRUE(preview.PtInRect(image.TopLeft()));
+    CClientDC dc(m_pEditor);
+    const CPoint mid = image.CenterPoint();
+    EXPECT_EQ(RGB(200, 40, 40), dc.GetPixel(mid.x, mid.y));
+    EXPECT_EQ(RGB(200, 40, 40), dc.GetPixel(image.left, image.top));
+    EXPECT_EQ(RGB(200, 40, 40), dc.GetPixel(image.right - 1, image.bottom - 1));
+    // the hatch: grey lines on white around the frame, nothing of the frame's colour
+    int grey = 0, white = 0, other = 0;
+    for (int y = preview.top + 6; y < preview.top + 30; y++)
+        for (int x = preview.left + 6; x < preview.left + 30; x++) {
+            COLORREF p = dc.GetPixel(x, y);
+            if (p == RGB(0xBF, 0xBF, 0xBF)) grey++;
+            else if (p == RGB(255, 255, 255)) white++;
+            else other++;
+        }
+    EXPECT_GT(grey, 24);
+    EXPECT_GT(white, 24 * 12);
+    EXPECT_EQ(0, other);
+    m_pEditor->SetWindowPos(&CWnd::wndNoTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }

@@ -94,6 +94,30 @@ TEST_F(PreviewTest, ResultBeforeTheBrowserExistsSetsOnlyTheTitle)
     ASSERT_TRUE(PumpUntil([&] { return BrowserWindow() != NULL; }, 5000));
 }
 
+// Once the browser exists, a new result goes to it: its page is the file and shows the picture.
+TEST_F(PreviewTest, ResultReachesTheBrowser)
+{
+    ASSERT_TRUE(PumpUntil([&] { return BrowserWindow() != NULL; }, 5000));
+    m_dlg->MoveWindow(60, 60, 400, 300);
+    m_dlg->SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    CString path = m_dir.File(L"shown.webp");
+    ASSERT_TRUE(WriteWebp(path, 64, 32));
+    m_dlg->LoadResult(path);
+    CefRefPtr<CefBrowser> b = m_dlg->m_client->GetBrowser();
+    ASSERT_TRUE(PumpUntil([&] { return U8(CString(b->GetMainFrame()->GetURL().c_str())).find("shown.webp") != std::string::npos; }, 5000));
+    CRect rc;
+    ::GetClientRect(BrowserWindow(), &rc);
+    const CPoint mid = rc.CenterPoint();
+    COLORREF p = 0;
+    ASSERT_TRUE(PumpUntil([&] {
+        HDC hdc = ::GetDC(BrowserWindow());
+        p = ::GetPixel(hdc, mid.x, mid.y);
+        ::ReleaseDC(BrowserWindow(), hdc);
+        return abs(GetRValue(p) - 200) < 8 && abs(GetGValue(p) - 200) < 8 && abs(GetBValue(p) - 200) < 8;
+    }, 5000)) << std::hex << p;
+    m_dlg->ShowWindow(SW_HIDE);
+}
+
 TEST_F(PreviewTest, BrowserFillsTheAreaBelowTheLink)
 {
     ASSERT_TRUE(PumpUntil([&] { return BrowserWindow() != NULL; }, 5000));

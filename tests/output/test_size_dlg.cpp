@@ -3,6 +3,9 @@
 #include "TovrelApp.h"
 #include "TovrelDlg.h"
 #include <functional>
+#include <memory>
+#include <string>
+#include "DialogAnswerer.h"
 
 namespace {
 
@@ -28,6 +31,7 @@ protected:
         f->image->SetFlags(1, false);
         f->delay = 5;
         m_pMain->m_gifThread.m_frames.Add(f);
+        m_pMain->m_gifThread.SetCaptureRect(0, 0, w, h, 0);
     }
     CTovrelDlg* m_pMain = nullptr;
 };
@@ -172,20 +176,48 @@ TEST_F(SizeDlgTest, OkStoresTheScaleAndReopensThere)
     }
 }
 
-TEST_F(SizeDlgTest, WidthBelowFourIsRefused)
+struct SmallCase { int w, h; LPCWSTR width; bool accepted; };
+
+// OK refuses, with a message, every width for which the encoder would make a side below 4 pixels.
+TEST_F(SizeDlgTest, SizesTheEncoderCannotMakeAreRefused)
 {
-    AddFrame(1000, 500);
-    for (LPCWSTR width : {L"3", L"0", L""}) {
+    const SmallCase cases[] = {
+        {1000, 500, L"3", false},
+        {1000, 500, L"0", false},
+        {1000, 500, L"", false},
+        {1000, 500, L"4", false},   // height 2
+        {1000, 500, L"8", true},    // 8 x 4
+        {1000, 60, L"50", false},   // height 3
+        {1000, 60, L"67", true},    // height 4
+        {60, 1000, L"4", true},     // 4 x 67, cut to 4 x 64
+    };
+    for (const SmallCase& c : cases) {
+        SCOPED_TRACE(U8(c.width) + " of " + std::to_string(c.w) + "x" + std::to_string(c.h));
+        m_pMain->m_gifThread.ClearFrames();
+        AddFrame(c.w, c.h);
         theApp.m_fOutputScale = 1.0f;
+        std::unique_ptr<CDialogAnswerer> answerer;  // for the message box, not the size dialog
         CScriptedSizeDlg dlg;
-        dlg.m_script = [&](CScriptedSizeDlg& d) { d.Type(IDC_SIZE_WIDTH, width); };
-        EXPECT_EQ(IDABORT, dlg.DoModal()) << U8(width);  // OK left the dialog open
-        EXPECT_FLOAT_EQ(1.0f, theApp.m_fOutputScale);
+        dlg.m_script = [&](CScriptedSizeDlg& d) {
+            d.Type(IDC_SIZE_WIDTH, c.width);
+            answerer.reset(new CDialogAnswerer(IDOK));
+        };
+        int r = dlg.DoModal();
+        ASSERT_TRUE(answerer != nullptr);
+        if (c.accepted) {
+            EXPECT_EQ(IDOK, r);
+            EXPECT_EQ(0, answerer->Count());
+            int w = 0, h = 0;
+            m_pMain->m_gifThread.GetOutputSize(theApp.m_fOutputScale, w, h);
+            EXPECT_GE(w, 4);
+            EXPECT_GE(h, 4);
+        } else {
+            EXPECT_EQ(IDABORT, r);  // OK left the dialog open
+            EXPECT_FLOAT_EQ(1.0f, theApp.m_fOutputScale);
+            ASSERT_EQ(1, answerer->Count());
+            EXPECT_NE(std::string::npos, answerer->Dialogs()[0].text.find("4像素"));
+        }
     }
-    CScriptedSizeDlg dlg;
-    dlg.m_script = [&](CScriptedSizeDlg& d) { d.Type(IDC_SIZE_WIDTH, L"4"); };
-    EXPECT_EQ(IDOK, dlg.DoModal());
-    EXPECT_FLOAT_EQ(0.004f, theApp.m_fOutputScale);
 }
 
 TEST_F(SizeDlgTest, NoFramesNoDialog)

@@ -225,4 +225,39 @@ TEST_F(CaptureTest, StopWhenIdleAndStopTwice)
     EXPECT_FALSE(m_thread.PostCommand(UM_CAPTURE_STOP));
 }
 
+// A capture rectangle that runs past an edge of the screen: the part on the screen is the pattern,
+// the rest black.
+TEST_F(CaptureTest, HolePartlyOffTheScreen)
+{
+    const int sw = ::GetSystemMetrics(SM_CXVIRTUALSCREEN), sh = ::GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    const int W = CPatternWnd::W, H = CPatternWnd::H;
+    struct Case {
+        const char* name;
+        int wx, wy;              // where the pattern window goes
+        RECT rc;                 // capture rectangle
+        int onX, onY;            // a frame pixel on the screen
+        int r, g, b;             // its pattern colour
+        int offX, offY;          // a frame pixel off the screen
+    } cases[] = {
+        {"right", sw - 100, PY, {sw - 100, PY, sw + 20, PY + H}, 50, 50, 255, 0, 0, 110, 50},
+        {"left", -100, PY, {-20, PY, 80, PY + H}, 30, 50, 0, 0, 255, 10, 50},
+        {"bottom", PX, sh - 60, {PX, sh - 60, PX + W, sh + 60}, 10, 20, 255, 0, 0, 10, 80},
+        {"corner", sw - 100, sh - 60, {sw - 100, sh - 60, sw + 1200, sh + 900}, 50, 20, 255, 0, 0, 150, 90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pattern.SetWindowPos(&CWnd::wndTopMost, c.wx, c.wy, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+        m_pattern.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+        PumpFor(200);
+        m_thread.ClearFrames();
+        m_thread.SetCaptureRect(c.rc.left, c.rc.top, c.rc.right, c.rc.bottom, 0);
+        ASSERT_TRUE(m_thread.CaptureFrame());
+        CxImage* img = m_thread.GetFrameImage(1);
+        ASSERT_TRUE(img != NULL);
+        EXPECT_EQ((DWORD)(c.rc.right - c.rc.left), img->GetWidth());
+        ExpectColor(Pixel(img, c.onX, c.onY), c.r, c.g, c.b);
+        ExpectColor(Pixel(img, c.offX, c.offY), 0, 0, 0);
+    }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "win_gtest.h"
 #include "Pump.h"
 #include "BorderPanels.h"
+#include "Caption.h"
 #include "DialogAnswerer.h"
 #include "TempDir.h"
 #include "TovrelApp.h"
@@ -141,6 +142,152 @@ TEST_F(RecordingWindowTest, StoredPositionOffScreenFallsBack)
     EXPECT_EQ(120, m_dlg->m_rcCaptureArea.Height());
 }
 
+// A plain top-level window of another thread, shown and activated over a rectangle.
+class COtherThreadWindow {
+public:
+    explicit COtherThreadWindow(const CRect& rc) : m_rc(rc)
+    {
+        m_hReady = ::CreateEventW(NULL, TRUE, FALSE, NULL);
+        m_hThread = ::CreateThread(NULL, 0, Run, this, 0, &m_nThreadId);
+        ::WaitForSingleObject(m_hReady, 5000);
+    }
+    ~COtherThreadWindow()
+    {
+        ::PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
+        ::PostThreadMessageW(m_nThreadId, WM_QUIT, 0, 0);
+        ::WaitForSingleObject(m_hThread, 5000);
+        ::CloseHandle(m_hThread);
+        ::CloseHandle(m_hReady);
+    }
+    HWND m_hWnd = NULL;
+private:
+    static DWORD WINAPI Run(void* p)
+    {
+        COtherThreadWindow* self = (COtherThreadWindow*)p;
+        WNDCLASSW wc = {};
+        wc.lpfnWndProc = ::DefWindowProcW;
+        wc.hInstance = ::GetModuleHandleW(NULL);
+        wc.hbrBackground = (HBRUSH)::GetStockObject(GRAY_BRUSH);
+        wc.lpszClassName = L"MirelantTestOther";
+        ::RegisterClassW(&wc);
+        const CRect& r = self->m_rc;
+        self->m_hWnd = ::CreateWindowExW(0, wc.lpszClassName, L"other", WS_POPUP | WS_VISIBLE, r.left, r.top, r.Width(),
+                                         r.Height(), NULL, NULL, wc.hInstance, NULL);
+        ::SetForegroundWindow(self->m_hWnd);
+        ::SetActiveWindow(self->m_hWnd);
+        ::SetEvent(self->m_hReady);
+        MSG msg;
+        while (::GetMessageW(&msg, NULL, 0, 0) > 0) ::DispatchMessageW(&msg);
+        if (::IsWindow(self->m_hWnd)) ::DestroyWindow(self->m_hWnd);
+        return 0;
+    }
+    CRect m_rc;
+    HANDLE m_hReady, m_hThread;
+    DWORD m_nThreadId = 0;
+};
+
+HWND TopLevelAt(int x, int y) { return ::GetAncestor(::WindowFromPoint(CPoint(x, y)), GA_ROOT); }
+
+// With TopWnd set, the bar and its panels stay above a window that another program shows and
+// activates over them; without it they do not. Start puts the frame on top for the recording.
+TEST_F(RecordingWindowTest, StaysOnTopByZOrder)
+{
+    for (int top : {1, 0}) {
+        SCOPED_TRACE(top);
+        Ini(L"Param", L"TopWnd", top ? L"1" : L"0");
+        Open();
+        CRect W = Rect(m_dlg);
+        CRect all(W.left - 10, W.top - 10, W.right + 10, W.bottom + 300);
+        CPoint bar(W.left + 40, W.top + 10), panel(W.left + 2, W.bottom + 100);
+        {
+            COtherThreadWindow other(all);
+            PumpFor(300);
+            HWND expected = top ? m_dlg->m_hWnd : other.m_hWnd;
+            EXPECT_EQ(expected, TopLevelAt(bar.x, bar.y));
+            EXPECT_EQ(top ? m_dlg->m_pLeftDlg->m_hWnd : other.m_hWnd, TopLevelAt(panel.x, panel.y));
+        }
+        if (!top) {
+            // Recording puts the frame on top; stopping takes it out again.
+            m_dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BTN_START, BN_CLICKED), 0);
+            {
+                COtherThreadWindow other(all);
+                PumpFor(300);
+                EXPECT_EQ(m_dlg->m_hWnd, TopLevelAt(bar.x, bar.y));
+                EXPECT_EQ(m_dlg->m_pLeftDlg->m_hWnd, TopLevelAt(panel.x, panel.y));
+            }
+            m_dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BTN_START, BN_CLICKED), 0);
+            ASSERT_TRUE(PumpUntil([&] { return m_dlg->m_nState == 2; }, 5000));
+            COtherThreadWindow other(all);
+            PumpFor(300);
+            EXPECT_EQ(other.m_hWnd, TopLevelAt(bar.x, bar.y));
+        }
+        Close();
+    }
+}
+
+struct StoredCase { LPCWSTR left, top, width, height; int x, y, w, h; };
+
+// Stored sizes and positions that cannot be used as they are: the capture thread gets the fitted
+// rectangle, the whole top bar lies on the screen, and the fitted values are written back.
+TEST_F(RecordingWindowTest, StoredSizesAreFittedToTheScreen)
+{
+    const CRect screen = GetVirtualScreenRect();
+    ASSERT_EQ(CRect(0, 0, 1280, 1024), screen);  // the test display
+    const StoredCase cases[] = {
+        {L"200", L"100", L"-500", L"250", 200, 100, 50, 250},
+        {L"200", L"100", L"0", L"0", 200, 100, 50, 60},
+        {L"200", L"100", L"310", L"-300", 200, 100, 310, 60},
+        {L"200", L"100", L"99999999", L"99999999", 0, 100, 1270, 924},  // bar 60 + hole + panel 40
+        {L"1000", L"700", L"1200", L"300", 70, 700, 1200, 300},          // the bar would run off the right
+        {L"1200", L"100", L"400", L"120", 100, 100, 400, 120},           // the old fall-back still holds
+    };
+    for (const StoredCase& c : cases) {
+        SCOPED_TRACE(U8(c.left) + "," + U8(c.top) + " " + U8(c.width) + "x" + U8(c.height));
+        Ini(L"POS", L"WndPosLeft", c.left);
+        Ini(L"POS", L"WndPosTop", c.top);
+        Ini(L"POS", L"WndPosEmptyWidth", c.width);
+        Ini(L"POS", L"WndPosEmptyHeight", c.height);
+        Open();
+        CRect W = Rect(m_dlg);
+        EXPECT_EQ(CPoint(c.x, c.y), W.TopLeft());
+        EXPECT_TRUE(W.left >= screen.left && W.top >= screen.top && W.right <= screen.right && W.bottom <= screen.bottom)
+            << W.left << "," << W.top << "," << W.right << "," << W.bottom;
+        m_dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BTN_START, BN_CLICKED), 0);
+        RECT rc = m_dlg->m_gifThread.m_rcCapture;
+        EXPECT_EQ(CRect(c.x + 5, c.y + 60, c.x + 5 + c.w, c.y + 60 + c.h), CRect(rc));
+        m_dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BTN_START, BN_CLICKED), 0);
+        ASSERT_TRUE(PumpUntil([&] { return m_dlg->m_nState == 2; }, 5000));
+        Close();
+        CString w, h;
+        w.Format(L"%d", c.w);
+        h.Format(L"%d", c.h);
+        EXPECT_EQ(U8(w), U8(IniValue(L"POS", L"WndPosEmptyWidth")));
+        EXPECT_EQ(U8(h), U8(IniValue(L"POS", L"WndPosEmptyHeight")));
+    }
+}
+
+struct FitCase { int x, y, w, h; int ex, ey, ew, eh; };
+
+// The same rules on a smaller screen, where a stored position inside 0..1000 x 0..700 is off it.
+TEST(RecorderUtil, FitStoredFrameOnASmallScreen)
+{
+    const CRect screen(0, 0, 800, 600);
+    const FitCase cases[] = {
+        {100, 100, 310, 250, 100, 100, 310, 250},
+        {900, 650, 310, 250, 480, 560, 310, 250},
+        {100, 100, 2000, 2000, 0, 100, 790, 500},
+        {-30, 100, 20, 20, 0, 100, 50, 60},
+    };
+    for (const FitCase& c : cases) {
+        int x = c.x, y = c.y, w = c.w, h = c.h;
+        FitStoredFrame(x, y, w, h, 40, 60, screen, screen);
+        EXPECT_EQ(c.ex, x) << c.x << "," << c.y;
+        EXPECT_EQ(c.ey, y);
+        EXPECT_EQ(c.ew, w);
+        EXPECT_EQ(c.eh, h);
+    }
+}
+
 struct ScaleCase { RECT in; BOOL win10; float s; RECT out; };
 
 TEST(DisplayScale, ConversionTable)
@@ -174,6 +321,24 @@ TEST(RecorderUtil, FileHelpers)
     ::WriteFile(h, buf, sizeof(buf), &n, NULL);
     ::CloseHandle(h);
     EXPECT_FLOAT_EQ(1.5f, GetFileSizeKB(dir.File(L"x.bin")));
+}
+
+// A new recording drops the captions of the frames it replaces once it has stopped.
+TEST_F(RecordingWindowTest, CaptionsAreEmptiedWhenARecordingStops)
+{
+    Open();
+    EmptyCaptionList();
+    for (int i = 0; i < 2; i++) {
+        CAPTION* c = new CAPTION;
+        c->SetText(L"字幕");
+        AddCaption(c);
+    }
+    m_dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BTN_START, BN_CLICKED), 0);
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->m_nFrameCount >= 1; }, 5000));
+    EXPECT_EQ(2, (int)theCaptionList.GetCount());  // kept while recording
+    m_dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BTN_START, BN_CLICKED), 0);
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->m_nState == 2; }, 5000));
+    EXPECT_EQ(0, (int)theCaptionList.GetCount());
 }
 
 TEST_F(RecordingWindowTest, BlinkPhasesFollowRecordedTime)

@@ -153,6 +153,24 @@ std::string WithCanvas(std::string bytes, uint32_t w, uint32_t h)
     return bytes;
 }
 
+// The fixture's header chunks followed by n copies of its first frame, each lasting durationMs
+// (24 bits in the file).
+std::string WithFrames(const std::string& bytes, uint32_t n, uint32_t durationMs)
+{
+    const size_t first = 12 + 18 + 14;  // RIFF header, VP8X, ANIM
+    if (bytes.size() < first + 8 || bytes.compare(first, 4, "ANMF") != 0) return std::string();
+    const uint32_t payload = (uint8_t)bytes[first + 4] | (uint8_t)bytes[first + 5] << 8 |
+                             (uint8_t)bytes[first + 6] << 16 | (uint32_t)(uint8_t)bytes[first + 7] << 24;
+    std::string frame = bytes.substr(first, 8 + payload + (payload & 1));
+    for (int i = 0; i < 3; i++) frame[8 + 12 + i] = (char)((durationMs >> (8 * i)) & 255);
+    std::string out = bytes.substr(0, first);
+    out.reserve(first + (size_t)n * frame.size());
+    for (uint32_t i = 0; i < n; i++) out += frame;
+    const uint32_t riff = (uint32_t)out.size() - 8;
+    for (int i = 0; i < 4; i++) out[4 + i] = (char)((riff >> (8 * i)) & 255);
+    return out;
+}
+
 // The last lossless frame's data after its header overwritten: the container stays sound.
 std::string WithBrokenLastFrame(std::string bytes)
 {
@@ -218,7 +236,19 @@ INSTANTIATE_TEST_SUITE_P(
                               [] { return WithCanvas(FixtureBytes(L"img2webp_3frames.webp"), 20000, 20000); }},
                       // 10000 x 10000 in three frames: 1.2 GB together.
                       BadCase{"TooManyLargeFrames",
-                              [] { return WithCanvas(FixtureBytes(L"img2webp_3frames.webp"), 10000, 10000); }}),
+                              [] { return WithCanvas(FixtureBytes(L"img2webp_3frames.webp"), 10000, 10000); }},
+                      // One 16384 x 16384 frame is 1 GiB, and the decoder holds two canvases more.
+                      BadCase{"OneFrameOfTheLargestCanvas",
+                              [] {
+                                  return WithCanvas(WithFrames(FixtureBytes(L"img2webp_3frames.webp"), 1, 100), 16384,
+                                                    16384);
+                              }},
+                      // Three 10000 x 6000 frames fit the budget alone (720 MB), not with the decoder's canvases.
+                      BadCase{"FramesAndDecoderCanvases",
+                              [] { return WithCanvas(FixtureBytes(L"img2webp_3frames.webp"), 10000, 6000); }},
+                      // 20000 frames of 40 x 30: little pixel data, but more frames than the budget holds.
+                      BadCase{"TooManyFrames",
+                              [] { return WithFrames(FixtureBytes(L"img2webp_3frames.webp"), 20000, 10); }}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
 
 TEST(WebpReader, CraftedCanvasIsSoundApartFromItsSize)
@@ -305,6 +335,55 @@ TEST(WebpReader, AllocRefusesSizesOverTheLimit)
         EXPECT_NE(anim.frames[i].pixels, nullptr);
         EXPECT_EQ(anim.frames[i].duration, 0);
     }
+    FreeWebpAnimation(&anim);
+}
+
+TEST(WebpReader, BudgetCountsTheDecoderCanvasesAndEachFrame)
+{
+    const uint64_t budget = WEBP_MAX_FRAMES_BYTES, overhead = WEBP_FRAME_OVERHEAD_BYTES;
+    // 16384 x 16384 is 1 GiB a canvas: nothing of it fits once the decoder's two are counted.
+    EXPECT_EQ(WebpDecodeFitsBudget(16384, 16384, 1), 0);
+    // The largest square canvas that still fits one frame: 3 canvases and one frame's overhead.
+    uint32_t side = 1;
+    while ((uint64_t)(side + 1) * (side + 1) * 4 * 3 + overhead <= budget) side++;
+    EXPECT_EQ(WebpDecodeFitsBudget(side, side, 1), 1) << side;
+    EXPECT_EQ(WebpDecodeFitsBudget(side + 1, side + 1, 1), 0) << side;
+    EXPECT_EQ(WebpDecodeFitsBudget(side, side, 2), 0) << side;
+    // Tiny frames: the count alone is bounded.
+    const uint32_t most = (uint32_t)((budget - 2 * 4) / (4 + overhead));
+    EXPECT_EQ(WebpDecodeFitsBudget(1, 1, most), 1);
+    EXPECT_EQ(WebpDecodeFitsBudget(1, 1, most + 1), 0);
+    EXPECT_EQ(WebpDecodeFitsBudget(1, 1, 100000), 0);
+    // Sizes whose product overflows 64 bits once multiplied by 4, and empty ones.
+    EXPECT_EQ(WebpDecodeFitsBudget(0xFFFFFFFFu, 0xFFFFFFFFu, 1), 0);
+    EXPECT_EQ(WebpDecodeFitsBudget(0, 10, 1), 0);
+    EXPECT_EQ(WebpDecodeFitsBudget(10, 10, 0), 0);
+}
+
+TEST(WebpReader, ManyFramesWithinTheBudgetRead)
+{
+    CTempDir dir(L"webp_many");
+    CString path = dir.File(L"many.webp");
+    ASSERT_TRUE(WriteBytes(path, WithFrames(FixtureBytes(L"img2webp_3frames.webp"), 300, 40)));
+    WEBPANIM anim;
+    ASSERT_EQ(ReadWebpAnimation(path, &anim), 1);
+    EXPECT_EQ(anim.frame_count, 300u);
+    EXPECT_EQ(anim.frames[299].duration, 40);
+    EXPECT_EQ(Bgra(anim, 299, 0, 0), kRed);
+    FreeWebpAnimation(&anim);
+}
+
+TEST(WebpReader, DurationsPastTheIntRange)
+{
+    // 200 frames of the longest duration a frame can state: timestamps pass INT_MAX at frame 128.
+    const uint32_t longest = 0xFFFFFF;
+    CTempDir dir(L"webp_long");
+    CString path = dir.File(L"long.webp");
+    ASSERT_TRUE(WriteBytes(path, WithFrames(FixtureBytes(L"img2webp_3frames.webp"), 200, longest)));
+    WEBPANIM anim;
+    ASSERT_EQ(ReadWebpAnimation(path, &anim), 1);
+    ASSERT_EQ(anim.frame_count, 200u);
+    for (uint32_t i = 0; i < anim.frame_count; i++) ASSERT_EQ(anim.frames[i].duration, (int)longest) << i;
     FreeWebpAnimation(&anim);
 }
 
