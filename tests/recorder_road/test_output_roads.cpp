@@ -4,6 +4,8 @@
 #include "Caption.h"
 #include "FilterTable.h"
 #include "TovrelApp.h"
+#include "PreviewDlg.h"
+#include "Pump.h"
 
 namespace {
 
@@ -76,6 +78,36 @@ TEST_F(RoadTest, CaptionOnFramesTwoAndThreeShowsThereOnly)
         {"toolbar's Generate", [](RoadTest& t) { return t.GenerateWebPFromToolbar(); }},
         {"editor's 生成WebP", [](RoadTest& t) { return t.GenerateFromEditor(IDC_ED_GENERATE); }},
     };
+    const struct {
+        const char* name;
+        std::function<std::string(RoadTest&)> generate;
+    } gifRoads[] = {
+        {"editor's 生成GIF", [](RoadTest& t) { return t.GenerateFromEditor(IDC_ED_GENERATE_GIF); }},
+        {"More menu's 生成GIF动图", [](RoadTest& t) { return t.GenerateGifFromMoreMenu(); }},
+    };
+    for (const auto& road : gifRoads) {
+        SCOPED_TRACE(road.name);
+        m_dlg->m_gifThread.ClearFrames();
+        EmptyCaptionList();
+        AddFrames(4, kW, kH, kColours);
+        AddCaption(2, 3, 4, 40, L"AB");
+        const DecodedGif gif = DecodeGifFile(road.generate(*this));
+        ASSERT_TRUE(gif.ok);
+        ASSERT_EQ(4u, gif.canvases.size());
+        ASSERT_EQ(kW, gif.width);
+        ASSERT_EQ(kH, gif.height);
+        EXPECT_EQ(0, gif.loopCount);  // plays for ever
+        for (int i = 0; i < 4; i++) {
+            const int off = CountOff(gif.canvases[i], kW, kCaptionArea, kColours[i], 0);
+            if (i == 1 || i == 2)
+                EXPECT_GT(off, 30) << "frame " << i + 1;
+            else
+                EXPECT_EQ(0, off) << "frame " << i + 1;
+            EXPECT_EQ(0, CountOff(gif.canvases[i], kW, kFarFromCaption, kColours[i], 0)) << "frame " << i + 1;
+            EXPECT_EQ(10 + i, gif.delays[i]) << "frame " << i + 1;
+        }
+        EXPECT_EQ(0, CountOff(gif.canvases[1], kW, RECT{0, 0, kW, 6}, kColours[1], 0));
+    }
     for (const auto& road : roads) {
         SCOPED_TRACE(road.name);
         m_dlg->m_gifThread.ClearFrames();
@@ -123,6 +155,15 @@ TEST_F(RoadTest, FilterMapsTheColoursAsItsTableDoes)
         const COLORREF mapped = RGB(q.rgbRed, q.rgbGreen, q.rgbBlue);
         EXPECT_EQ(RGB(GetBValue(c) & ~3, GetRValue(c) & ~3, GetGValue(c) & ~3), mapped) << "frame " << i + 1;
         EXPECT_EQ(0, CountOff(canvases[i], kW, RECT{0, 0, kW, kH}, mapped, 12)) << "frame " << i + 1;
+    }
+    // The GIF holds the mapped colours exactly.
+    const DecodedGif gif = DecodeGifFile(GenerateGifFromMoreMenu());
+    ASSERT_TRUE(gif.ok);
+    ASSERT_EQ(4u, gif.canvases.size());
+    for (int i = 0; i < 4; i++) {
+        const COLORREF c = kColours[i];
+        const COLORREF mapped = RGB(GetBValue(c) & ~3, GetRValue(c) & ~3, GetGValue(c) & ~3);
+        EXPECT_EQ(0, CountOff(gif.canvases[i], kW, RECT{0, 0, kW, kH}, mapped, 0)) << "frame " << i + 1;
     }
 }
 
@@ -177,3 +218,35 @@ TEST_F(RoadTest, WatermarksSitFlushInTheirCorners)
     }
 }
 
+
+TEST_F(RoadTest, GifOpensInTheGifPreview)
+{
+    AddFrames(3, kW, kH, kColours);
+    const std::string bytes = GenerateFromEditor(IDC_ED_GENERATE_GIF);
+    CPreviewDlg* preview = m_dlg->m_pGifPreviewDlg;
+    ASSERT_TRUE(preview != NULL);
+    ASSERT_TRUE(PumpUntil([&] { return preview->IsWindowVisible() != FALSE; }, 5000));
+    // the file in the temporary folder, named by the preview
+    WCHAR temp[MAX_PATH];
+    ::GetTempPathW(MAX_PATH, temp);
+    const CString path = preview->m_strPath;
+    EXPECT_EQ(0, path.Find(temp));
+    EXPECT_EQ(path.GetLength() - 4, path.Find(L".gif"));
+    EXPECT_TRUE(preview->OwnsFile());
+    const DecodedGif gif = DecodeGifFile(bytes);
+    ASSERT_TRUE(gif.ok);
+    ASSERT_EQ(3u, gif.delays.size());
+    for (int i = 0; i < 3; i++) EXPECT_EQ(10 + i, gif.delays[i]);
+    // the size shown below the picture is the file's
+    CString size;
+    preview->m_stSize.GetWindowText(size);
+    CString expected;
+    expected.Format(L"%.1fK", (double)bytes.size() / 1024.0);
+    EXPECT_EQ(0, lstrcmpW(expected, size));
+    // the WebP result is not touched, and the next GIF replaces this one's file
+    const std::string again = GenerateGifFromMoreMenu();
+    EXPECT_FALSE(again.empty());
+    if (preview->m_strPath != path) {
+        EXPECT_FALSE(FileExists(path));  // a name of the same second is reused
+    }
+}
