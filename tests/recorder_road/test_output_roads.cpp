@@ -69,68 +69,77 @@ TEST_F(RoadTest, PlainFramesKeepTheFirstRoadByteForByte)
     }
 }
 
+namespace {
+
+// A result file decoded: its canvases (rows from the top) and each frame's time in ms.
+struct Decoded {
+    bool ok = false;
+    int width = 0, height = 0;
+    std::vector<std::vector<COLORREF>> canvases;
+    std::vector<int> durations;
+};
+Decoded FromWebP(const std::string& bytes)
+{
+    Decoded d;
+    const DecodedAnim anim = DecodeAnim(bytes);
+    d.ok = anim.ok;
+    d.width = anim.width;
+    d.height = anim.height;
+    d.canvases = Canvases(anim);
+    for (size_t i = 0; i < anim.timestamps.size(); i++)
+        d.durations.push_back(anim.timestamps[i] - (i ? anim.timestamps[i - 1] : 0));
+    return d;
+}
+Decoded FromGif(const std::string& bytes)
+{
+    Decoded d;
+    const DecodedGif gif = DecodeGifFile(bytes);
+    d.ok = gif.ok && gif.loopCount == 0;  // plays for ever
+    d.width = gif.width;
+    d.height = gif.height;
+    d.canvases = gif.canvases;
+    for (int delay : gif.delays) d.durations.push_back(delay * 10);
+    return d;
+}
+
+}  // namespace
+
 TEST_F(RoadTest, CaptionOnFramesTwoAndThreeShowsThereOnly)
 {
     const struct {
         const char* name;
         std::function<std::string(RoadTest&)> generate;
+        std::function<Decoded(const std::string&)> decode;
+        int tolerance;  // lossy WebP, exact GIF palette
     } roads[] = {
-        {"toolbar's Generate", [](RoadTest& t) { return t.GenerateWebPFromToolbar(); }},
-        {"editor's 生成WebP", [](RoadTest& t) { return t.GenerateFromEditor(IDC_ED_GENERATE); }},
+        {"toolbar's Generate", [](RoadTest& t) { return t.GenerateWebPFromToolbar(); }, FromWebP, 40},
+        {"editor's 生成WebP", [](RoadTest& t) { return t.GenerateFromEditor(IDC_ED_GENERATE); }, FromWebP, 40},
+        {"editor's 生成GIF", [](RoadTest& t) { return t.GenerateFromEditor(IDC_ED_GENERATE_GIF); }, FromGif, 0},
+        {"More menu's 生成GIF动图", [](RoadTest& t) { return t.GenerateGifFromMoreMenu(); }, FromGif, 0},
     };
-    const struct {
-        const char* name;
-        std::function<std::string(RoadTest&)> generate;
-    } gifRoads[] = {
-        {"editor's 生成GIF", [](RoadTest& t) { return t.GenerateFromEditor(IDC_ED_GENERATE_GIF); }},
-        {"More menu's 生成GIF动图", [](RoadTest& t) { return t.GenerateGifFromMoreMenu(); }},
-    };
-    for (const auto& road : gifRoads) {
-        SCOPED_TRACE(road.name);
-        m_dlg->m_gifThread.ClearFrames();
-        EmptyCaptionList();
-        AddFrames(4, kW, kH, kColours);
-        AddCaption(2, 3, 4, 40, L"AB");
-        const DecodedGif gif = DecodeGifFile(road.generate(*this));
-        ASSERT_TRUE(gif.ok);
-        ASSERT_EQ(4u, gif.canvases.size());
-        ASSERT_EQ(kW, gif.width);
-        ASSERT_EQ(kH, gif.height);
-        EXPECT_EQ(0, gif.loopCount);  // plays for ever
-        for (int i = 0; i < 4; i++) {
-            const int off = CountOff(gif.canvases[i], kW, kCaptionArea, kColours[i], 0);
-            if (i == 1 || i == 2)
-                EXPECT_GT(off, 30) << "frame " << i + 1;
-            else
-                EXPECT_EQ(0, off) << "frame " << i + 1;
-            EXPECT_EQ(0, CountOff(gif.canvases[i], kW, kFarFromCaption, kColours[i], 0)) << "frame " << i + 1;
-            EXPECT_EQ(10 + i, gif.delays[i]) << "frame " << i + 1;
-        }
-        EXPECT_EQ(0, CountOff(gif.canvases[1], kW, RECT{0, 0, kW, 6}, kColours[1], 0));
-    }
     for (const auto& road : roads) {
         SCOPED_TRACE(road.name);
         m_dlg->m_gifThread.ClearFrames();
         EmptyCaptionList();
         AddFrames(4, kW, kH, kColours);
         AddCaption(2, 3, 4, 40, L"AB");
-        const DecodedAnim anim = DecodeAnim(road.generate(*this));
-        ASSERT_TRUE(anim.ok);
-        ASSERT_EQ(4u, anim.frames.size());
-        ASSERT_EQ(kW, anim.width);
-        ASSERT_EQ(kH, anim.height);
-        const auto canvases = Canvases(anim);
+        const Decoded out = road.decode(road.generate(*this));
+        ASSERT_TRUE(out.ok);
+        ASSERT_EQ(4u, out.canvases.size());
+        ASSERT_EQ(kW, out.width);
+        ASSERT_EQ(kH, out.height);
+        const int tol = road.tolerance;
         for (int i = 0; i < 4; i++) {
-            const int off = CountOff(canvases[i], kW, kCaptionArea, kColours[i], 40);
+            const int off = CountOff(out.canvases[i], kW, kCaptionArea, kColours[i], tol);
             if (i == 1 || i == 2)
                 EXPECT_GT(off, 30) << "frame " << i + 1;
             else
                 EXPECT_EQ(0, off) << "frame " << i + 1;
-            EXPECT_EQ(0, CountOff(canvases[i], kW, kFarFromCaption, kColours[i], 40)) << "frame " << i + 1;
-            EXPECT_EQ((10 + i) * 10, anim.timestamps[i] - (i ? anim.timestamps[i - 1] : 0)) << "frame " << i + 1;
+            EXPECT_EQ(0, CountOff(out.canvases[i], kW, kFarFromCaption, kColours[i], tol)) << "frame " << i + 1;
+            EXPECT_EQ((10 + i) * 10, out.durations[i]) << "frame " << i + 1;
         }
         // upright: the text stands in the rows of the caption, none in the top rows
-        EXPECT_EQ(0, CountOff(canvases[1], kW, RECT{0, 0, kW, 6}, kColours[1], 40));
+        EXPECT_EQ(0, CountOff(out.canvases[1], kW, RECT{0, 0, kW, 6}, kColours[1], tol));
     }
 }
 
