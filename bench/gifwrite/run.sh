@@ -5,13 +5,14 @@
 # peak memory, file size and PSNR against the 24-bit frames (ffmpeg's psnr filter, frames
 # expanded to 25 per second so merged GIF frames count once per shown frame).
 # Usage: BUILD=build-folder bench/gifwrite/run.sh [--rounds N]
-# Builds nothing: build the target gifwrite_bench first. Needs ffmpeg and gifsicle (Debian packages).
+# Builds nothing: build the target gifwrite_bench first. Installs ffmpeg and gifsicle when missing.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/env.sh
 BIN="$BUILD/bench/gifwrite/gifwrite_bench.exe.so"
 [ -f "$BIN" ] || { echo "no $BIN: build the target gifwrite_bench first" >&2; exit 1; }
-for t in ffmpeg gifsicle; do command -v $t >/dev/null || { echo "$t not installed (Debian package $t)" >&2; exit 1; }; done
+scripts/setup-debian.sh --bench
+for t in ffmpeg gifsicle /usr/bin/time; do command -v $t >/dev/null || { echo "$t not installed" >&2; exit 1; }; done
 [ -d "$WINEPREFIX" ] || scripts/wine-prefix.sh
 DIR=$(mktemp -d /tmp/gifwrite_bench.XXXXXX)
 trap 'rm -rf "$DIR"' EXIT
