@@ -1,5 +1,5 @@
 // The second output road's first half: the included frames with the lookup-table filter, the
-// captions and the image watermark burnt in, at the output size, rows top first.
+// captions and the watermarks burnt in, at the output size, rows top first.
 #include "GifThread.h"
 #include "Caption.h"
 #include "FilterTable.h"
@@ -76,7 +76,7 @@ void CGifThread::CompositeFrames()
 {
     delete m_pLogoImage;
     m_pLogoImage = m_bImgLogo ? LoadLogo(m_szImgLogoFile, m_nImgLogoSize) : NULL;
-    // The text watermark is measured, not drawn.
+    // The text watermark is measured here and drawn onto each finished frame.
     int txtWidth = 20, txtHeight = 15;
     if (m_bTxtLogo) MeasureTextLogo(&txtWidth, &txtHeight);
 
@@ -108,6 +108,7 @@ void CGifThread::CompositeFrames()
                 const CPoint at = LogoCornerOffset(m_nImgLogoPos, lw, lh, w, h);
                 img->Mix(*m_pLogoImage, (CxImage::ImageOpType)9, -at.x, at.y + lh - h, false);
             }
+            if (ok) DrawTextLogo(img);
             if (ok) ok = img->Flip(false, true);
             CxFrame* out = ok ? new (std::nothrow) CxFrame : NULL;
             if (out) {
