@@ -30,6 +30,14 @@ if [ "$(cat "$WINEPREFIX/.fonts-done" 2>/dev/null)" != "$FONTS" ]; then
   echo "$FONTS" > "$WINEPREFIX/.fonts-done"
 fi
 
+# Wine draws the title-bar buttons, scroll arrows and check marks with Marlett. Debian's Wine does
+# not load the fonts of its own data folder, so without this the close box shows a letter "r".
+fonts_dir="$WINEPREFIX/drive_c/windows/Fonts"
+if [ -f /usr/share/wine/fonts/marlett.ttf ] && [ ! -f "$fonts_dir/marlett.ttf" ]; then
+  mkdir -p "$fonts_dir"
+  cp /usr/share/wine/fonts/marlett.ttf "$fonts_dir/"
+fi
+
 if [ -n "$MODE" ]; then
   want=Y
   [ "$MODE" = "--unmanaged" ] && want=N
