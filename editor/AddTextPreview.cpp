@@ -144,6 +144,8 @@ void CAddTextDlg::OnLButtonDown(UINT nFlags, CPoint point)
         m_ptLast = point;
         HitTestCaption(ToFrame(point));
         InvalidateRect(&m_rcImage, FALSE);
+    } else if (m_pMaskDC) {
+        m_ptLast = point;  // a stroke begun beside the image enters it from here
     }
     CDialog::OnLButtonDown(nFlags, point);
 }
@@ -151,14 +153,16 @@ void CAddTextDlg::OnLButtonDown(UINT nFlags, CPoint point)
 void CAddTextDlg::OnMouseMove(UINT nFlags, CPoint point)
 {
     if (m_pTracker) return;
-    if ((nFlags & MK_LBUTTON) && m_rcImage.PtInRect(point)) {
-        if (m_pMaskDC) {
+    if ((nFlags & MK_LBUTTON) && m_pMaskDC) {
+        // The stroke follows the pointer outside the image too: a drag that leaves the image
+        // paints up to its edge, and one that comes back (or began beside it) comes in where the
+        // pointer does. The mask clips the line at its edge.
+        if (m_rcImage.PtInRect(point) || m_rcImage.PtInRect(m_ptLast)) {
             MaskStroke(m_ptLast, point);
-            m_ptLast = point;
             InvalidateRect(&m_rcImage, FALSE);
-            CDialog::OnMouseMove(nFlags, point);
-            return;
         }
+        m_ptLast = point;
+    } else if ((nFlags & MK_LBUTTON) && m_rcImage.PtInRect(point)) {
         DragCaption(ToFrame(point));
     }
     CDialog::OnMouseMove(nFlags, point);

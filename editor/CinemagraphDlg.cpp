@@ -4,6 +4,7 @@
 
 namespace {
 const UINT UM_PALETTE_DISMISS = WM_USER + 209;  // posted to the palette by Dismiss
+const UINT UM_PALETTE_ON_TOP = WM_USER + 210;   // posted when another window takes the activation
 const COLORREF kBrushColour = RGB(228, 0, 127);
 const int kMinSize = 10, kMaxSize = 50;
 }  // namespace
@@ -21,7 +22,9 @@ BEGIN_MESSAGE_MAP(CCinemagraphDlg, CDialog)
     ON_WM_VSCROLL()
     ON_WM_PAINT()
     ON_WM_CLOSE()
+    ON_WM_ACTIVATE()
     ON_MESSAGE(UM_PALETTE_DISMISS, OnDismiss)
+    ON_MESSAGE(UM_PALETTE_ON_TOP, OnKeepOnTop)
 END_MESSAGE_MAP()
 
 CCinemagraphDlg::CCinemagraphDlg(CAddTextDlg* pEditor)
@@ -177,6 +180,22 @@ void CCinemagraphDlg::OnPaint()
     dc.Ellipse(&c);
     dc.SelectObject(pOldPen);
     dc.SelectObject(pOldBrush);
+}
+
+void CCinemagraphDlg::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized)
+{
+    CDialog::OnActivate(nState, pWndOther, bMinimized);
+    // Without a window manager, the window clicked into (the editor, for a stroke) is raised on
+    // the display above the palette although the palette stays first in the z-order: once that
+    // activation is done, the palette is put on top again.
+    if (nState == WA_INACTIVE) PostMessage(UM_PALETTE_ON_TOP);
+}
+
+LRESULT CCinemagraphDlg::OnKeepOnTop(WPARAM, LPARAM)
+{
+    if (!m_bDismissed && IsWindowVisible())
+        ::SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    return 0;
 }
 
 void CCinemagraphDlg::OnClose()

@@ -49,7 +49,9 @@ protected:
     afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     afx_msg void OnPaint();
     afx_msg void OnClose();
+    afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
     afx_msg LRESULT OnDismiss(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnKeepOnTop(WPARAM wParam, LPARAM lParam);
 
     int m_nBusy;
     BOOL m_bDismissed;

@@ -51,3 +51,28 @@ void PaintLogoPreview(CDC* pDC, const CRect& rcArea, CBrush& brHatch,
     pDC->BitBlt(rcArea.left, rcArea.top, W, H, &mem, 0, 0, SRCCOPY);
     mem.SelectObject(old);
 }
+
+void DrawTextLogo(HDC hdc, const LOGFONTW& lf, LPCWSTR pszText, COLORREF clrText, BOOL bBk, COLORREF clrBk,
+                  int nCorner, int W, int H)
+{
+    if (!hdc || !pszText || !pszText[0]) return;
+    HFONT font = ::CreateFontIndirectW(&lf);
+    if (!font) return;
+    HGDIOBJ old = ::SelectObject(hdc, font);
+    const int oldMode = ::SetBkMode(hdc, TRANSPARENT);
+    const COLORREF oldColor = ::SetTextColor(hdc, clrText);
+    RECT rc = {0, 0, 1000, 1000};
+    ::DrawTextW(hdc, pszText, -1, &rc, DT_CALCRECT | DT_NOPREFIX);
+    const CPoint pt = LogoCornerOffset(nCorner, rc.right - rc.left, rc.bottom - rc.top, W, H);
+    ::OffsetRect(&rc, pt.x, pt.y);
+    if (bBk) {
+        const COLORREF oldBk = ::SetBkColor(hdc, clrBk);
+        ::ExtTextOutW(hdc, 0, 0, ETO_OPAQUE, &rc, NULL, 0, NULL);
+        ::SetBkColor(hdc, oldBk);
+    }
+    ::DrawTextW(hdc, pszText, -1, &rc, DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
+    ::SetTextColor(hdc, oldColor);
+    ::SetBkMode(hdc, oldMode);
+    ::SelectObject(hdc, old);
+    ::DeleteObject(font);
+}

@@ -14,6 +14,11 @@ CPoint LogoCornerOffset(int nCorner, int w, int h, int W, int H);
 int ClampCorner(int nCorner);
 // Fills the corner list with texts 207..210 and selects the (clamped) corner.
 void FillCornerList(CComboBox* pList, int nCorner);
+// The text watermark as the text-watermark dialog shows it: pszText measured in the font lf,
+// flush in corner nCorner of the W x H area at (0, 0) of hdc, on a rectangle of clrBk when bBk,
+// in clrText. Nothing for an empty text or a font that cannot be made.
+void DrawTextLogo(HDC hdc, const LOGFONTW& lf, LPCWSTR pszText, COLORREF clrText, BOOL bBk, COLORREF clrBk,
+                  int nCorner, int W, int H);
 // Paints the preview in one BitBlt: the hatch, then draw(dc, W, H) over it.
 void PaintLogoPreview(CDC* pDC, const CRect& rcArea, CBrush& brHatch,
                       const std::function<void(CDC& dc, int W, int H)>& draw);

@@ -183,19 +183,8 @@ void CTxtLogoSettingDlg::DrawPreview(CDC* pDC, int W, int H)
     lf.lfItalic = theApp.m_bLogoItalic ? 1 : 0;
     lf.lfCharSet = DEFAULT_CHARSET;
     lstrcpynW(lf.lfFaceName, theApp.m_szLogoFontName, LF_FACESIZE);
-    CFont font;
-    if (!font.CreateFontIndirect(&lf)) return;
-    CFont* old = pDC->SelectObject(&font);
-    pDC->SetBkMode(TRANSPARENT);
-    pDC->SetTextColor(theApp.m_clrLogo);
-    CString text(theApp.m_szLogoText);
-    CRect rc(0, 0, 1000, 1000);
-    pDC->DrawText(text, &rc, DT_CALCRECT | DT_NOPREFIX);
-    CPoint pt = LogoCornerOffset(theApp.m_nTxtLogoPos, rc.Width(), rc.Height(), W, H);
-    rc.OffsetRect(pt);
-    if (theApp.m_bLogoBk) pDC->FillSolidRect(&rc, theApp.m_clrLogoBk);
-    pDC->DrawText(text, &rc, DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
-    pDC->SelectObject(old);
+    DrawTextLogo(pDC->GetSafeHdc(), lf, theApp.m_szLogoText, theApp.m_clrLogo, theApp.m_bLogoBk, theApp.m_clrLogoBk,
+                 theApp.m_nTxtLogoPos, W, H);
 }
 
 void CTxtLogoSettingDlg::OnPaint()

@@ -1,8 +1,9 @@
 // The second output road's first half: the included frames with the lookup-table filter, the
-// captions and the image watermark burnt in, at the output size, rows top first.
+// captions and the watermarks burnt in, at the output size, rows top first.
 #include "GifThread.h"
 #include "Caption.h"
 #include "FilterTable.h"
+#include "LogoPreview.h"
 #include "TovrelUtil.h"
 #include <new>
 #include <stdarg.h>
@@ -75,7 +76,7 @@ void CGifThread::CompositeFrames()
 {
     delete m_pLogoImage;
     m_pLogoImage = m_bImgLogo ? LoadLogo(m_szImgLogoFile, m_nImgLogoSize) : NULL;
-    // The text watermark is measured, not drawn.
+    // The text watermark is measured here and drawn onto each finished frame.
     int txtWidth = 20, txtHeight = 15;
     if (m_bTxtLogo) MeasureTextLogo(&txtWidth, &txtHeight);
 
@@ -101,16 +102,13 @@ void CGifThread::CompositeFrames()
                 if (ok) ok = img->Crop(0, 0, w, h);
             }
             if (ok && m_pLogoImage) {
-                const long lw = (long)m_pLogoImage->GetWidth(), lh = (long)m_pLogoImage->GetHeight();
-                long dx, dy;
-                switch (m_nImgLogoPos) {
-                case 0: dx = 0; dy = lh - h; break;        // top left
-                case 1: dx = 0; dy = 0; break;             // bottom left
-                case 2: dx = lw - w; dy = lh - h; break;   // top right
-                default: dx = lw - w; dy = 0; break;       // bottom right
-                }
-                img->Mix(*m_pLogoImage, (CxImage::ImageOpType)9, dx, dy, false);
+                // Flush in the corner the watermark dialog shows (a stored corner outside 0..3
+                // is top left there too); the mix counts its y offset from the bottom row.
+                const int lw = (int)m_pLogoImage->GetWidth(), lh = (int)m_pLogoImage->GetHeight();
+                const CPoint at = LogoCornerOffset(m_nImgLogoPos, lw, lh, w, h);
+                img->Mix(*m_pLogoImage, (CxImage::ImageOpType)9, -at.x, at.y + lh - h, false);
             }
+            if (ok) DrawTextLogo(img);
             if (ok) ok = img->Flip(false, true);
             CxFrame* out = ok ? new (std::nothrow) CxFrame : NULL;
             if (out) {

@@ -155,6 +155,9 @@ unsigned CGifThread::Run()
             Notify(UM_ENCODE_DONE, ok ? 1 : 0);
             break;
         }
+        case UM_ENCODE_OUTPUT:
+            Notify(UM_ENCODE_DONE, RunOutputRoad((int)msg.wParam, (int)msg.lParam));
+            break;
         case UM_CAPTURE_TICK: {
             if (bStopped) break;
             if (CaptureFrame()) {

@@ -12,11 +12,15 @@ struct CxFrame {
 
 typedef CArray<CxFrame*, CxFrame* const&> CxFrameArray;
 
+// The file a composited output run writes.
+enum { OUTPUT_WEBP = 0, OUTPUT_GIF = 1 };
+
 // Commands posted to the capture thread
 #define UM_CAPTURE_START (WM_USER + 210)  // wParam keep-last-10 flag, lParam milliseconds per frame
 #define UM_CAPTURE_STOP (WM_USER + 211)
 #define UM_ENCODE (WM_USER + 212)         // wParam filter index, lParam lossless flag
 #define UM_CAPTURE_TICK (WM_USER + 214)
+#define UM_ENCODE_OUTPUT (WM_USER + 215)  // wParam filter index, lParam OUTPUT_WEBP or OUTPUT_GIF
 // Reports posted to the recording window
 #define UM_FRAME_CAPTURED (WM_USER + 220)   // lParam frames captured since the start
 #define UM_CAPTURE_STOPPED (WM_USER + 221)
@@ -78,6 +82,12 @@ public:
     // Draws the captions that cover frame nFrame (1-based) onto the image.
     void DrawCaptions(CxImage* pImage, int nFrame);
     void MeasureTextLogo(int* pWidth, int* pHeight);
+    // The text watermark onto a frame at the output size (rows bottom-up), as the text-watermark
+    // dialog previews it; nothing when it is off or has no text.
+    void DrawTextLogo(CxImage* pImage);
+    // UM_ENCODE_OUTPUT: filter nFilterIndex loaded, the frames composited and written to
+    // m_szOutFile as an animated GIF (play for ever, error diffusion) or WebP; 1 when written.
+    int RunOutputRoad(int nFilterIndex, int nRoad);
     // Animated GIF of frames as CompositeFrames leaves them (24-bit, one size, rows top first)
     // with one shared palette; the frames are not changed. nPlayCount 0 plays for ever. 1 when
     // the whole file was written, 0 otherwise (no file is left then).

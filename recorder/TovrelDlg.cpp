@@ -72,7 +72,7 @@ CTovrelDlg::CTovrelDlg(CWnd* pParent)
     : CDialog(IDD, pParent), m_bWin10(0), m_fDisplayScale(1.0f), m_rcCaptureArea(0, 0, 310, 250),
       m_bSizeLeft(0), m_bSizeRight(0), m_bSizeTop(0), m_bSizeTopLeft(0), m_bSizeTopRight(0), m_bBlink(0),
       m_pPreviewDlg(NULL), m_pBottomDlg(NULL), m_pRightDlg(NULL), m_pLeftDlg(NULL), m_nState(0), m_nFrameCount(0),
-      m_nImportFault(IMPORT_OK), m_bGeneratePending(FALSE), m_bImporting(FALSE)
+      m_nImportFault(IMPORT_OK), m_bGeneratePending(FALSE), m_nPendingRoad(OUTPUT_WEBP), m_nRoad(OUTPUT_WEBP), m_bImporting(FALSE)
 {
     m_hIcon = theApp.LoadIcon(IDR_MAINFRAME);
     theUIScale = 1.0f;
@@ -389,9 +389,12 @@ void CTovrelDlg::OnStartStop()
     else StartRecording();
 }
 
-void CTovrelDlg::OnGenerate()
+void CTovrelDlg::OnGenerate() { GenerateCommand(OUTPUT_WEBP); }
+
+void CTovrelDlg::GenerateCommand(int nRoad)
 {
     if (m_nState == 0 || m_nState == 3) return;
+    m_nPendingRoad = nRoad;
     if (m_nState == 1) {
         // The frames are read only once the capture thread has confirmed the stop.
         m_bGeneratePending = TRUE;
@@ -423,17 +426,7 @@ void CTovrelDlg::GenerateWebP()
     ::GetLocalTime(&now);
     srand((unsigned)time(NULL));
     m_strResultFile.Format(L"%s%02d%02d%02d%02d.webp", dir, now.wHour, now.wMinute, now.wSecond, rand() % 100);
-
-    m_gifThread.SetOutput(theApp.m_fOutputScale, m_strResultFile, theApp.m_nOutputOption, theApp.m_bWhiteBk);
-    m_gifThread.SetImageWatermark(theApp.m_bImgLogo, theApp.m_nImgLogoPos, theApp.m_nImgLogoSize, theApp.m_szImgLogoFile);
-    CDC* pDC = GetDC();
-    int height = -::MulDiv(theApp.m_nLogoFontSize, pDC ? pDC->GetDeviceCaps(LOGPIXELSY) : 96, 72);
-    if (pDC) ReleaseDC(pDC);
-    m_gifThread.SetTextWatermark(theApp.m_bTxtLogo, theApp.m_nTxtLogoPos, theApp.m_clrLogo, theApp.m_clrLogoBk, height,
-                                 theApp.m_bLogoBold, theApp.m_bLogoItalic, theApp.m_bLogoBk, theApp.m_szLogoText,
-                                 theApp.m_szLogoFontName);
-    if (!m_gifThread.PostCommand(UM_ENCODE, theApp.m_nFilterIndex, theApp.m_bLossless)) return;
-    m_nState = 3;
+    StartOutput(m_strResultFile, OUTPUT_WEBP);
 }
 
 void CTovrelDlg::OnEdit()

@@ -66,6 +66,9 @@ public:
     LRESULT OnLayoutBorders(WPARAM wParam, LPARAM lParam);
     // Names a new result file, hands the output settings to the capture thread and starts encoding.
     void GenerateWebP();
+    // TRUE when the output would differ from the plain frames: a caption on an included frame,
+    // a filter, or a watermark switched on.
+    BOOL NeedsCompositing() const;
     // The application's main window as the recording window, or NULL (e.g. in a sub-process).
     static CTovrelDlg* GetRecordingWindow();
     // Its frame store, or NULL when there is no recording window.
@@ -122,8 +125,14 @@ protected:
     void SetTopmost(BOOL bTopmost);
     void StartRecording();
     void StopRecording();
+    // Generate's command for a road: from a recording once it has stopped, then ContinueGenerate.
+    void GenerateCommand(int nRoad);
     // Size dialog, then encoding; runs once the capture thread has confirmed a stop.
     void ContinueGenerate();
+    // Hands the output settings to the capture thread and starts the road: the plain frames'
+    // encoder for a WebP that needs no compositing, the compositor and a writer otherwise.
+    // FALSE when the capture thread could not be asked.
+    BOOL StartOutput(LPCWSTR pszPath, int nRoad);
 
     // The editor on the frame store, out of the topmost band.
     virtual void RunEditor();
@@ -145,6 +154,8 @@ protected:
     void ReportBrokenFile();
 
     BOOL m_bGeneratePending;  // Generate waits for the capture thread's stop report
+    int m_nPendingRoad;       // the road Generate then takes
+    int m_nRoad;              // the road of the running or last encode
     BOOL m_bImporting;
     DECLARE_MESSAGE_MAP()
 };

@@ -34,6 +34,16 @@ void Check(HMENU hMenu, UINT nCmd, BOOL bChecked)
     ::CheckMenuItem(hMenu, nCmd, MF_BYCOMMAND | (bChecked ? MF_CHECKED : MF_UNCHECKED));
 }
 
+// The popup of hMenu that holds command nCmd, or NULL.
+HMENU SubMenuWith(HMENU hMenu, UINT nCmd)
+{
+    for (int i = 0, n = ::GetMenuItemCount(hMenu); i < n; i++) {
+        HMENU hSub = ::GetSubMenu(hMenu, i);
+        if (hSub && ::GetMenuState(hSub, nCmd, MF_BYCOMMAND) != (UINT)-1) return hSub;
+    }
+    return NULL;
+}
+
 }  // namespace
 
 UINT RateCommand(int nRate)
@@ -56,11 +66,15 @@ HMENU CTovrelDlg::LoadMoreMenu()
     ::DestroyMenu(hBar);
     if (HMENU hRate = ::GetSubMenu(hMore, 0))
         ::CheckMenuRadioItem(hRate, ID_RATE_25, ID_RATE_1, RateCommand(theApp.m_nRate1), MF_BYCOMMAND);
+    const int nModes = (int)(sizeof(kMouseModes) / sizeof(kMouseModes[0]));
+    if (HMENU hMouse = SubMenuWith(hMore, ID_MOUSE_NONE))
+        if (theApp.m_nMouse >= 0 && theApp.m_nMouse < nModes)
+            ::CheckMenuRadioItem(hMouse, ID_MOUSE_NONE, ID_MOUSE_YELLOW, kMouseModes[theApp.m_nMouse], MF_BYCOMMAND);
     Check(hMore, ID_TOPMOST, theApp.m_bTopWnd);
     Check(hMore, ID_LOSSLESS, theApp.m_bLossless);
     Check(hMore, ID_AERO_OFF, !theApp.m_bAero);
-    // No item carries these three; their marks are kept for menus that may.
     Check(hMore, ID_LAST10, theApp.m_bLast10);
+    // No item carries these two; their marks are kept for menus that may.
     Check(hMore, ID_WHITE_BK, theApp.m_bWhiteBk);
     Check(hMore, ID_OUTPUT_OPTION, theApp.m_nOutputOption > 0);
     return hMore;

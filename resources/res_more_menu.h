@@ -40,6 +40,8 @@
 #define ID_MOUSE_MAGENTA 32864
 #define ID_MOUSE_CYAN 32865
 #define ID_MOUSE_YELLOW 32867
+// output
+#define ID_GENERATE_GIF 32980
 // dialogs and pages
 #define ID_IMAGE_WATERMARK 32874
 #define ID_TEXT_WATERMARK 32930

@@ -18,3 +18,4 @@
 #include "res_lan.h"
 #include "res_logo.h"
 #include "res_curve.h"
+#include "res_gifpreview.h"

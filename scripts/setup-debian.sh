@@ -3,7 +3,7 @@
 set -euo pipefail
 PKGS=(wine wine64 wine64-tools libwine-dev xvfb xauth x11-apps fonts-wqy-zenhei
       cmake make g++ libgtest-dev libwebp-dev libgif-dev libpng-dev libjpeg-dev zlib1g-dev
-      libgd-dev libqrencode-dev webp imagemagick gifsicle xdotool fonts-wqy-microhei fonts-wine)
+      libgd-dev libqrencode-dev webp imagemagick gifsicle xdotool fonts-wqy-microhei libx11-dev fonts-wine)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

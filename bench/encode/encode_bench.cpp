@@ -5,7 +5,7 @@
 // --frames also writes the frames there as f000.png ... f099.png (for img2webp, see run.sh).
 #include "GifThread.h"
 #include "TovrelApp.h"
-#include "BenchHeap.h"
+#include "bench_measure.h"
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -56,40 +56,6 @@ CxImage* MakeFrame(int k)
     }
     img->SetFlags(1, false);
     return img;
-}
-
-double ThreadCpuMs()
-{
-    FILETIME c, e, k, u;
-    if (!::GetThreadTimes(::GetCurrentThread(), &c, &e, &k, &u)) return -1;
-    ULARGE_INTEGER kk, uu;
-    kk.LowPart = k.dwLowDateTime;
-    kk.HighPart = k.dwHighDateTime;
-    uu.LowPart = u.dwLowDateTime;
-    uu.HighPart = u.dwHighDateTime;
-    return (kk.QuadPart + uu.QuadPart) / 10000.0;
-}
-
-// Resident memory from the kernel; the peak is reset before each run.
-long StatusKb(const char* field)
-{
-    FILE* f = fopen("/proc/self/status", "r");
-    if (!f) return -1;
-    char line[256];
-    long v = -1;
-    size_t n = strlen(field);
-    while (fgets(line, sizeof(line), f))
-        if (strncmp(line, field, n) == 0 && line[n] == ':') v = atol(line + n + 1);
-    fclose(f);
-    return v;
-}
-
-bool ResetPeak()
-{
-    FILE* f = fopen("/proc/self/clear_refs", "w");
-    if (!f) return false;
-    bool ok = fputs("5", f) >= 0;
-    return fclose(f) == 0 && ok;
 }
 
 long long FileSize(LPCWSTR path)
@@ -174,14 +140,6 @@ Run Measure(F f)
     }
     return Run{t1 - t0, c1 - c0, StatusKb("VmHWM") - base, heap / 1024};
 }
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double Best(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
 }  // namespace
 

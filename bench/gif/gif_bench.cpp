@@ -12,6 +12,7 @@
 #include <vector>
 #include "native_begin.h"
 #include <gif_lib.h>
+#include "ximagifmem.h"
 #include "native_end.h"
 
 CTovrelApp theApp;
@@ -40,26 +41,12 @@ std::string ReadAll(LPCWSTR path)
     return out;
 }
 
-struct Mem {
-    const std::string* s;
-    size_t pos;
-};
-
-int ReadMem(GifFileType* gf, GifByteType* buf, int n)
-{
-    Mem* m = (Mem*)gf->UserData;
-    size_t k = std::min((size_t)n, m->s->size() - m->pos);
-    memcpy(buf, m->s->data() + m->pos, k);
-    m->pos += k;
-    return (int)k;
-}
-
 // giflib's decode, the frames played onto a 24-bit screen, each resampled to W x H.
 int BareLoop(const std::string& bytes, std::vector<CxImage*>& out)
 {
-    Mem m = {&bytes, 0};
+    CxGifMemory m = {(const unsigned char*)bytes.data(), bytes.size(), 0};
     int err = 0;
-    GifFileType* gf = DGifOpen(&m, ReadMem, &err);
+    GifFileType* gf = CxOpenGifMemory(&m, &err);
     if (!gf || DGifSlurp(gf) != GIF_OK) {
         if (gf) DGifCloseFile(gf, &err);
         return 0;

@@ -7,7 +7,7 @@
 //   import_bench.exe --rotate                  the rotation benchmark
 #include "TovrelApp.h"
 #include "TovrelDlg.h"
-#include "BenchHeap.h"
+#include "bench_measure.h"
 #include <stdio.h>
 #include <string.h>
 #include <algorithm>

@@ -3,28 +3,12 @@
 // 8-bit image is written with its palette and indices as they are).
 #include "ximacodec.h"
 #include <gif_lib.h>
+#include "ximagifmem.h"
 #include <string.h>
 #include <unordered_map>
 #include <vector>
 
 namespace {
-
-struct GifIn {
-    const BYTE* data;
-    size_t size;
-    size_t pos;
-};
-
-int OnGifRead(GifFileType* gf, GifByteType* buf, int n)
-{
-    GifIn* in = (GifIn*)gf->UserData;
-    if (n <= 0) return 0;
-    size_t k = in->size - in->pos;
-    if ((size_t)n < k) k = (size_t)n;
-    memcpy(buf, in->data + in->pos, k);
-    in->pos += k;
-    return (int)k;
-}
 
 int OnGifWrite(GifFileType* gf, const GifByteType* buf, int n)
 {
@@ -90,9 +74,9 @@ bool DecodeGif(CxImage& img, const BYTE* data, DWORD size)
         img.SetError("not a GIF file");
         return false;
     }
-    GifIn in = {data, size, 0};
+    CxGifMemory in = {data, size, 0};
     int err = 0;
-    GifFileType* gf = DGifOpen(&in, OnGifRead, &err);
+    GifFileType* gf = CxOpenGifMemory(&in, &err);
     if (!gf) {
         img.SetError("GIF: %s", GifReason(err));
         return false;

@@ -51,6 +51,16 @@ END_MESSAGE_MAP()
 
 const int PX = 300, PY = 200;  // where the pattern window sits
 
+// The pattern has reached the screen (under load the first paint can come late).
+bool PatternOnScreen()
+{
+    HDC dc = ::GetDC(NULL);
+    bool ok = ::GetPixel(dc, PX + 5, PY + 2) == RGB(0, 255, 0) && ::GetPixel(dc, PX + 10, PY + 100) == RGB(255, 0, 0) &&
+              ::GetPixel(dc, PX + 190, PY + 100) == RGB(0, 0, 255);
+    ::ReleaseDC(NULL, dc);
+    return ok;
+}
+
 class CaptureTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -58,6 +68,7 @@ protected:
         ASSERT_TRUE(m_pattern.Open(PX, PY));
         m_pattern.UpdateWindow();
         PumpFor(300);
+        for (int i = 0; i < 60 && !PatternOnScreen(); i++) PumpFor(50);
         ASSERT_TRUE(m_sink.Open());
         m_thread.SetNotifyWnd(m_sink.m_hWnd);
     }

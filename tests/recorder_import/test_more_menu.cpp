@@ -48,27 +48,96 @@ TEST(MoreMenuMarks, ItemsAndCheckMarks)
     theApp.m_bTopWnd = 1;
     theApp.m_bLossless = 0;
     theApp.m_bAero = 0;
+    theApp.m_bLast10 = 1;
     HMENU more = CTovrelDlg::LoadMoreMenu();
     ASSERT_TRUE(more != NULL);
-    EXPECT_EQ("录制频率", ItemText(more, 0));
-    EXPECT_EQ("GIF动图转WebP", ItemText(more, 1));
+    // Every item in order: text and command (0 for popups and separators).
+    const struct {
+        const char* text;
+        UINT cmd;
+    } items[] = {
+        {"录制频率", 0},
+        {"GIF动图转WebP", 0},
+        {"静态图片（PNG/JPG/BMP）转WebP", ID_IMPORT_STILL},
+        {"导入WebP动图...", ID_IMPORT_WEBP},
+        {"", 0},
+        {"鼠标指针", 0},
+        {"只保留最后10秒", ID_LAST10},
+        {"图片水印...", ID_IMAGE_WATERMARK},
+        {"文字水印...", ID_TEXT_WATERMARK},
+        {"局域网传到手机...", ID_LAN_TRANSFER},
+        {"版本信息...", ID_VERSION_PAGE},
+        {"", 0},
+        {"置顶显示", ID_TOPMOST},
+        {"高清无损画质（文件大，不推荐）", ID_LOSSLESS},
+        {"关闭透明效果以提高性能（重启软件有效）", ID_AERO_OFF},
+        {"（适用高分辨电脑）调节界面文字大小", ID_TEXT_SIZE},
+        {"", 0},
+        {"关于...", ID_ABOUT},
+    };
+    const int n = (int)(sizeof(items) / sizeof(items[0]));
+    ASSERT_EQ(n, ::GetMenuItemCount(more));
+    for (int i = 0; i < n; i++) {
+        EXPECT_EQ(items[i].text, ItemText(more, i)) << i;
+        if (items[i].cmd) {
+            EXPECT_EQ(items[i].cmd, ::GetMenuItemID(more, i)) << i;
+        }
+    }
     EXPECT_EQ("25帧/秒", ItemText(::GetSubMenu(more, 0), 0));
     EXPECT_EQ("来自剪贴板", ItemText(::GetSubMenu(more, 1), 1));
-    EXPECT_EQ(11, ::GetMenuItemCount(more));
+    HMENU mouse = ::GetSubMenu(more, 5);
+    ASSERT_TRUE(mouse != NULL);
+    const char* modes[] = {"不显示", "显示鼠标", "品红色光圈", "青色光圈", "黄色光圈"};
+    const UINT modeCmds[] = {ID_MOUSE_NONE, ID_MOUSE_CURSOR, ID_MOUSE_MAGENTA, ID_MOUSE_CYAN, ID_MOUSE_YELLOW};
+    ASSERT_EQ(5, ::GetMenuItemCount(mouse));
+    for (int i = 0; i < 5; i++) {
+        EXPECT_EQ(modes[i], ItemText(mouse, i));
+        EXPECT_EQ(modeCmds[i], ::GetMenuItemID(mouse, i));
+    }
     EXPECT_TRUE(Checked(more, ID_TOPMOST));
     EXPECT_FALSE(Checked(more, ID_LOSSLESS));
     EXPECT_TRUE(Checked(more, ID_AERO_OFF));  // marked while transparency is off
-    // the commands without items carry no marks anywhere
-    EXPECT_EQ((UINT)-1, ::GetMenuState(more, ID_LAST10, MF_BYCOMMAND));
+    EXPECT_TRUE(Checked(more, ID_LAST10));
+    // the output-scale and the two switches without items stay out of the menu
+    for (UINT cmd : {ID_SCALE_100, ID_SCALE_50, ID_WHITE_BK, ID_OUTPUT_OPTION, ID_HELP_BLANK})
+        EXPECT_EQ((UINT)-1, ::GetMenuState(more, cmd, MF_BYCOMMAND)) << cmd;
     ::DestroyMenu(more);
     theApp.m_bTopWnd = 1 - 1;
     theApp.m_bLossless = 1;
     theApp.m_bAero = 1;
+    theApp.m_bLast10 = 0;
     more = CTovrelDlg::LoadMoreMenu();
     EXPECT_FALSE(Checked(more, ID_TOPMOST));
     EXPECT_TRUE(Checked(more, ID_LOSSLESS));
     EXPECT_FALSE(Checked(more, ID_AERO_OFF));
+    EXPECT_FALSE(Checked(more, ID_LAST10));
     ::DestroyMenu(more);
+}
+
+TEST(MoreMenuMarks, CursorModeRadioMarkTable)
+{
+    const UINT cmds[] = {ID_MOUSE_NONE, ID_MOUSE_CURSOR, ID_MOUSE_MAGENTA, ID_MOUSE_CYAN, ID_MOUSE_YELLOW};
+    const int saved = theApp.m_nMouse;
+    for (int mode = -1; mode <= 5; mode++) {
+        theApp.m_nMouse = mode;
+        HMENU more = CTovrelDlg::LoadMoreMenu();
+        ASSERT_TRUE(more != NULL);
+        HMENU mouse = ::GetSubMenu(more, 5);
+        int marked = 0;
+        for (int i = 0; i < 5; i++) {
+            MENUITEMINFOW mi = {sizeof(mi), MIIM_FTYPE | MIIM_STATE};
+            ::GetMenuItemInfoW(mouse, cmds[i], FALSE, &mi);
+            if (mi.fState & MFS_CHECKED) {
+                marked++;
+                EXPECT_EQ(mode, i);
+                EXPECT_TRUE(mi.fType & MFT_RADIOCHECK);
+            }
+        }
+        // a stored mode outside 0..4 marks none
+        EXPECT_EQ(mode >= 0 && mode <= 4 ? 1 : 0, marked) << mode;
+        ::DestroyMenu(more);
+    }
+    theApp.m_nMouse = saved;
 }
 
 TEST_F(ImportTest, CommandEffectsTable)
@@ -158,4 +227,27 @@ TEST_F(ImportTest, MenuChoiceWithPostedKeys)
     m_dlg->m_btnMore.GetWindowRect(&btn);
     EXPECT_NEAR(btn.bottom, menu.top, 2);
     EXPECT_NEAR(btn.left, menu.left, 2);
+}
+
+// Keys posted to the menu choose "鼠标指针" > "黄色光圈", and "只保留最后10秒" toggles.
+TEST_F(ImportTest, CursorAndLastTenSecondsWithPostedKeys)
+{
+    const struct {
+        std::vector<WPARAM> keys;
+        std::function<bool()> after;
+    } cases[] = {
+        {{VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN},
+         [] { return theApp.m_nMouse == 4; }},
+        {{VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}, [] { return theApp.m_bLast10 == 1; }},
+    };
+    for (const auto& c : cases) {
+        theApp.m_nMouse = 0;
+        theApp.m_bLast10 = 0;
+        std::atomic<bool> done(false);
+        auto keys = PressMenuKeys(c.keys, m_dlg->m_hWnd, done);
+        m_dlg->PostMessage(WM_COMMAND, MAKEWPARAM(IDC_BTN_MORE, BN_CLICKED), 0);
+        PumpUntil([&] { return done.load(); }, 10000);
+        keys->Join();
+        EXPECT_TRUE(c.after());
+    }
 }

@@ -122,7 +122,8 @@ TEST_F(CompositorTest, LogoSitsFlushInItsCorner)
         RECT rect;  // covered pixels, from the top
     } cases[] = {
         {0, {0, 0, 100, 50}}, {1, {0, 198, 100, 248}}, {2, {300, 0, 400, 50}}, {3, {300, 198, 400, 248}},
-        {7, {300, 198, 400, 248}},  // any other value: bottom right
+        // Any other value: top left, as the watermark dialog shows and previews it.
+        {7, {0, 0, 100, 50}}, {-1, {0, 0, 100, 50}},
     };
     Frames(1, 400, 248, [](int, int) { return kBlue; });
     for (const auto& c : cases) {

@@ -6,26 +6,10 @@
 #include <string.h>
 #include "native_begin.h"
 #include <gif_lib.h>
+#include "ximagifmem.h"
 #include "native_end.h"
 
 namespace {
-
-struct GifSource {
-    const BYTE* data;
-    size_t size;
-    size_t pos;
-};
-
-int ReadGif(GifFileType* gf, GifByteType* buf, int n)
-{
-    GifSource* in = (GifSource*)gf->UserData;
-    if (n <= 0) return 0;
-    size_t k = in->size - in->pos;
-    if ((size_t)n < k) k = (size_t)n;
-    memcpy(buf, in->data + in->pos, k);
-    in->pos += k;
-    return (int)k;
-}
 
 bool ReadFile(LPCWSTR path, std::vector<BYTE>& data)
 {
@@ -63,9 +47,9 @@ UINT WbPicture::DisplayDelay(int i) const { return CefWebpAnimation::DisplayDela
 
 std::shared_ptr<WbPicture> WbPicture::FromGif(const BYTE* data, size_t size)
 {
-    GifSource src = {data, size, 0};
+    CxGifMemory src = {data, size, 0};
     int err = 0;
-    GifFileType* gf = DGifOpen(&src, ReadGif, &err);
+    GifFileType* gf = CxOpenGifMemory(&src, &err);
     if (!gf) return NULL;
     // A file cut short keeps the frames before the one it broke in (whose pixels may be
     // missing; a file that lacks only its trailer loses its last frame).

@@ -1,0 +1,45 @@
+// The recording window's output roads: the WebP straight from the frames, or through the
+// compositor when something is drawn into them; the GIF always through the compositor.
+#include "TovrelDlg.h"
+#include "TovrelApp.h"
+#include "Caption.h"
+#include "PreviewWebpDlg.h"
+#include <stdlib.h>
+#include <time.h>
+
+BOOL CTovrelDlg::NeedsCompositing() const
+{
+    if (theApp.m_nFilterIndex > 0) return TRUE;
+    if (theApp.m_bImgLogo && theApp.m_szImgLogoFile[0]) return TRUE;
+    if (theApp.m_bTxtLogo && theApp.m_szLogoText[0]) return TRUE;
+    const int n = m_gifThread.GetFrameCount();
+    for (POSITION pos = theCaptionList.GetHeadPosition(); pos;) {
+        const CAPTION* c = (const CAPTION*)theCaptionList.GetNext(pos);
+        if (!c) continue;
+        const int last = c->nEndFrame < n ? c->nEndFrame : n;
+        for (int i = c->nStartFrame < 1 ? 1 : c->nStartFrame; i <= last; i++) {
+            const CxImage* img = m_gifThread.GetFrameImage(i);
+            if (img && img->GetFlags()) return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+BOOL CTovrelDlg::StartOutput(LPCWSTR pszPath, int nRoad)
+{
+    m_gifThread.SetOutput(theApp.m_fOutputScale, pszPath, theApp.m_nOutputOption, theApp.m_bWhiteBk);
+    m_gifThread.SetImageWatermark(theApp.m_bImgLogo, theApp.m_nImgLogoPos, theApp.m_nImgLogoSize, theApp.m_szImgLogoFile);
+    CDC* pDC = GetDC();
+    int height = -::MulDiv(theApp.m_nLogoFontSize, pDC ? pDC->GetDeviceCaps(LOGPIXELSY) : 96, 72);
+    if (pDC) ReleaseDC(pDC);
+    m_gifThread.SetTextWatermark(theApp.m_bTxtLogo, theApp.m_nTxtLogoPos, theApp.m_clrLogo, theApp.m_clrLogoBk, height,
+                                 theApp.m_bLogoBold, theApp.m_bLogoItalic, theApp.m_bLogoBk, theApp.m_szLogoText,
+                                 theApp.m_szLogoFontName);
+    const BOOL bPlain = nRoad == OUTPUT_WEBP && !NeedsCompositing();
+    const BOOL bPosted = bPlain ? m_gifThread.PostCommand(UM_ENCODE, theApp.m_nFilterIndex, theApp.m_bLossless)
+                                : m_gifThread.PostCommand(UM_ENCODE_OUTPUT, theApp.m_nFilterIndex, nRoad);
+    if (!bPosted) return FALSE;
+    m_nRoad = nRoad;
+    m_nState = 3;
+    return TRUE;
+}
