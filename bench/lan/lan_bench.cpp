@@ -115,12 +115,16 @@ double BareRound(const std::string& bytes)
     sockaddr_in a = {};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = inet_addr("127.0.0.1");
-    a.sin_port = htons(8899);
-    if (bind(ls, (sockaddr*)&a, sizeof(a)) != 0 || listen(ls, 1) != 0) return -1;
+    a.sin_port = 0;  // any free port: the bench may run beside other programs
+    int len = sizeof(a);
+    if (bind(ls, (sockaddr*)&a, sizeof(a)) != 0 || listen(ls, 1) != 0 || getsockname(ls, (sockaddr*)&a, &len) != 0) {
+        closesocket(ls);
+        return -1;
+    }
     Bare b = {&bytes, ls};
     double t0 = NowMs();
     HANDLE h = (HANDLE)_beginthreadex(NULL, 0, BareServer, &b, 0, NULL);
-    SOCKET c = Connect(8899);
+    SOCKET c = Connect(ntohs(a.sin_port));
     send(c, "1", 1, 0);
     size_t got = Drain(c);
     closesocket(c);

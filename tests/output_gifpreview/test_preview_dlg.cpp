@@ -159,6 +159,34 @@ TEST_F(PreviewDlgTest, ShowResultSizesAndPlacesTheDialog)
     EXPECT_TRUE(m_dlg.m_stSize.m_bBold);
 }
 
+// Dark pixels of the size text as the screen shows it.
+int InkOf(CWnd& w)
+{
+    w.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    CRect rc;
+    w.GetClientRect(&rc);
+    HDC dc = ::GetDC(w.m_hWnd);
+    int n = 0;
+    for (int y = 0; y < rc.Height(); y++)
+        for (int x = 0; x < rc.Width(); x++) {
+            COLORREF c = ::GetPixel(dc, x, y);
+            if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 300) n++;
+        }
+    ::ReleaseDC(w.m_hWnd, dc);
+    return n;
+}
+
+TEST_F(PreviewDlgTest, TheSizeTextShowsBold)
+{
+    m_dlg.ShowResult(200, 100, 1234.5f);
+    m_dlg.SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    int bold = InkOf(m_dlg.m_stSize);
+    m_dlg.m_stSize.m_bBold = false;
+    int plain = InkOf(m_dlg.m_stSize);
+    EXPECT_GT(plain, 10);
+    EXPECT_GT(bold, plain + plain / 4) << bold << " vs " << plain;
+}
+
 TEST_F(PreviewDlgTest, AVisibleDialogKeepsItsPlaceAndAMinimisedOwnerLeavesItHidden)
 {
     m_dlg.m_bIconic = TRUE;
