@@ -114,16 +114,7 @@ void FilterListView::LayoutScroll(int width)
 {
     CFilterSlide scratch;
     m_nItemHeight = std::max(scratch.Layout(width, 0), 1);
-    CRect rc;
-    GetClientRect(&rc);
-    const int total = StripScrollTotal((int)m_slides.GetSize(), m_nItemHeight, rc.Height());
-    if (rc.Height() < total) {
-        SetScrollSizes(MM_TEXT, CSize(1, total));
-        EnableScrollBar(SB_BOTH, ESB_ENABLE_BOTH);
-    } else {
-        SetScrollSizes(MM_TEXT, CSize(1, 2000));
-        EnableScrollBar(SB_BOTH, ESB_DISABLE_BOTH);
-    }
+    StripSetScrollSizes(this, (int)m_slides.GetSize(), m_nItemHeight);
 }
 
 int FilterListView::GetTopIndex() const { return GetScrollPosition().y / (unsigned)m_nItemHeight; }

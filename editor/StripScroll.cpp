@@ -45,3 +45,17 @@ void StripVScroll(CScrollView* pView, int nItemHeight, CSize& lineDev, CSize& pa
         break;
     }
 }
+
+void StripSetScrollSizes(CScrollView* pView, int nCount, int nItemHeight)
+{
+    CRect rc;
+    pView->GetClientRect(&rc);
+    const int total = StripScrollTotal(nCount, nItemHeight, rc.Height());
+    if (rc.Height() < total) {
+        pView->SetScrollSizes(MM_TEXT, CSize(1, total));
+        pView->EnableScrollBar(SB_BOTH, ESB_ENABLE_BOTH);
+    } else {
+        pView->SetScrollSizes(MM_TEXT, CSize(1, 2000));
+        pView->EnableScrollBar(SB_BOTH, ESB_DISABLE_BOTH);
+    }
+}

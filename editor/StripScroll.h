@@ -14,6 +14,9 @@ inline int StripVisibleCount(int nClientHeight, int nItemHeight, int nCount)
     const int n = nClientHeight / nItemHeight + (nClientHeight % nItemHeight ? 1 : 0);
     return n < nCount ? n : nCount;
 }
+// Scroll range for nCount items in the view's client area. When everything fits the bar stays,
+// disabled, so the client width does not change.
+void StripSetScrollSizes(CScrollView* pView, int nCount, int nItemHeight);
 // WM_VSCROLL of such a list: line = one item, page = whole items, the thumb moves alone while
 // dragged and snaps to an item at the end. base is the view's CScrollView::OnVScroll.
 void StripVScroll(CScrollView* pView, int nItemHeight, CSize& lineDev, CSize& pageDev, UINT nSBCode, UINT nPos,

@@ -2,7 +2,8 @@
 // two captions) are composited at 640 x 480 and written as an animated GIF with
 // CGifThread::WriteGif; the composited frames also go out as PNG files for ffmpeg and gifsicle
 // (run.sh). Then the second WebP encoder (WriteWebPFrames on the composited frames) runs against
-// the first (EncodeWebP on the store) in interleaved rounds.
+// the first (EncodeWebP on a store holding the same pictures) in interleaved rounds; wall and
+// thread CPU time, since both encode on the calling thread.
 //   gifwrite_bench.exe --frames WINDOWS_FOLDER [--rounds N]
 #include "GifThread.h"
 #include "Caption.h"
@@ -129,8 +130,18 @@ CAPTION* NewCaption(LPCWSTR text, int x, int y, int style, COLORREF fg, COLORREF
     return c;
 }
 
+// CPU time of the calling thread in ms.
+double ThreadCpuMs()
+{
+    FILETIME c, e, k, u;
+    if (!::GetThreadTimes(::GetCurrentThread(), &c, &e, &k, &u)) return 0;
+    auto ms = [](const FILETIME& t) { return (((ULONGLONG)t.dwHighDateTime << 32) | t.dwLowDateTime) / 10000.0; };
+    return ms(k) + ms(u);
+}
+
 struct Peak {
     double ms;
+    double cpuMs;
     long rssKb;  // peak resident memory above the resident memory before the run
 };
 
@@ -139,12 +150,13 @@ Peak Measure(F f)
 {
     ResetPeak();
     const long base = StatusKb("VmRSS");
-    const double t0 = NowMs();
+    const double t0 = NowMs(), c0 = ThreadCpuMs();
     if (!f()) {
         fprintf(stderr, "run failed\n");
         exit(1);
     }
-    return Peak{NowMs() - t0, StatusKb("VmHWM") - base};
+    const double c1 = ThreadCpuMs();
+    return Peak{NowMs() - t0, c1 - c0, StatusKb("VmHWM") - base};
 }
 
 double Median(std::vector<double> v)
@@ -215,9 +227,24 @@ int main(int argc, char** argv)
     printf("%d frames %dx%d composited (two captions) in %.0f ms, resident +%ld KB\n", FRAMES, W, H, comp.ms,
            comp.rssKb);
 
+    // The first encoder gets the same pictures: the composited frames turned back to the
+    // store's bottom-up rows, captured at the output size (so its resample keeps them as they are).
+    CGifThread first;
+    first.SetNotifyWnd(sink);
+    first.SetCaptureRect(0, 0, W, H, 0);
+    first.SetOutput(1.0f, L"", 0, 0);
+    for (int k = 0; k < FRAMES; k++) {
+        CxFrame* f = new CxFrame;
+        f->image = new CxImage(*thread.m_outFrames[k]->image);
+        f->delay = thread.m_outFrames[k]->delay;
+        if (!f->image->Flip(false, true)) return 1;
+        f->image->SetFlags(1, false);
+        first.m_frames.Add(f);
+    }
+
     const CString gifPath = dir + L"\\ours.gif", gifFsPath = dir + L"\\ours_fs.gif";
     const CString webp1 = dir + L"\\first.webp", webp2 = dir + L"\\second.webp";
-    std::vector<double> gifMs, fsMs, w1Ms, w2Ms;
+    std::vector<double> gifMs, fsMs, w1Ms, w2Ms, w1Cpu, w2Cpu;
     long gifRss = 0, fsRss = 0;
     for (int r = 0; r < rounds; r++) {
         Peak g = Measure([&] {
@@ -226,15 +253,26 @@ int main(int argc, char** argv)
         Peak fs = Measure([&] {
             return thread.WriteGif(gifFsPath, thread.m_outFrames.GetData(), (UINT)thread.m_outFrames.GetSize(), 1, 0) == 1;
         });
-        Peak a = Measure([&] { return thread.EncodeWebP(webp1, 0) == 1; });
-        Peak b = Measure([&] {
+        auto firstWebp = [&] { return first.EncodeWebP(webp1, 0) == 1; };
+        auto secondWebp = [&] {
             return thread.WriteWebPFrames(webp2, thread.m_outFrames.GetData(), (UINT)thread.m_outFrames.GetSize()) == 1;
-        });
+        };
+        // Alternate which goes first, so neither always runs on a warmer cache.
+        Peak a, b;
+        if (r % 2) {
+            b = Measure(secondWebp);
+            a = Measure(firstWebp);
+        } else {
+            a = Measure(firstWebp);
+            b = Measure(secondWebp);
+        }
         while (::PeekMessageW(&msg, sink, 0, 0, PM_REMOVE)) {}
         gifMs.push_back(g.ms);
         fsMs.push_back(fs.ms);
         w1Ms.push_back(a.ms);
         w2Ms.push_back(b.ms);
+        w1Cpu.push_back(a.cpuMs);
+        w2Cpu.push_back(b.cpuMs);
         gifRss = std::max(gifRss, g.rssKb);
         fsRss = std::max(fsRss, fs.rssKb);
         printf("round %d: GIF %5.0f ms, GIF diffused %5.0f ms, first WebP %5.0f ms, second WebP %5.0f ms\n", r + 1, g.ms,
@@ -244,11 +282,13 @@ int main(int argc, char** argv)
     printf("\nWriteGif: %.0f ms (median), resident +%ld KB above the held frames, %lld bytes\n", gm, gifRss,
            FileSize(gifPath));
     printf("WriteGif with error diffusion: %.0f ms, resident +%ld KB, %lld bytes\n", fm, fsRss, FileSize(gifFsPath));
-    printf("second WebP / first WebP: time %.3f (%.0f / %.0f ms), files %lld / %lld bytes\n", b / a, b, a,
-           FileSize(webp2), FileSize(webp1));
+    const double ac = Median(w1Cpu), bc = Median(w2Cpu);
+    printf("second WebP / first WebP (same pictures): time %.3f (%.0f / %.0f ms), cpu %.3f (%.0f / %.0f ms), "
+           "files %lld / %lld bytes\n", b / a, b, a, bc / ac, bc, ac, FileSize(webp2), FileSize(webp1));
     printf("RESULT gif_ms=%.0f gif_rss_kb=%ld gif_fs_ms=%.0f gif_fs_rss_kb=%ld\n", gm, gifRss, fm, fsRss);
     thread.ClearOutFrames();
     thread.ClearFrames();
+    first.ClearFrames();
     ::DestroyWindow(sink);
     return 0;
 }

@@ -5,13 +5,14 @@
 # peak memory, file size and PSNR against the 24-bit frames (ffmpeg's psnr filter, frames
 # expanded to 25 per second so merged GIF frames count once per shown frame).
 # Usage: BUILD=build-folder bench/gifwrite/run.sh [--rounds N]
-# Builds nothing: build the target gifwrite_bench first. Needs ffmpeg and gifsicle (Debian packages).
+# Builds nothing: build the target gifwrite_bench first. Installs ffmpeg and gifsicle when missing.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/env.sh
 BIN="$BUILD/bench/gifwrite/gifwrite_bench.exe.so"
 [ -f "$BIN" ] || { echo "no $BIN: build the target gifwrite_bench first" >&2; exit 1; }
-for t in ffmpeg gifsicle; do command -v $t >/dev/null || { echo "$t not installed (Debian package $t)" >&2; exit 1; }; done
+scripts/setup-debian.sh --bench
+for t in ffmpeg gifsicle /usr/bin/time; do command -v $t >/dev/null || { echo "$t not installed" >&2; exit 1; }; done
 [ -d "$WINEPREFIX" ] || scripts/wine-prefix.sh
 DIR=$(mktemp -d /tmp/gifwrite_bench.XXXXXX)
 trap 'rm -rf "$DIR"' EXIT
@@ -45,6 +46,7 @@ printf "%-34s %9s %11s KB %12s %9s\n" "WriteGif (error diffusion)" "$FS_MS" "+$F
 printf "%-34s %9s %11s KB %12s %9s\n" "ffmpeg palettegen + paletteuse" "$FF_MS" "$FF_KB" "$S_FF" "$P_FF"
 printf "%-34s %9s %11s KB %12s %9s\n" "gifsicle -O2 --colors 256" "$GS_MS" "$GS_KB" "$S_GS" "$P_GS"
 echo "(ours: in-process, frames already in memory, peak above the held frames; ffmpeg reads the PNG files, whole-process peak)"
-awk -v o="$OURS_MS" -v f="$FF_MS" -v po="$P_OURS" -v pf="$P_FF" -v so="$S_OURS" -v sf="$S_FF" 'BEGIN {
-  printf "ours / ffmpeg: time %.3f (target <= 1), PSNR %+.2f dB (target >= -1), size %.3f\n", o / f, po - pf, so / sf }'
+awk -v o="$OURS_MS" -v fo="$FS_MS" -v pd="$P_FS" -v sd="$S_FS" -v f="$FF_MS" -v po="$P_OURS" -v pf="$P_FF" -v so="$S_OURS" -v sf="$S_FF" 'BEGIN {
+  printf "ours / ffmpeg: time %.3f (target <= 1), PSNR %+.2f dB (target >= -1), size %.3f\n", o / f, po - pf, so / sf
+  printf "ours with error diffusion / ffmpeg: time %.3f, PSNR %+.2f dB, size %.3f\n", fo / f, pd - pf, sd / sf }'
 wineserver -k >/dev/null 2>&1 || true

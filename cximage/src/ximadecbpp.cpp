@@ -114,7 +114,8 @@ bool CxImage::DecreaseBpp(DWORD nbit, bool errordiffusion, RGBQUAD* ppal, DWORD 
         CNearestColor nearest(pal.data(), 256);
         const int bytes = src->GetBpp() / 8;
         // Floyd-Steinberg from the top row down: errors of this row and the next, per channel,
-        // with one spare cell at each end.
+        // with one spare cell at each end. Each neighbour's share is cut to a whole value on its
+        // own, so an error too small to matter spreads no noise over flat areas.
         std::vector<int> cur, next;
         if (errordiffusion) {
             cur.assign((size_t)(w + 2) * 3, 0);
@@ -130,17 +131,17 @@ bool CxImage::DecreaseBpp(DWORD nbit, bool errordiffusion, RGBQUAD* ppal, DWORD 
             std::fill(next.begin(), next.end(), 0);
             for (long x = 0; x < w; x++, in += bytes) {
                 int* e = &cur[(size_t)(x + 1) * 3];
-                const int r = Clamp255(in[2] + e[0] / 16), g = Clamp255(in[1] + e[1] / 16), b = Clamp255(in[0] + e[2] / 16);
+                const int r = Clamp255(in[2] + e[0]), g = Clamp255(in[1] + e[1]), b = Clamp255(in[0] + e[2]);
                 const BYTE k = nearest.Find(r, g, b);
                 o[x] = k;
                 const int err[3] = {r - pal[k].rgbRed, g - pal[k].rgbGreen, b - pal[k].rgbBlue};
                 int* right = e + 3;
                 int* below = &next[(size_t)(x + 1) * 3];
                 for (int c = 0; c < 3; c++) {
-                    right[c] += err[c] * 7;
-                    below[c - 3] += err[c] * 3;
-                    below[c] += err[c] * 5;
-                    below[c + 3] += err[c];
+                    right[c] += err[c] * 7 / 16;
+                    below[c - 3] += err[c] * 3 / 16;
+                    below[c] += err[c] * 5 / 16;
+                    below[c + 3] += err[c] / 16;
                 }
             }
             cur.swap(next);

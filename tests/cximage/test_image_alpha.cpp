@@ -120,6 +120,24 @@ TEST(CxImageDecreaseBpp, ErrorDiffusionMixesTheNearestColours)
     EXPECT_EQ(1024, plainWhite);
 }
 
+TEST(CxImageDecreaseBpp, ErrorDiffusionLeavesANearMatchAlone)
+{
+    // Flat grey 2 below its nearest entry: the small errors must not build up into dots of the
+    // far entries (black, white) across the area.
+    RGBQUAD pal[256] = {};
+    pal[1] = Rgb(255, 255, 255);
+    pal[2] = Rgb(102, 102, 102);
+    CxImage img;
+    img.Create(64, 64, 24);
+    for (long y = 0; y < 64; y++)
+        for (long x = 0; x < 64; x++) img.SetPixelColor(x, y, Rgb(100, 100, 100));
+    ASSERT_TRUE(img.DecreaseBpp(8, true, pal));
+    int others = 0;
+    for (long y = 0; y < 64; y++)
+        for (long x = 0; x < 64; x++) others += img.GetBits(y)[x] != 2;
+    EXPECT_EQ(0, others);
+}
+
 TEST(CxImageDecreaseBpp, RefusesOtherDepthsAndKeepsAlpha)
 {
     CxImage img = CoordWithAlpha(4, 3);

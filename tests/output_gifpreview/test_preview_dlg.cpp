@@ -1,5 +1,6 @@
 #include "win_gtest.h"
 #include "PreviewDlg.h"
+#include "AddTextDlg.h"
 #include "TovrelApp.h"
 #include "TovrelDlg.h"
 #include "TovrelUtil.h"
@@ -62,6 +63,7 @@ public:
     int m_nCapture = 0;
     BOOL m_bIconic = FALSE;
     BOOL m_bRealShell = FALSE;
+    BOOL m_bRealEditor = FALSE;
     struct Shell {
         CString file, params;
         int show;
@@ -88,7 +90,11 @@ protected:
         path = m_strSaveTo;
         return !path.IsEmpty();
     }
-    void RunEditor() override { m_nEditor++; }
+    void RunEditor() override
+    {
+        if (m_bRealEditor) CPreviewDlg::RunEditor();
+        m_nEditor++;
+    }
     void RunQrCode() override { m_nQr++; }
 };
 
@@ -466,6 +472,42 @@ TEST_F(PreviewDlgTest, MenusOpenTheirPagesAndDialogs)
     m_dlg.PostMessage(WM_COMMAND, MAKEWPARAM(IDC_PREVIEWGIF_EDIT, BN_CLICKED), (LPARAM)m_dlg.m_btnEdit.m_hWnd);
     EXPECT_TRUE(PumpUntil([&] { return m_dlg.m_nEditor == 1; }, 5000));
     EXPECT_FALSE(m_dlg.IsWindowVisible());
+}
+
+// "编辑" goes back to the editor that is open (the GIF came from it), else opens one.
+TEST_F(PreviewDlgTest, EditReturnsToTheOpenEditorElseOpensOne)
+{
+    CxFrame* f = new CxFrame;
+    f->image = new CxImage;
+    f->image->Create(80, 60, 24);
+    f->image->SetFlags(1, false);
+    f->delay = 10;
+    m_pMain->m_gifThread.m_frames.Add(f);
+    m_dlg.m_bRealEditor = TRUE;
+    auto clickEdit = [&] {
+        m_dlg.ShowResult(200, 100, 1.0f);
+        m_dlg.PostMessage(WM_COMMAND, MAKEWPARAM(IDC_PREVIEWGIF_EDIT, BN_CLICKED), (LPARAM)m_dlg.m_btnEdit.m_hWnd);
+    };
+    {
+        CDialogAnswerer answer(IDCANCEL);  // closes the editor that opens
+        clickEdit();
+        EXPECT_TRUE(PumpUntil([&] { return m_dlg.m_nEditor == 1; }, 10000));
+        ASSERT_EQ(1, answer.Count());
+        EXPECT_FALSE(m_dlg.IsWindowVisible());
+    }
+    CAddTextDlg editor(NULL, 1);
+    ASSERT_TRUE(editor.Create(CAddTextDlg::IDD, NULL));
+    editor.ShowWindow(SW_SHOW);
+    PumpFor(50);
+    {
+        CDialogAnswerer answer(IDCANCEL);
+        clickEdit();
+        EXPECT_TRUE(PumpUntil([&] { return m_dlg.m_nEditor == 2; }, 10000));
+        EXPECT_EQ(0, answer.Count());  // no second editor
+        EXPECT_FALSE(m_dlg.IsWindowVisible());
+        EXPECT_EQ(editor.m_hWnd, ::GetForegroundWindow());
+    }
+    editor.DestroyWindow();
 }
 
 // The Save button's menu opens upward from the button; keys posted to it choose "保存到电脑...".

@@ -1,6 +1,7 @@
 #include "output_test_util.h"
 #include "TempDir.h"
 #include <string.h>
+#include <algorithm>
 
 namespace {
 
@@ -56,6 +57,27 @@ TEST_F(GifWriterTest, RoundTripThroughGiflib)
         for (int y = 0; y < 48; y++)
             for (int x = 0; x < 40; x++) ASSERT_EQ(want(x, y), g.Pixel(f, x, y)) << f << ": " << x << "," << y;
     }
+    // One map of 256 entries: the three colours, every unused entry black.
+    ASSERT_EQ(256u, g.palette.size());
+    EXPECT_EQ(253, std::count(g.palette.begin(), g.palette.end(), RGB(0, 0, 0)));
+    EXPECT_TRUE(g.HasColour(kRed) && g.HasColour(kBlue) && g.HasColour(kGreen));
+}
+
+TEST_F(GifWriterTest, PaddedRowsComeOutWhole)
+{
+    // 10 pixels of 3 bytes leave 2 bytes of padding at the end of every stored row.
+    m_frames.Add(MakeOutImage(10, 30, Scene(1)), 5);
+    m_frames.Add(MakeOutImage(10, 30, Solid(kGrey)), 5);
+    ASSERT_EQ(1, Write());
+    DecodedGif g = Decoded();
+    ASSERT_TRUE(g.ok);
+    ASSERT_EQ(2u, g.canvases.size());
+    auto want = Scene(1);
+    for (int y = 0; y < 30; y++)
+        for (int x = 0; x < 10; x++) {
+            ASSERT_EQ(want(x, y), g.Pixel(0, x, y)) << x << "," << y;
+            ASSERT_EQ(kGrey, g.Pixel(1, x, y)) << x << "," << y;
+        }
 }
 
 TEST_F(GifWriterTest, CallersFramesStayAsTheyWere)

@@ -48,6 +48,22 @@ TEST_F(WebpWriter2Test, RoundTripThroughLibwebp)
     EXPECT_EQ((std::vector<LPARAM>{60, 71, 83, 100}), m_sink.Take(UM_ENCODE_PROGRESS));
 }
 
+TEST_F(WebpWriter2Test, PaddedRowsComeOutWhole)
+{
+    // 18 pixels of 3 bytes leave 2 bytes of padding at the end of every stored row: each row
+    // must start where the image keeps it, or the picture slants.
+    auto stripes = [](int x, int) { return x < 9 ? kRed : kBlue; };
+    m_frames.Add(MakeOutImage(18, 40, stripes), 10);
+    ASSERT_EQ(1, m_thread.WriteWebPFrames(Out(), m_frames.Data(), m_frames.Count()));
+    DecodedAnim a = DecodeAnim(ReadFileBytes(Out()));
+    ASSERT_TRUE(a.ok);
+    ASSERT_EQ(1u, a.frames.size());
+    for (int y = 0; y < 40; y += 3) {
+        EXPECT_TRUE(Near(kRed, a.Pixel(0, 2, y), 60)) << y;
+        EXPECT_TRUE(Near(kBlue, a.Pixel(0, 15, y), 60)) << y;
+    }
+}
+
 TEST_F(WebpWriter2Test, RefusalsLeaveNoFile)
 {
     CFrameList mixed, good;
