@@ -4,7 +4,7 @@
 namespace {
 // Every control the editor shows beyond the four basic buttons, with its template rectangle.
 const struct Tool { int id; int x, y, cx, cy; } kTools[] = {
-    {IDC_ED_WIDTH_KNOB, 339, 1, 26, 28},   {IDC_ED_FILTER, 365, 1, 49, 27},
+    {IDC_ED_GENERATE_GIF, 293, 1, 46, 27}, {IDC_ED_WIDTH_KNOB, 339, 1, 26, 28},   {IDC_ED_FILTER, 365, 1, 49, 27},
     {IDC_ED_CINEMAGRAPH, 414, 1, 67, 27},  {IDC_ED_CROP, 483, 1, 39, 27},
     {IDC_ED_REVERSE, 523, 1, 39, 27},      {IDC_ED_SPEED, 562, 1, 39, 27},
     {IDC_ED_ADD_CAPTION, 74, 311, 55, 19}, {IDC_ED_DELETE_CAPTION, 129, 311, 55, 19},
@@ -16,7 +16,7 @@ const struct Tool { int id; int x, y, cx, cy; } kTools[] = {
     {IDC_ED_BACK_COLOR, 549, 317, 20, 10}, {IDC_ED_CAPTIONS, 75, 334, 526, 45}};
 
 // The controls EnableControls governs.
-const int kGoverned[] = {IDC_ED_SPEED, IDC_ED_FILTER, IDC_ED_REVERSE, IDC_ED_GENERATE, IDC_ED_DELETE_FRAMES,
+const int kGoverned[] = {IDC_ED_SPEED, IDC_ED_FILTER, IDC_ED_REVERSE, IDC_ED_GENERATE, IDC_ED_GENERATE_GIF, IDC_ED_DELETE_FRAMES,
                          IDC_ED_INSERT_FRAMES, IDC_ED_ADD_CAPTION, IDC_ED_DELETE_CAPTION, IDC_ED_FACE,
                          IDC_ED_SIZE, IDC_ED_BK_STYLE, IDC_ED_BOLD, IDC_ED_ITALIC, IDC_ED_VERTICAL,
                          IDC_ED_TEXT_COLOR, IDC_ED_BACK_COLOR, IDC_ED_CAPTIONS, IDC_ED_WIDTH_KNOB, IDC_ED_CROP,
