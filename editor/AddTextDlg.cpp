@@ -36,6 +36,7 @@ BEGIN_MESSAGE_MAP(CAddTextDlg, CDialog)
     ON_BN_CLICKED(IDC_ED_SLOW_PLAY, OnBnClickedSlowPlay)
     ON_WM_TIMER()
     ON_BN_CLICKED(IDC_ED_GENERATE, OnBnClickedGenerate)
+    ON_BN_CLICKED(IDC_ED_GENERATE_GIF, OnBnClickedGenerateGif)
     ON_WM_PAINT()
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONDOWN()
@@ -52,12 +53,12 @@ namespace {
 // Controls moved by LayoutControls, in order: the tool row keeps its top, the caption row its
 // distance from the bottom, the caption list also its distance from the right.
 const int kTopRow[] = {IDC_ED_CINEMAGRAPH, IDC_ED_CROP, IDC_ED_SPEED, IDC_ED_REVERSE, IDC_ED_FILTER,
-                       IDC_ED_GENERATE, IDC_ED_WIDTH_KNOB, IDC_ED_DELETE_FRAMES, IDC_ED_INSERT_FRAMES,
+                       IDC_ED_GENERATE, IDC_ED_GENERATE_GIF, IDC_ED_WIDTH_KNOB, IDC_ED_DELETE_FRAMES, IDC_ED_INSERT_FRAMES,
                        IDC_ED_SLOW_PLAY};
 const int kBottomRow[] = {IDC_ED_ADD_CAPTION, IDC_ED_DELETE_CAPTION, IDC_ED_SEP1, IDC_ED_SEP2, IDC_ED_FACE,
                           IDC_ED_SIZE, IDC_ED_BK_STYLE, IDC_ED_BK_LABEL, IDC_ED_VERTICAL, IDC_ED_BOLD,
                           IDC_ED_ITALIC, IDC_ED_TEXT_COLOR, IDC_ED_BACK_COLOR};
-const int kEnabled[] = {IDC_ED_SPEED, IDC_ED_FILTER, IDC_ED_REVERSE, IDC_ED_GENERATE, IDC_ED_DELETE_FRAMES,
+const int kEnabled[] = {IDC_ED_SPEED, IDC_ED_FILTER, IDC_ED_REVERSE, IDC_ED_GENERATE, IDC_ED_GENERATE_GIF, IDC_ED_DELETE_FRAMES,
                         IDC_ED_INSERT_FRAMES, IDC_ED_ADD_CAPTION, IDC_ED_DELETE_CAPTION, IDC_ED_FACE,
                         IDC_ED_SIZE, IDC_ED_BK_STYLE, IDC_ED_BOLD, IDC_ED_ITALIC, IDC_ED_VERTICAL,
                         IDC_ED_TEXT_COLOR, IDC_ED_BACK_COLOR, IDC_ED_CAPTIONS, IDC_ED_WIDTH_KNOB, IDC_ED_CROP,
@@ -120,6 +121,7 @@ void CAddTextDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Control(pDX, IDC_ED_BACK_COLOR, m_pickerBack);
     DDX_Control(pDX, IDC_ED_DELETE_FRAMES, m_btnDeleteFrames);
     DDX_Control(pDX, IDC_ED_GENERATE, m_btnGenerate);
+    DDX_Control(pDX, IDC_ED_GENERATE_GIF, m_btnGenerateGif);
     DDX_Control(pDX, IDC_ED_INSERT_FRAMES, m_btnInsertFrames);
     DDX_Control(pDX, IDC_ED_SLOW_PLAY, m_btnSlowPlay);
     DDX_Control(pDX, IDC_ED_REVERSE, m_btnReverse);
@@ -147,7 +149,8 @@ BOOL CAddTextDlg::OnInitDialog()
 
     struct { CButtonST* pButton; UINT nIn, nOut; } icons[] = {
         {&m_btnDeleteFrames, IDI_DELETE_FRAMES, 0}, {&m_btnInsertFrames, IDI_INSERT_FRAMES, 0},
-        {&m_btnGenerate, IDI_EDITOR_GENERATE, 0},   {&m_btnSlowPlay, IDI_SLOW_PAUSE, IDI_SLOW_PLAY},
+        {&m_btnGenerate, IDI_EDITOR_GENERATE, 0},   {&m_btnGenerateGif, IDI_EDITOR_GENERATE, 0},
+        {&m_btnSlowPlay, IDI_SLOW_PAUSE, IDI_SLOW_PLAY},
         {&m_btnCrop, IDI_CROP, 0},                  {&m_btnCinemagraph, IDI_CINEMAGRAPH, 0},
         {&m_btnReverse, IDI_REVERSE, 0},            {&m_btnFilter, IDI_FILTER, 0},
         {&m_btnSpeed, IDI_SPEED, 0}};
@@ -383,7 +386,11 @@ void CAddTextDlg::OnBnClickedCancel()
     CDialog::OnCancel();
 }
 
-void CAddTextDlg::OnBnClickedGenerate()
+void CAddTextDlg::OnBnClickedGenerate() { GenerateOutput(FALSE); }
+
+void CAddTextDlg::OnBnClickedGenerateGif() { GenerateOutput(TRUE); }
+
+void CAddTextDlg::GenerateOutput(BOOL bGif)
 {
     CGifThread* pStore = FrameStore();
     if (!pStore || pStore->GetFrameCount() == 0) return;
@@ -392,5 +399,10 @@ void CAddTextDlg::OnBnClickedGenerate()
     CSizeDlg dlg(NULL, rc.right, rc.bottom);
     if (dlg.DoModal() != IDOK) return;
     OnBnClickedCancel();
-    if (CTovrelDlg* pMain = CTovrelDlg::GetRecordingWindow()) pMain->GenerateWebP();
+    if (CTovrelDlg* pMain = CTovrelDlg::GetRecordingWindow()) {
+        if (bGif)
+            pMain->GenerateGif();
+        else
+            pMain->GenerateWebP();
+    }
 }

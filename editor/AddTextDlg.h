@@ -49,6 +49,7 @@ public:
     CButtonST m_btnDeleteCaption;
     CButtonST m_btnDeleteFrames;
     CButtonST m_btnGenerate;
+    CButtonST m_btnGenerateGif;
     CButtonST m_btnInsertFrames;
     CButtonST m_btnSlowPlay;
     CButtonST m_btnReverse;
@@ -116,6 +117,9 @@ public:
 
     afx_msg void OnBnClickedSlowPlay();
     afx_msg void OnBnClickedGenerate();
+    afx_msg void OnBnClickedGenerateGif();
+    // The size dialog, then the editor closes and the recording window makes the file.
+    void GenerateOutput(BOOL bGif);
     afx_msg void OnBnClickedCancel();
 
 protected:
@@ -178,7 +182,7 @@ protected:
         int nID;
         int left, width, height, top, bottomGap, rightGap;
     };
-    static const int kLayoutCount = 24;
+    static const int kLayoutCount = 25;
     LayoutItem m_layout[kLayoutCount];
     DECLARE_MESSAGE_MAP()
 };

@@ -5,6 +5,7 @@
 #include "TovrelUtil.h"
 #include "SizeDlg.h"
 #include "PreviewWebpDlg.h"
+#include "PreviewDlg.h"
 #include "AddTextDlg.h"
 #include <stdlib.h>
 #include <time.h>
@@ -71,7 +72,7 @@ END_MESSAGE_MAP()
 CTovrelDlg::CTovrelDlg(CWnd* pParent)
     : CDialog(IDD, pParent), m_bWin10(0), m_fDisplayScale(1.0f), m_rcCaptureArea(0, 0, 310, 250),
       m_bSizeLeft(0), m_bSizeRight(0), m_bSizeTop(0), m_bSizeTopLeft(0), m_bSizeTopRight(0), m_bBlink(0),
-      m_pPreviewDlg(NULL), m_pBottomDlg(NULL), m_pRightDlg(NULL), m_pLeftDlg(NULL), m_nState(0), m_nFrameCount(0),
+      m_pPreviewDlg(NULL), m_pGifPreviewDlg(NULL), m_pBottomDlg(NULL), m_pRightDlg(NULL), m_pLeftDlg(NULL), m_nState(0), m_nFrameCount(0),
       m_nImportFault(IMPORT_OK), m_bGeneratePending(FALSE), m_nPendingRoad(OUTPUT_WEBP), m_nRoad(OUTPUT_WEBP), m_bImporting(FALSE)
 {
     m_hIcon = theApp.LoadIcon(IDR_MAINFRAME);
@@ -115,6 +116,8 @@ BOOL CTovrelDlg::OnInitDialog()
     m_pPreviewDlg = new CPreviewWebpDlg;
     m_pPreviewDlg->Create(CPreviewWebpDlg::IDD, NULL);
     m_pPreviewDlg->CenterWindow();
+    m_pGifPreviewDlg = new CPreviewDlg;
+    m_pGifPreviewDlg->Create(CPreviewDlg::IDD, NULL);  // hidden until a GIF is made
     m_pBottomDlg = new CBottomDialog;
     m_pBottomDlg->Create(CBottomDialog::IDD, NULL);
     m_pLeftDlg = new CLeftDialog;
@@ -411,7 +414,11 @@ void CTovrelDlg::ContinueGenerate()
     CRect rc;
     m_btnEdit.GetWindowRect(&rc);
     CSizeDlg dlg(NULL, rc.right, rc.bottom);
-    if (dlg.DoModal() == IDOK) GenerateWebP();
+    if (dlg.DoModal() != IDOK) return;
+    if (m_nPendingRoad == OUTPUT_GIF)
+        GenerateGif();
+    else
+        GenerateWebP();
 }
 
 void CTovrelDlg::GenerateWebP()
@@ -490,6 +497,10 @@ LRESULT CTovrelDlg::OnEncodeDone(WPARAM, LPARAM lParam)
     m_nState = 2;
     m_bBlink = 0;
     if (m_pBottomDlg) m_pBottomDlg->Invalidate();
+    if (m_nRoad == OUTPUT_GIF) {
+        OnGifDone(lParam != 0);
+        return 0;
+    }
     if (!lParam) {
         // The encoder wrote nothing usable; the frames are untouched and Generate can be tried again.
         if (!m_strResultFile.IsEmpty()) ::DeleteFileW(m_strResultFile);
@@ -533,7 +544,7 @@ void CTovrelDlg::OnClose()
 void CTovrelDlg::OnDestroy()
 {
     CDialog::OnDestroy();
-    CDialog* panels[] = {m_pBottomDlg, m_pLeftDlg, m_pRightDlg, m_pPreviewDlg};
+    CDialog* panels[] = {m_pBottomDlg, m_pLeftDlg, m_pRightDlg, m_pPreviewDlg, m_pGifPreviewDlg};
     for (CDialog* p : panels) {
         if (!p) continue;
         p->DestroyWindow();
@@ -543,5 +554,6 @@ void CTovrelDlg::OnDestroy()
     m_pLeftDlg = NULL;
     m_pRightDlg = NULL;
     m_pPreviewDlg = NULL;
+    m_pGifPreviewDlg = NULL;
     if (!theApp.m_bAero && GetWindowsVersion() == 7) EnableComposition(1);
 }

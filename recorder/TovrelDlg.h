@@ -24,6 +24,7 @@ BOOL CopyBgraToImage(const BYTE* pBgra, UINT nWidth, UINT nHeight, CxImage* pIma
 class CBottomDialog;
 class CProgressWnd;
 class CPreviewWebpDlg;
+class CPreviewDlg;
 class CLeftDialog;
 class CRightDialog;
 
@@ -47,6 +48,7 @@ public:
     BYTE m_bBlink;
     CGifThread m_gifThread;
     CPreviewWebpDlg* m_pPreviewDlg;
+    CPreviewDlg* m_pGifPreviewDlg;  // shows the GIF results
     CBottomDialog* m_pBottomDlg;
     CRightDialog* m_pRightDlg;
     CLeftDialog* m_pLeftDlg;
@@ -66,6 +68,8 @@ public:
     LRESULT OnLayoutBorders(WPARAM wParam, LPARAM lParam);
     // Names a new result file, hands the output settings to the capture thread and starts encoding.
     void GenerateWebP();
+    // The same for an animated GIF in the GIF preview's temporary file; the preview shows it.
+    void GenerateGif();
     // TRUE when the output would differ from the plain frames: a caption on an included frame,
     // a filter, or a watermark switched on.
     BOOL NeedsCompositing() const;
@@ -133,6 +137,8 @@ protected:
     // encoder for a WebP that needs no compositing, the compositor and a writer otherwise.
     // FALSE when the capture thread could not be asked.
     BOOL StartOutput(LPCWSTR pszPath, int nRoad);
+    // UM_ENCODE_DONE of a GIF: the GIF preview shows it, or the failure is reported.
+    void OnGifDone(BOOL bWritten);
 
     // The editor on the frame store, out of the topmost band.
     virtual void RunEditor();

@@ -123,6 +123,7 @@ void CTovrelDlg::OnMoreCommand(UINT nCmd)
     case ID_LOSSLESS: theApp.m_bLossless = !theApp.m_bLossless; break;
     case ID_WHITE_BK: theApp.m_bWhiteBk = !theApp.m_bWhiteBk; break;
     case ID_OUTPUT_OPTION: theApp.m_nOutputOption = theApp.m_nOutputOption == 0 ? 1 : 0; break;
+    case ID_GENERATE_GIF: GenerateCommand(OUTPUT_GIF); break;
     case ID_IMPORT_STILL:
     case ID_IMPORT_WEBP:
     case ID_GIF_FROM_FILE:

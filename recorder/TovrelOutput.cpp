@@ -3,9 +3,7 @@
 #include "TovrelDlg.h"
 #include "TovrelApp.h"
 #include "Caption.h"
-#include "PreviewWebpDlg.h"
-#include <stdlib.h>
-#include <time.h>
+#include "PreviewDlg.h"
 
 BOOL CTovrelDlg::NeedsCompositing() const
 {
@@ -42,4 +40,26 @@ BOOL CTovrelDlg::StartOutput(LPCWSTR pszPath, int nRoad)
     m_nRoad = nRoad;
     m_nState = 3;
     return TRUE;
+}
+
+void CTovrelDlg::GenerateGif()
+{
+    if (!m_pGifPreviewDlg || !m_pGifPreviewDlg->m_hWnd) return;
+    // The shown GIF is given up for the new one.
+    m_pGifPreviewDlg->ShowWindow(SW_HIDE);
+    m_pGifPreviewDlg->NewTempName();
+    StartOutput(m_pGifPreviewDlg->m_strPath, OUTPUT_GIF);
+}
+
+void CTovrelDlg::OnGifDone(BOOL bWritten)
+{
+    if (!m_pGifPreviewDlg || !m_pGifPreviewDlg->m_hWnd) return;
+    if (!bWritten) {
+        // Nothing usable was written; the frames are untouched and the command can be tried again.
+        AfxMessageBox(IDS_GIF_FAILED, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    int w = 0, h = 0;
+    m_gifThread.GetOutputSize(m_gifThread.m_fScale, w, h);
+    m_pGifPreviewDlg->ShowGif(w, h);
 }

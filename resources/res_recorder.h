@@ -35,3 +35,4 @@
 #define IDI_START 219
 
 #define IDS_ENCODE_FAILED 900
+#define IDS_GIF_FAILED 901

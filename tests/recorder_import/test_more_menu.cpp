@@ -61,6 +61,7 @@ TEST(MoreMenuMarks, ItemsAndCheckMarks)
         {"静态图片（PNG/JPG/BMP）转WebP", ID_IMPORT_STILL},
         {"导入WebP动图...", ID_IMPORT_WEBP},
         {"", 0},
+        {"生成GIF动图", ID_GENERATE_GIF},
         {"鼠标指针", 0},
         {"只保留最后10秒", ID_LAST10},
         {"图片水印...", ID_IMAGE_WATERMARK},
@@ -85,7 +86,7 @@ TEST(MoreMenuMarks, ItemsAndCheckMarks)
     }
     EXPECT_EQ("25帧/秒", ItemText(::GetSubMenu(more, 0), 0));
     EXPECT_EQ("来自剪贴板", ItemText(::GetSubMenu(more, 1), 1));
-    HMENU mouse = ::GetSubMenu(more, 5);
+    HMENU mouse = ::GetSubMenu(more, 6);
     ASSERT_TRUE(mouse != NULL);
     const char* modes[] = {"不显示", "显示鼠标", "品红色光圈", "青色光圈", "黄色光圈"};
     const UINT modeCmds[] = {ID_MOUSE_NONE, ID_MOUSE_CURSOR, ID_MOUSE_MAGENTA, ID_MOUSE_CYAN, ID_MOUSE_YELLOW};
@@ -122,7 +123,7 @@ TEST(MoreMenuMarks, CursorModeRadioMarkTable)
         theApp.m_nMouse = mode;
         HMENU more = CTovrelDlg::LoadMoreMenu();
         ASSERT_TRUE(more != NULL);
-        HMENU mouse = ::GetSubMenu(more, 5);
+        HMENU mouse = ::GetSubMenu(more, 6);
         int marked = 0;
         for (int i = 0; i < 5; i++) {
             MENUITEMINFOW mi = {sizeof(mi), MIIM_FTYPE | MIIM_STATE};
@@ -236,9 +237,9 @@ TEST_F(ImportTest, CursorAndLastTenSecondsWithPostedKeys)
         std::vector<WPARAM> keys;
         std::function<bool()> after;
     } cases[] = {
-        {{VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN},
+        {{VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN},
          [] { return theApp.m_nMouse == 4; }},
-        {{VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}, [] { return theApp.m_bLast10 == 1; }},
+        {{VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}, [] { return theApp.m_bLast10 == 1; }},
     };
     for (const auto& c : cases) {
         theApp.m_nMouse = 0;

@@ -5,6 +5,8 @@
 #include "Pump.h"
 #include "TovrelApp.h"
 #include "LogoPreview.h"
+#include "MenuKeys.h"
+#include "PreviewDlg.h"
 
 void RoadTest::SetUp()
 {
@@ -139,8 +141,25 @@ std::string RoadTest::GenerateFromEditor(int nButton)
     if (!done) return std::string();
     EXPECT_EQ("编辑", answer.Dialogs()[0].title);
     EXPECT_EQ("调整输出尺寸（建议800x800以内）", answer.Dialogs()[1].title);
-    return ReadFileBytes(m_dlg->m_strResultFile);
+    return ReadFileBytes(nButton == IDC_ED_GENERATE_GIF ? GifFile() : m_dlg->m_strResultFile);
 }
+
+std::string RoadTest::GenerateGifFromMoreMenu()
+{
+    CDialogAnswerer answer(IDOK);
+    std::atomic<bool> keysDone(false);
+    // 录制频率, GIF动图转WebP, 静态图片, 导入WebP动图, (separator), 生成GIF动图
+    auto keys = PressMenuKeys({VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}, m_dlg->m_hWnd, keysDone);
+    m_dlg->PostMessage(WM_COMMAND, MAKEWPARAM(IDC_BTN_MORE, BN_CLICKED), 0);
+    const bool done = PumpUntil([&] { return keysDone.load() && answer.Count() >= 1 && m_dlg->m_nState == 2; }, 30000);
+    keys->Join();
+    EXPECT_TRUE(done);
+    if (!done) return std::string();
+    EXPECT_EQ("调整输出尺寸（建议800x800以内）", answer.Dialogs()[0].title);
+    return ReadFileBytes(GifFile());
+}
+
+CString RoadTest::GifFile() const { return m_dlg->m_pGifPreviewDlg ? m_dlg->m_pGifPreviewDlg->m_strPath : CString(); }
 
 int CountOff(const std::vector<COLORREF>& canvas, int width, const RECT& r, COLORREF c, int tol)
 {

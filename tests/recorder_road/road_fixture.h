@@ -28,6 +28,10 @@ public:
     // The editor opened with the toolbar's Edit button, its button nButton pressed, the size
     // dialog confirmed; the result's bytes (the WebP, or the GIF) once the encode is done.
     std::string GenerateFromEditor(int nButton);
+    // "生成GIF动图" chosen in the More menu with posted keys, the size dialog confirmed; the GIF.
+    std::string GenerateGifFromMoreMenu();
+    // The file the GIF preview shows.
+    CString GifFile() const;
 
     CTempDir m_dir;
     WCHAR m_old[1024];

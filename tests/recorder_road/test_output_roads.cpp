@@ -4,6 +4,8 @@
 #include "Caption.h"
 #include "FilterTable.h"
 #include "TovrelApp.h"
+#include "PreviewDlg.h"
+#include "Pump.h"
 
 namespace {
 
@@ -67,14 +69,53 @@ TEST_F(RoadTest, PlainFramesKeepTheFirstRoadByteForByte)
     }
 }
 
+namespace {
+
+// A result file decoded: its canvases (rows from the top) and each frame's time in ms.
+struct Decoded {
+    bool ok = false;
+    int width = 0, height = 0;
+    std::vector<std::vector<COLORREF>> canvases;
+    std::vector<int> durations;
+};
+Decoded FromWebP(const std::string& bytes)
+{
+    Decoded d;
+    const DecodedAnim anim = DecodeAnim(bytes);
+    d.ok = anim.ok;
+    d.width = anim.width;
+    d.height = anim.height;
+    d.canvases = Canvases(anim);
+    for (size_t i = 0; i < anim.timestamps.size(); i++)
+        d.durations.push_back(anim.timestamps[i] - (i ? anim.timestamps[i - 1] : 0));
+    return d;
+}
+Decoded FromGif(const std::string& bytes)
+{
+    Decoded d;
+    const DecodedGif gif = DecodeGifFile(bytes);
+    d.ok = gif.ok && gif.loopCount == 0;  // plays for ever
+    d.width = gif.width;
+    d.height = gif.height;
+    d.canvases = gif.canvases;
+    for (int delay : gif.delays) d.durations.push_back(delay * 10);
+    return d;
+}
+
+}  // namespace
+
 TEST_F(RoadTest, CaptionOnFramesTwoAndThreeShowsThereOnly)
 {
     const struct {
         const char* name;
         std::function<std::string(RoadTest&)> generate;
+        std::function<Decoded(const std::string&)> decode;
+        int tolerance;  // lossy WebP, exact GIF palette
     } roads[] = {
-        {"toolbar's Generate", [](RoadTest& t) { return t.GenerateWebPFromToolbar(); }},
-        {"editor's 生成WebP", [](RoadTest& t) { return t.GenerateFromEditor(IDC_ED_GENERATE); }},
+        {"toolbar's Generate", [](RoadTest& t) { return t.GenerateWebPFromToolbar(); }, FromWebP, 40},
+        {"editor's 生成WebP", [](RoadTest& t) { return t.GenerateFromEditor(IDC_ED_GENERATE); }, FromWebP, 40},
+        {"editor's 生成GIF", [](RoadTest& t) { return t.GenerateFromEditor(IDC_ED_GENERATE_GIF); }, FromGif, 0},
+        {"More menu's 生成GIF动图", [](RoadTest& t) { return t.GenerateGifFromMoreMenu(); }, FromGif, 0},
     };
     for (const auto& road : roads) {
         SCOPED_TRACE(road.name);
@@ -82,23 +123,23 @@ TEST_F(RoadTest, CaptionOnFramesTwoAndThreeShowsThereOnly)
         EmptyCaptionList();
         AddFrames(4, kW, kH, kColours);
         AddCaption(2, 3, 4, 40, L"AB");
-        const DecodedAnim anim = DecodeAnim(road.generate(*this));
-        ASSERT_TRUE(anim.ok);
-        ASSERT_EQ(4u, anim.frames.size());
-        ASSERT_EQ(kW, anim.width);
-        ASSERT_EQ(kH, anim.height);
-        const auto canvases = Canvases(anim);
+        const Decoded out = road.decode(road.generate(*this));
+        ASSERT_TRUE(out.ok);
+        ASSERT_EQ(4u, out.canvases.size());
+        ASSERT_EQ(kW, out.width);
+        ASSERT_EQ(kH, out.height);
+        const int tol = road.tolerance;
         for (int i = 0; i < 4; i++) {
-            const int off = CountOff(canvases[i], kW, kCaptionArea, kColours[i], 40);
+            const int off = CountOff(out.canvases[i], kW, kCaptionArea, kColours[i], tol);
             if (i == 1 || i == 2)
                 EXPECT_GT(off, 30) << "frame " << i + 1;
             else
                 EXPECT_EQ(0, off) << "frame " << i + 1;
-            EXPECT_EQ(0, CountOff(canvases[i], kW, kFarFromCaption, kColours[i], 40)) << "frame " << i + 1;
-            EXPECT_EQ((10 + i) * 10, anim.timestamps[i] - (i ? anim.timestamps[i - 1] : 0)) << "frame " << i + 1;
+            EXPECT_EQ(0, CountOff(out.canvases[i], kW, kFarFromCaption, kColours[i], tol)) << "frame " << i + 1;
+            EXPECT_EQ((10 + i) * 10, out.durations[i]) << "frame " << i + 1;
         }
         // upright: the text stands in the rows of the caption, none in the top rows
-        EXPECT_EQ(0, CountOff(canvases[1], kW, RECT{0, 0, kW, 6}, kColours[1], 40));
+        EXPECT_EQ(0, CountOff(out.canvases[1], kW, RECT{0, 0, kW, 6}, kColours[1], tol));
     }
 }
 
@@ -123,6 +164,15 @@ TEST_F(RoadTest, FilterMapsTheColoursAsItsTableDoes)
         const COLORREF mapped = RGB(q.rgbRed, q.rgbGreen, q.rgbBlue);
         EXPECT_EQ(RGB(GetBValue(c) & ~3, GetRValue(c) & ~3, GetGValue(c) & ~3), mapped) << "frame " << i + 1;
         EXPECT_EQ(0, CountOff(canvases[i], kW, RECT{0, 0, kW, kH}, mapped, 12)) << "frame " << i + 1;
+    }
+    // The GIF holds the mapped colours exactly.
+    const DecodedGif gif = DecodeGifFile(GenerateGifFromMoreMenu());
+    ASSERT_TRUE(gif.ok);
+    ASSERT_EQ(4u, gif.canvases.size());
+    for (int i = 0; i < 4; i++) {
+        const COLORREF c = kColours[i];
+        const COLORREF mapped = RGB(GetBValue(c) & ~3, GetRValue(c) & ~3, GetGValue(c) & ~3);
+        EXPECT_EQ(0, CountOff(gif.canvases[i], kW, RECT{0, 0, kW, kH}, mapped, 0)) << "frame " << i + 1;
     }
 }
 
@@ -177,3 +227,35 @@ TEST_F(RoadTest, WatermarksSitFlushInTheirCorners)
     }
 }
 
+
+TEST_F(RoadTest, GifOpensInTheGifPreview)
+{
+    AddFrames(3, kW, kH, kColours);
+    const std::string bytes = GenerateFromEditor(IDC_ED_GENERATE_GIF);
+    CPreviewDlg* preview = m_dlg->m_pGifPreviewDlg;
+    ASSERT_TRUE(preview != NULL);
+    ASSERT_TRUE(PumpUntil([&] { return preview->IsWindowVisible() != FALSE; }, 5000));
+    // the file in the temporary folder, named by the preview
+    WCHAR temp[MAX_PATH];
+    ::GetTempPathW(MAX_PATH, temp);
+    const CString path = preview->m_strPath;
+    EXPECT_EQ(0, path.Find(temp));
+    EXPECT_EQ(path.GetLength() - 4, path.Find(L".gif"));
+    EXPECT_TRUE(preview->OwnsFile());
+    const DecodedGif gif = DecodeGifFile(bytes);
+    ASSERT_TRUE(gif.ok);
+    ASSERT_EQ(3u, gif.delays.size());
+    for (int i = 0; i < 3; i++) EXPECT_EQ(10 + i, gif.delays[i]);
+    // the size shown below the picture is the file's
+    CString size;
+    preview->m_stSize.GetWindowText(size);
+    CString expected;
+    expected.Format(L"%.1fK", (double)bytes.size() / 1024.0);
+    EXPECT_EQ(0, lstrcmpW(expected, size));
+    // the WebP result is not touched, and the next GIF replaces this one's file
+    const std::string again = GenerateGifFromMoreMenu();
+    EXPECT_FALSE(again.empty());
+    if (preview->m_strPath != path) {
+        EXPECT_FALSE(FileExists(path));  // a name of the same second is reused
+    }
+}
