@@ -2,9 +2,9 @@
 # Installs the Debian packages the build and the tests need (only those missing);
 # with --bench also those the benchmarks run.
 set -euo pipefail
-PKGS=(wine wine64 wine64-tools libwine-dev xvfb xauth x11-apps fonts-wqy-zenhei
+PKGS=(wine wine64 wine64-tools libwine-dev fonts-wine xvfb xauth x11-apps fonts-wqy-zenhei
       cmake make g++ libgtest-dev libwebp-dev libgif-dev libpng-dev libjpeg-dev zlib1g-dev
-      libgd-dev libqrencode-dev webp imagemagick gifsicle xdotool fonts-wqy-microhei libx11-dev)
+      libgd-dev libqrencode-dev webp imagemagick gifsicle xdotool fonts-wqy-microhei libx11-dev fonts-wine)
 # --bench: also the outside references and the timer of the benchmarks in bench/
 if [ "${1:-}" = "--bench" ]; then PKGS+=(ffmpeg time); fi
 missing=()

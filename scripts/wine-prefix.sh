@@ -8,7 +8,7 @@ MODE="${1:-}"
 source "$(dirname "$0")/env.sh"
 mkdir -p "$BUILD"
 # The font mapping in use; a prefix made with an older one is mapped again.
-FONTS="wqy-microhei-1"
+FONTS="wqy-microhei-2"
 if [ "$(cat "$WINEPREFIX/.fonts-done" 2>/dev/null)" != "$FONTS" ]; then
   first=0
   [ -f "$WINEPREFIX/system.reg" ] || first=1
@@ -25,9 +25,22 @@ if [ "$(cat "$WINEPREFIX/.fonts-done" 2>/dev/null)" != "$FONTS" ]; then
     printf '\r\n'
   } | iconv -f utf-8 -t utf-16 > "$reg"
   wine regedit "$reg" >/dev/null 2>&1
+  # Wine draws caption buttons, menu arrows and check marks with its Marlett symbol font, which
+  # this Wine does not load from its own data folder: without it they show as "0 1 r" and "8".
+  mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+  cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null ||
+    echo "Wine's Marlett font is missing (Debian package fonts-wine): window buttons show letters." >&2
   # A new prefix runs nothing of the user's yet: wait for wineboot's helpers to finish.
   [ $first = 1 ] && wineserver -w
   echo "$FONTS" > "$WINEPREFIX/.fonts-done"
+fi
+
+# Wine draws the title-bar buttons, scroll arrows and check marks with Marlett. Debian's Wine does
+# not load the fonts of its own data folder, so without this the close box shows a letter "r".
+fonts_dir="$WINEPREFIX/drive_c/windows/Fonts"
+if [ -f /usr/share/wine/fonts/marlett.ttf ] && [ ! -f "$fonts_dir/marlett.ttf" ]; then
+  mkdir -p "$fonts_dir"
+  cp /usr/share/wine/fonts/marlett.ttf "$fonts_dir/"
 fi
 
 if [ -n "$MODE" ]; then

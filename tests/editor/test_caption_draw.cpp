@@ -121,6 +121,47 @@ TEST(CaptionOutput, OutlinesSurroundTheGlyphsInTheBackgroundColour)
     }
 }
 
+// Every pixel of an outlined caption, smoothed glyph edges included, is what laying the glyphs'
+// coverage (read from the text drawn black on white) in the background colour at each offset up
+// to the reach, then in the text colour at the caption's place, gives.
+TEST(CaptionOutput, OutlinesAreTheCoverageLaidAtEachOffset)
+{
+    auto blend = [](int a, int b, int cov) { return (a * (255 - cov) + b * cov + 127) / 255; };
+    const struct { int style; int reach; } cases[] = {{2, 1}, {3, 3}};
+    for (const auto& k : cases) {
+        Fixture f(k.style), black(0);
+        black.c.textInfo.fcolor = RGB(0, 0, 0);
+        CxImage* outlined = White();
+        CxImage* coverage = White();
+        f.c.DrawOnImage(outlined);
+        black.c.DrawPlain(coverage);
+        auto cov = [&](int x, int y) {
+            return x < 0 || y < 0 || x >= W || y >= H ? 0 : 255 - GetRValue(At(coverage, x, y));
+        };
+        int partial = 0, wrong = 0;
+        for (int y = 0; y < H; y++)
+            for (int x = 0; x < W; x++) {
+                int c[3] = {255, 255, 255};
+                auto lay = [&](COLORREF clr, int a) {
+                    const int v[3] = {GetRValue(clr), GetGValue(clr), GetBValue(clr)};
+                    for (int i = 0; i < 3; i++) c[i] = blend(c[i], v[i], a);
+                };
+                for (int dx = -k.reach; dx <= k.reach; dx++)
+                    for (int dy = -k.reach; dy <= k.reach; dy++) lay(kBlue, cov(x - dx, y - dy));
+                lay(kRed, cov(x, y));
+                const COLORREF want = RGB(c[0], c[1], c[2]), got = At(outlined, x, y);
+                if (want != kWhite && want != kBlue && want != kRed) partial++;
+                if (want != got && ++wrong <= 5)
+                    ADD_FAILURE() << "style " << k.style << " at " << x << "," << y << ": " << std::hex << got
+                                  << " instead of " << want;
+            }
+        EXPECT_EQ(0, wrong) << k.style;
+        EXPECT_GT(partial, 100) << "smoothed edges were looked at, style " << k.style;
+        delete outlined;
+        delete coverage;
+    }
+}
+
 TEST(CaptionOutput, StyleChoosesTheDrawer)
 {
     const int styles[] = {0, 1, 2, 3, 7, -1};

@@ -12,8 +12,8 @@ const struct Tool { int id; int x, y, cx, cy; } kTools[] = {
     {IDC_ED_FACE, 225, 314, 136, 0},       {IDC_ED_SIZE, 368, 314, 26, 0},
     {IDC_ED_BOLD, 399, 317, 19, 10},       {IDC_ED_ITALIC, 419, 317, 16, 10},
     {IDC_ED_TEXT_COLOR, 436, 317, 20, 10}, {IDC_ED_SEP2, 461, 312, 2, 16},
-    {IDC_ED_BK_LABEL, 466, 318, 38, 8},    {IDC_ED_BK_STYLE, 500, 315, 34, 0},
-    {IDC_ED_BACK_COLOR, 539, 317, 20, 10}, {IDC_ED_CAPTIONS, 75, 334, 526, 45}};
+    {IDC_ED_BK_LABEL, 466, 318, 38, 8},    {IDC_ED_BK_STYLE, 500, 315, 44, 0},
+    {IDC_ED_BACK_COLOR, 549, 317, 20, 10}, {IDC_ED_CAPTIONS, 75, 334, 526, 45}};
 
 // The controls EnableControls governs.
 const int kGoverned[] = {IDC_ED_SPEED, IDC_ED_FILTER, IDC_ED_REVERSE, IDC_ED_GENERATE, IDC_ED_GENERATE_GIF, IDC_ED_DELETE_FRAMES,
@@ -32,6 +32,29 @@ void PostClick(CWnd* pCtrl)
     pCtrl->PostMessage(WM_LBUTTONUP, 0, at);
 }
 }  // namespace
+
+// Every entry of the caption row's short combos fits the combo's text field in the dialog font.
+TEST_F(EditorTest, ComboEntriesFitTheirFields)
+{
+    AddFrame();
+    Open();
+    for (int id : {IDC_ED_BK_STYLE, IDC_ED_SIZE}) {
+        CComboBox* combo = (CComboBox*)m_pEditor->GetDlgItem(id);
+        ASSERT_TRUE(combo != NULL);
+        COMBOBOXINFO info = {sizeof(info)};
+        ASSERT_TRUE(::GetComboBoxInfo(combo->m_hWnd, &info));
+        CClientDC dc(combo);
+        CFont* old = dc.SelectObject(combo->GetFont());
+        ASSERT_GT(combo->GetCount(), 0) << id;
+        for (int i = 0; i < combo->GetCount(); i++) {
+            CString item;
+            combo->GetLBText(i, item);
+            const CSize ext = dc.GetTextExtent(item);
+            EXPECT_LE(ext.cx, info.rcItem.right - info.rcItem.left) << id << ": " << U8(item);
+        }
+        dc.SelectObject(old);
+    }
+}
 
 TEST_F(EditorTest, ToolsShowAtTheirTemplatePlacesAndEnabled)
 {

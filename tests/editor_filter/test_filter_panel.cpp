@@ -213,6 +213,54 @@ TEST_F(FilterPanelTest, TheCommandOpensThePanelBesideTheStrip)
     EXPECT_EQ(CRect(30 + strip.Width(), 40, 30 + strip.Width() + 160, 40 + 640), seen);
 }
 
+// The panel the command opens reaches the screen: its caption, its list's white background and the
+// first entry's name, read back from the display while the panel's own loop runs.
+namespace {
+struct ScreenProbe {
+    HWND panel = NULL;
+    int captionLight = 0, white = 0, dark = 0;
+};
+ScreenProbe* theProbe = nullptr;
+void CALLBACK ReadPanelFromScreen(HWND, UINT, UINT_PTR id, DWORD)
+{
+    ::KillTimer(NULL, id);
+    ScreenProbe& p = *theProbe;
+    p.panel = ::FindWindowW(NULL, L"滤镜");
+    if (p.panel) {
+        CRect rc;
+        ::GetWindowRect(p.panel, &rc);
+        HDC screen = ::GetDC(NULL);
+        for (int y = rc.top; y < rc.top + 200; y++)
+            for (int x = rc.left + 2; x < rc.right - 2; x++) {
+                const COLORREF c = ::GetPixel(screen, x, y);
+                const int sum = GetRValue(c) + GetGValue(c) + GetBValue(c);
+                if (y < rc.top + 15 && sum > 300) p.captionLight++;
+                if (c == RGB(255, 255, 255)) p.white++;
+                if (sum < 150) p.dark++;
+            }
+        ::ReleaseDC(NULL, screen);
+        ::PostMessageW(p.panel, WM_COMMAND, IDCANCEL, 0);
+    }
+}
+}  // namespace
+
+TEST_F(FilterPanelTest, ThePanelPaintsOnTheScreen)
+{
+    AddFrame(160, 120, 1, RGB(100, 150, 200));
+    Open();
+    m_pEditor->MoveWindow(30, 40, 1000, 700);
+    ScreenProbe probe;
+    theProbe = &probe;
+    ::SetTimer(NULL, 0, 700, ReadPanelFromScreen);
+    m_pEditor->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_ED_FILTER, BN_CLICKED),
+                           (LPARAM)m_pEditor->GetDlgItem(IDC_ED_FILTER)->m_hWnd);
+    theProbe = nullptr;
+    ASSERT_TRUE(probe.panel != NULL);
+    EXPECT_GT(probe.captionLight, 20) << "caption";
+    EXPECT_GT(probe.white, 2000) << "list background";
+    EXPECT_GT(probe.dark, 20) << "entry name";
+}
+
 TEST_F(FilterPanelTest, ThePreviewShowsTheFrameThroughTheTable)
 {
     AddFrame(200, 100, 1, RGB(100, 150, 200));

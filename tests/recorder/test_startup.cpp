@@ -131,4 +131,31 @@ TEST(Startup, MainRoleShowsOneWindowAndStoresSettingsOnClose)
     EXPECT_EQ("20", U8(buf));
 }
 
+// The prefix the program runs in draws every text: the dialog faces reach a font with the Chinese
+// labels' glyphs, and Wine's window buttons, menu arrows and check marks find their symbol font.
+TEST(Startup, PrefixFontsHaveTheGlyphs)
+{
+    HDC dc = ::CreateCompatibleDC(NULL);
+    const struct { LPCWSTR face; LPCWSTR text; DWORD charset; } cases[] = {
+        {L"宋体", L"编辑更多删除帧慢镜播放", DEFAULT_CHARSET},
+        {L"Verdana", L"生成正在细描边", DEFAULT_CHARSET},
+        {L"MS Shell Dlg", L"文字背景", DEFAULT_CHARSET},
+        {L"Marlett", L"012r8ab", SYMBOL_CHARSET},  // minimise, maximise, restore, close, arrow, checks
+    };
+    for (const auto& c : cases) {
+        HFONT font = ::CreateFontW(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, c.charset, 0, 0, 0, 0, c.face);
+        HGDIOBJ old = ::SelectObject(dc, font);
+        WCHAR got[LF_FACESIZE] = {0};
+        ::GetTextFaceW(dc, LF_FACESIZE, got);
+        if (c.charset == SYMBOL_CHARSET) EXPECT_EQ(U8(c.face), U8(got));
+        WORD glyphs[16];
+        const int n = lstrlenW(c.text);
+        ASSERT_EQ((DWORD)n, ::GetGlyphIndicesW(dc, c.text, n, glyphs, GGI_MARK_NONEXISTING_GLYPHS)) << U8(c.face);
+        for (int i = 0; i < n; i++) EXPECT_NE(0xFFFF, glyphs[i]) << U8(c.face) << " glyph " << i << " in " << U8(got);
+        ::SelectObject(dc, old);
+        ::DeleteObject(font);
+    }
+    ::DeleteDC(dc);
+}
+
 }  // namespace

@@ -563,6 +563,40 @@ TEST_F(RecordingWindowTest, TopBarDrags)
     m_dlg->m_nState = 0;
 }
 
+// A drag of the top bar in posted moves, on the screen and past its left edge: after each move the
+// three panels frame the hole under the bar at once, and moving them activates none of them.
+TEST_F(RecordingWindowTest, PanelsFollowAPostedDragPastTheLeftEdge)
+{
+    Open();
+    m_dlg->SetActiveWindow();
+    PumpFor(50);
+    ASSERT_EQ(m_dlg->m_hWnd, ::GetActiveWindow());
+    const CRect W0 = Rect(m_dlg);
+    const CPoint anchor(150, 10);
+    CPoint s = anchor;
+    m_dlg->ClientToScreen(&s);
+    ::SetCursorPos(s.x, s.y);
+    m_dlg->PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(anchor.x, anchor.y));
+    const int h = m_dlg->m_rcCaptureArea.Height();
+    for (int x : {s.x - 40, s.x - 120, 100, 30, 0, 60}) {
+        SCOPED_TRACE(x);
+        ::SetCursorPos(x, s.y);
+        CPoint c(x, s.y);
+        m_dlg->ScreenToClient(&c);
+        m_dlg->PostMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(c.x, c.y));
+        PumpUntil([&] { return Rect(m_dlg).left == x - anchor.x; }, 2000);
+        const CRect W = Rect(m_dlg);
+        EXPECT_EQ(CRect(x - anchor.x, W0.top, x - anchor.x + W0.Width(), W0.bottom), W);
+        EXPECT_EQ(CRect(W.left, W.bottom, W.left + 5, W.bottom + h), Rect(m_dlg->m_pLeftDlg));
+        EXPECT_EQ(CRect(W.right - 5, W.bottom, W.right, W.bottom + h), Rect(m_dlg->m_pRightDlg));
+        EXPECT_EQ(CRect(W.left, W.bottom + h, W.right, W.bottom + h + 40), Rect(m_dlg->m_pBottomDlg));
+        EXPECT_EQ(CRect(W.left + 5, W.bottom, W.right - 5, W.bottom + h), m_dlg->m_rcCaptureArea);
+        EXPECT_EQ(m_dlg->m_hWnd, ::GetActiveWindow());
+    }
+    m_dlg->PostMessage(WM_LBUTTONUP, 0, 0);
+    PumpFor(50);
+}
+
 TEST_F(RecordingWindowTest, PanelDrags)
 {
     Open();
