@@ -54,6 +54,13 @@ BOOL CListCtrlEx::StartEdit(int nItem, int nSubItem)
     m_nEditCol = m_nTabCol = nSubItem;
 
     CString text = GetItemText(nItem, nSubItem);
+    // The editor takes its cell's size before its text: an edit scrolled at a narrower size
+    // keeps that scroll and would hide the text's start.
+    if (pEditor->m_pWnd && ::IsWindow(pEditor->m_pWnd->m_hWnd)) {
+        pEditor->m_pWnd->SetParent(this);
+        pEditor->m_pWnd->SetWindowPos(NULL, rc.left, rc.top, rc.Width(), rc.Height() + 1,
+                                      SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     if (pEditor->m_pfnBeginEditor)
         pEditor->m_pfnBeginEditor(&pEditor->m_pWnd, nItem, nSubItem, &text, GetItemData(nItem), this, TRUE);
     CWnd* pWnd = pEditor->m_pWnd;

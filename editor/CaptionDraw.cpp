@@ -29,6 +29,19 @@ void DrawOutlined(const CAPTION& c, CxImage* pImage, int d)
         for (int dy = -d; dy <= d; dy++) DrawAt(c, pImage, dx, dy, c.textInfo.bcolor);
     DrawAt(c, pImage, 0, 0, c.textInfo.fcolor);
 }
+// The caption's rectangle as last measured, (x, y - cy) to (x + cx, y), filled with the
+// background colour; the part off the image is left out.
+void FillBox(const CAPTION& c, CxImage* pImage)
+{
+    if (!pImage || !pImage->IsValid() || c.cx <= 0 || c.cy <= 0) return;
+    const long long W = (long long)pImage->GetWidth(), H = (long long)pImage->GetHeight();
+    const long long left = c.x > 0 ? c.x : 0, top = (long long)c.y - c.cy > 0 ? (long long)c.y - c.cy : 0;
+    const long long right = (long long)c.x + c.cx < W ? (long long)c.x + c.cx : W;
+    const long long bottom = (long long)c.y < H ? (long long)c.y : H;
+    const RGBQUAD q = ToQuad(c.textInfo.bcolor);
+    for (long long y = top; y < bottom; y++)
+        for (long long x = left; x < right; x++) pImage->SetPixelColor((long)x, (long)(H - 1 - y), q);
+}
 }  // namespace
 
 void CAPTION::SetFont(LPCWSTR lpszFace, LONG lfHeight, BOOL bBold, BOOL bItalic)
@@ -53,7 +66,12 @@ void CAPTION::SetBkStyle(int nStyle)
 }
 
 void CAPTION::DrawPlain(CxImage* pImage) const { DrawOutlined(*this, pImage, -1); }
-void CAPTION::DrawBoxed(CxImage* pImage) const { DrawOutlined(*this, pImage, -1); }
+// As the preview shows it: the rectangle in the background colour, then the text.
+void CAPTION::DrawBoxed(CxImage* pImage) const
+{
+    FillBox(*this, pImage);
+    DrawOutlined(*this, pImage, -1);
+}
 void CAPTION::DrawThinOutline(CxImage* pImage) const { DrawOutlined(*this, pImage, 1); }
 void CAPTION::DrawThickOutline(CxImage* pImage) const { DrawOutlined(*this, pImage, 3); }
 

@@ -387,7 +387,9 @@ void CTovrelDlg::StopRecording()
 void CTovrelDlg::OnStartStop()
 {
     if (m_nState == 3) return;
+    // Neither preview stays where a recording may catch it.
     if (m_pPreviewDlg) m_pPreviewDlg->ShowWindow(SW_HIDE);
+    if (m_pGifPreviewDlg) m_pGifPreviewDlg->ShowWindow(SW_HIDE);
     if (m_nState == 1) StopRecording();
     else StartRecording();
 }

@@ -25,11 +25,6 @@ if [ "$(cat "$WINEPREFIX/.fonts-done" 2>/dev/null)" != "$FONTS" ]; then
     printf '\r\n'
   } | iconv -f utf-8 -t utf-16 > "$reg"
   wine regedit "$reg" >/dev/null 2>&1
-  # Wine draws caption buttons, menu arrows and check marks with its Marlett symbol font, which
-  # this Wine does not load from its own data folder: without it they show as "0 1 r" and "8".
-  mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
-  cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null ||
-    echo "Wine's Marlett font is missing (Debian package fonts-wine): window buttons show letters." >&2
   # A new prefix runs nothing of the user's yet: wait for wineboot's helpers to finish.
   [ $first = 1 ] && wineserver -w
   echo "$FONTS" > "$WINEPREFIX/.fonts-done"

@@ -74,20 +74,39 @@ TEST(CaptionOutput, EachStyleDrawsItsTextInTheTextColour)
     }
 }
 
-TEST(CaptionOutput, PlainAndBoxedDrawTheTextAloneAndTheSame)
+TEST(CaptionOutput, BoxedFillsTheMeasuredRectangleUnderTheText)
 {
-    Fixture plain(0), boxed(1);
-    CxImage* a = White();
-    CxImage* b = White();
-    plain.c.DrawPlain(a);
-    boxed.c.DrawBoxed(b);
-    EXPECT_EQ(0, memcmp(a->GetBits(), b->GetBits(), a->GetEffWidth() * H));
-    for (int y = 0; y < H; y++)
-        for (int x = 0; x < W; x++) ASSERT_NE(kBlue, At(a, x, y)) << "no box on an output image";
-    // the corner of the caption's box stays white
-    EXPECT_EQ(kWhite, At(b, plain.c.x, 0));
-    delete a;
-    delete b;
+    // As on the preview: the rectangle (x, y - cy) to (x + cx, y) in the background colour, the
+    // text over it; a caption not measured yet has no rectangle.
+    const struct { int x, y, cx, cy; } cases[] = {{20, 60, 90, 44}, {-10, 30, 60, 50}, {100, 90, 80, 30}, {20, 60, 0, 0}};
+    for (const auto& k : cases) {
+        Fixture plain(0), boxed(1);
+        for (CAPTION* c : {&plain.c, &boxed.c}) {
+            c->x = k.x;
+            c->y = k.y;
+        }
+        boxed.c.cx = k.cx;
+        boxed.c.cy = k.cy;
+        CxImage* a = White();
+        CxImage* b = White();
+        plain.c.DrawPlain(a);
+        boxed.c.DrawBoxed(b);
+        int box = 0;
+        for (int y = 0; y < H; y++)
+            for (int x = 0; x < W; x++) {
+                const bool inside = x >= k.x && x < k.x + k.cx && y >= k.y - k.cy && y < k.y;
+                const COLORREF text = At(a, x, y);
+                if (text == kRed) {
+                    ASSERT_EQ(kRed, At(b, x, y)) << k.x << " at " << x << "," << y;
+                } else if (text == kWhite) {
+                    ASSERT_EQ(inside ? kBlue : kWhite, At(b, x, y)) << k.x << " at " << x << "," << y;
+                    box += inside;
+                }
+            }
+        if (k.cx > 0) EXPECT_GT(box, 200) << k.x;
+        delete a;
+        delete b;
+    }
 }
 
 TEST(CaptionOutput, OutlinesSurroundTheGlyphsInTheBackgroundColour)

@@ -128,3 +128,25 @@ TEST_F(CaptionEdit, CellOfARowWithoutACaptionIsLeftAlone)
     EXPECT_EQ(10, m_pCaption->x);
     EXPECT_EQ("10", Cell(3));
 }
+
+TEST_F(CaptionEdit, DoubleClickedTextCellShowsTheTextFromItsStart)
+{
+    for (int i = 0; i < 5; i++) AddFrame(100, 80);
+    m_pCaption = PutCaption(2, 4, 10, 40, 0, 0, L"Hello caption text");
+    Open();
+    CRect cell;
+    ASSERT_TRUE(List().GetSubItemRect(0, 2, LVIR_LABEL, cell));
+    const LPARAM at = MAKELPARAM(cell.left + 8, cell.CenterPoint().y);
+    // A real double-click arrives posted: down, up, double-click, up.
+    for (UINT msg : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP})
+        List().PostMessage(msg, msg == WM_LBUTTONUP ? 0 : MK_LBUTTON, at);
+    CEdit& edit = m_pEditor->m_editCell;
+    PumpUntil([&] { return edit.IsWindowVisible() != FALSE; }, 2000);
+    ASSERT_TRUE(edit.IsWindowVisible());
+    CString text;
+    edit.GetWindowText(text);
+    EXPECT_EQ("Hello caption text", U8(text));
+    // A single-line edit answers with its first visible character.
+    EXPECT_EQ(0, (int)edit.SendMessage(EM_GETFIRSTVISIBLELINE));
+    List().EndEdit(0);
+}

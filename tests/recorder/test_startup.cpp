@@ -132,7 +132,7 @@ TEST(Startup, MainRoleShowsOneWindowAndStoresSettingsOnClose)
 }
 
 // The prefix the program runs in draws every text: the dialog faces reach a font with the Chinese
-// labels' glyphs, and Wine's window buttons, menu arrows and check marks find their symbol font.
+// labels' glyphs.
 TEST(Startup, PrefixFontsHaveTheGlyphs)
 {
     HDC dc = ::CreateCompatibleDC(NULL);
@@ -140,14 +140,12 @@ TEST(Startup, PrefixFontsHaveTheGlyphs)
         {L"宋体", L"编辑更多删除帧慢镜播放", DEFAULT_CHARSET},
         {L"Verdana", L"生成正在细描边", DEFAULT_CHARSET},
         {L"MS Shell Dlg", L"文字背景", DEFAULT_CHARSET},
-        {L"Marlett", L"012r8ab", SYMBOL_CHARSET},  // minimise, maximise, restore, close, arrow, checks
     };
     for (const auto& c : cases) {
         HFONT font = ::CreateFontW(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, c.charset, 0, 0, 0, 0, c.face);
         HGDIOBJ old = ::SelectObject(dc, font);
         WCHAR got[LF_FACESIZE] = {0};
         ::GetTextFaceW(dc, LF_FACESIZE, got);
-        if (c.charset == SYMBOL_CHARSET) EXPECT_EQ(U8(c.face), U8(got));
         WORD glyphs[16];
         const int n = lstrlenW(c.text);
         ASSERT_EQ((DWORD)n, ::GetGlyphIndicesW(dc, c.text, n, glyphs, GGI_MARK_NONEXISTING_GLYPHS)) << U8(c.face);

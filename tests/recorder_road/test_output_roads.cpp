@@ -255,6 +255,13 @@ TEST_F(RoadTest, GifOpensInTheGifPreview)
     // the WebP result is not touched, and the next GIF replaces this one's file
     const std::string again = GenerateGifFromMoreMenu();
     EXPECT_FALSE(again.empty());
+    // a new recording hides it, as it hides the WebP preview
+    EXPECT_TRUE(PumpUntil([&] { return preview->IsWindowVisible() != FALSE; }, 5000));
+    m_dlg->PostMessage(WM_COMMAND, MAKEWPARAM(IDC_BTN_START, BN_CLICKED), 0);
+    EXPECT_TRUE(PumpUntil([&] { return m_dlg->m_nState == 1; }, 5000));
+    EXPECT_FALSE(preview->IsWindowVisible());
+    m_dlg->PostMessage(WM_COMMAND, MAKEWPARAM(IDC_BTN_START, BN_CLICKED), 0);
+    EXPECT_TRUE(PumpUntil([&] { return m_dlg->m_nState == 2; }, 5000));
     if (preview->m_strPath != path) {
         EXPECT_FALSE(FileExists(path));  // a name of the same second is reused
     }
