@@ -164,6 +164,11 @@ BOOL CQRCodeDlg::OnInitDialog()
         list->AddString(wide);
     }
     if (addrs.empty()) {
+        // Nothing to offer the phone: say so instead of an empty choice.
+        CString none;
+        if (none.LoadString(IDS_QR_NO_ADDRESS)) SetDlgItemText(IDC_QR_IPLABEL, none);
+        GetDlgItem(IDC_QR_IPLIST)->ShowWindow(SW_HIDE);
+        GetDlgItem(IDC_QR_GENERATE)->ShowWindow(SW_HIDE);
         GetDlgItem(IDC_QR_GENERATE)->EnableWindow(FALSE);
         return FALSE;
     }

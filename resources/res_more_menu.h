@@ -53,3 +53,6 @@
 
 #define IDS_FILE_INCOMPLETE 151
 #define IDS_HELP_BLANK_URL 162
+// A file chosen in an import dialog that the importer does not take.
+#define IDS_IMPORT_NOT_GIF 930
+#define IDS_IMPORT_NOT_WEBP 931

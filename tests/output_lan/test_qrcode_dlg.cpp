@@ -187,6 +187,29 @@ TEST_F(QRCodeDlgTest, OneAddressStartsByItselfSendsTheFileAndKeepsTheUsersUrlBmp
     DeleteFileW(userBmp);
 }
 
+TEST_F(QRCodeDlgTest, NoLanAddressSaysSoAndStartsNothing)
+{
+    CLateAnswerer answer;
+    CScriptedQRDlg dlg(m_path, {});
+    dlg.m_script = [&](CScriptedQRDlg& d) {
+        answer.Start();
+        EXPECT_TRUE(d.Visible(IDC_QR_IPLABEL));
+        EXPECT_FALSE(d.Visible(IDC_QR_IPLIST));
+        EXPECT_FALSE(d.Visible(IDC_QR_GENERATE));
+        CString label, expected;
+        d.GetDlgItemText(IDC_QR_IPLABEL, label);
+        ASSERT_TRUE(expected.LoadString(IDS_QR_NO_ADDRESS));
+        EXPECT_TRUE(label == expected);
+        PumpFor(300);
+        EXPECT_FALSE(d.m_sockThread.IsRunning());
+        EXPECT_TRUE(d.m_pQrImage == NULL);
+        d.PressEsc();
+        ASSERT_TRUE(PumpUntil([&] { return d.Ended(); }, 2000));
+    };
+    EXPECT_EQ(IDCANCEL, dlg.DoModal());
+    EXPECT_EQ(0, answer.Count());
+}
+
 TEST_F(QRCodeDlgTest, SeveralAddressesWaitForTheButton)
 {
     CLateAnswerer answer;

@@ -50,6 +50,40 @@ TEST_F(ImportTest, BrokenWebpFromTheOpenButtonLeavesAnEmptyWindowEmpty)
     EXPECT_EQ(0, m_dlg->m_nEditorRuns);
 }
 
+// A file picked in the GIF or WebP dialog that the importer does not take is named in a message,
+// and the recording stays.
+TEST_F(ImportTest, RefusedFileFromTheDialogsIsReported)
+{
+    const struct {
+        UINT cmd;
+        LPCWSTR file;
+        UINT ids;
+    } cases[] = {
+        {ID_GIF_FROM_FILE, L"one.gif", IDS_IMPORT_NOT_GIF},
+        {ID_GIF_FROM_FILE, L"anim.webp", IDS_IMPORT_NOT_GIF},
+        {ID_IMPORT_WEBP, L"anim3.gif", IDS_IMPORT_NOT_WEBP},
+        {IDC_BTN_OPEN, L"still.png", IDS_IMPORT_NOT_WEBP},
+    };
+    for (const auto& c : cases) {
+        SeedRecording();
+        CDialogAnswerer answer;
+        TypePathInto(answer, DataFile(c.file));
+        if (c.cmd == IDC_BTN_OPEN)
+            m_dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BTN_OPEN, BN_CLICKED), 0);
+        else
+            m_dlg->OnMoreCommand(c.cmd);
+        ASSERT_EQ(2, answer.Count()) << U8(c.file);  // the file dialog, then the message
+        CString expected;
+        ASSERT_TRUE(expected.LoadString(c.ids));
+        EXPECT_EQ(U8(expected), answer.Dialogs()[1].text) << U8(c.file);
+        EXPECT_EQ(0, m_dlg->m_nEditorRuns);
+        EXPECT_EQ(2, m_dlg->m_nState);
+        ExpectSeedIntact();
+        m_dlg->m_gifThread.ClearFrames();
+        EmptyCaptionList();
+    }
+}
+
 TEST_F(ImportTest, StillImageFromTheMenuAndCancelledDialogs)
 {
     {

@@ -211,3 +211,72 @@ TEST_F(ImportTest, OneFrameGifIsRefusedWithoutAMessage)
     ExpectSeedIntact();
 }
 
+
+TEST_F(ImportTest, WebpFromGif2webpKeepsItsFramesAndDelays)
+{
+    SeedRecording();
+    ASSERT_TRUE(m_dlg->ImportWebp(DataFile(L"gif2webp.webp")));
+    CGifThread& t = m_dlg->m_gifThread;
+    ASSERT_EQ(3, t.GetFrameCount());
+    const COLORREF colours[3] = {kRed, RGB(0, 128, 0), kBlue};
+    const int delays[3] = {50, 10, 70};
+    for (int i = 1; i <= 3; i++) {
+        EXPECT_EQ(120u, t.GetFrameImage(i)->GetWidth());
+        EXPECT_EQ(80u, t.GetFrameImage(i)->GetHeight());
+        EXPECT_EQ(delays[i - 1], t.GetFrame(i)->delay) << i;
+        EXPECT_GE(8, MaxDiff(colours[i - 1], PixelAt(t.GetFrameImage(i), 60, 40))) << i;
+    }
+    EXPECT_EQ(CRect(0, 0, 120, 80), CRect(t.m_rcCapture));
+}
+
+// Damaged, oversized, mislabelled and non-file inputs: one message each, the recording kept.
+TEST_F(ImportTest, DamagedHugeAndMislabelledFilesLeaveTheFramesIntact)
+{
+    ::CreateDirectoryW(m_dir.File(L"folder.webp"), NULL);
+    ::CreateDirectoryW(m_dir.File(L"folder.gif"), NULL);
+    ::CreateDirectoryW(m_dir.File(L"folder.png"), NULL);
+    struct Case {
+        CString path;
+        BOOL (CTovrelDlg::*import)(LPCTSTR);
+    } cases[] = {
+        {DataFile(L"garbled.webp"), &CTovrelDlg::ImportWebp},
+        {DataFile(L"hugecanvas.webp"), &CTovrelDlg::ImportWebp},
+        {DataFile(L"hugescreen.gif"), &CTovrelDlg::ImportGif},
+        {DataFile(L"hugeheader.png"), &CTovrelDlg::ImportStill},
+        {TempCopy(L"still.png", L"picture.webp"), &CTovrelDlg::ImportWebp},
+        {TempCopy(L"anim.webp", L"picture.gif"), &CTovrelDlg::ImportGif},
+        {TempCopy(L"anim3.gif", L"picture.jpg"), &CTovrelDlg::ImportStill},
+        {m_dir.File(L"folder.webp"), &CTovrelDlg::ImportWebp},
+        {m_dir.File(L"folder.gif"), &CTovrelDlg::ImportGif},
+        {m_dir.File(L"folder.png"), &CTovrelDlg::ImportStill},
+    };
+    for (const Case& c : cases) {
+        SeedRecording();
+        CDialogAnswerer answer(IDOK);
+        EXPECT_FALSE((m_dlg->*c.import)(c.path)) << U8(c.path);
+        EXPECT_EQ(CTovrelDlg::IMPORT_REPORTED, m_dlg->m_nImportFault) << U8(c.path);
+        EXPECT_EQ(1, answer.Count()) << U8(c.path);
+        ExpectSeedIntact();
+        m_dlg->m_gifThread.ClearFrames();
+        EmptyCaptionList();
+    }
+}
+
+TEST_F(ImportTest, PathsWithSpacesAndChineseImport)
+{
+    ::CreateDirectoryW(m_dir.File(L"我的 图片"), NULL);
+    const struct {
+        LPCWSTR fixture, name;
+        BOOL (CTovrelDlg::*import)(LPCTSTR);
+        int frames;
+    } cases[] = {
+        {L"anim.webp", L"我的 图片\\动图 一.webp", &CTovrelDlg::ImportWebp, 3},
+        {L"anim3.gif", L"我的 图片\\动图 二.gif", &CTovrelDlg::ImportGif, 3},
+        {L"still.png", L"我的 图片\\图 三.png", &CTovrelDlg::ImportStill, 1},
+    };
+    for (const auto& c : cases) {
+        CString path = TempCopy(c.fixture, c.name);
+        EXPECT_TRUE((m_dlg->*c.import)(path)) << U8(c.name);
+        EXPECT_EQ(c.frames, m_dlg->m_gifThread.GetFrameCount()) << U8(c.name);
+    }
+}

@@ -1,5 +1,6 @@
 #!/bin/sh
-# Makes the import fixtures of this folder with ImageMagick and libwebp's img2webp.
+# Makes the import fixtures of this folder with ImageMagick, gifsicle and libwebp's img2webp and
+# gif2webp; the damaged and oversized ones are copies with a few bytes changed.
 # Run it again only to change them: sh tests/recorder_import/data/make_fixtures.sh
 set -e
 cd "$(dirname "$0")"
@@ -17,4 +18,29 @@ head -c 60 anim.webp > broken.webp
 head -c 40 anim3.gif > broken.gif
 # cut inside the third frame: the first two remain
 head -c $(($(stat -c %s anim3.gif) - 6)) anim3.gif > cut3.gif
+# gifsicle's per-frame delays through gif2webp
+convert -size 120x80 xc:red xc:green xc:blue -loop 0 "$t/rgb.gif"
+gifsicle --delay 50 "$t/rgb.gif" '#0' --delay 10 '#1' --delay 70 '#2' > "$t/timed.gif"
+gif2webp -quiet "$t/timed.gif" -o gif2webp.webp
+python3 - <<'PY'
+import struct, zlib
+d = bytearray(open('anim.webp', 'rb').read())
+d[24:30] = (16383).to_bytes(3, 'little') * 2          # canvas 16384 x 16384
+open('hugecanvas.webp', 'wb').write(d)
+d = bytearray(open('anim.webp', 'rb').read())
+i = d.find(b'ANMF')
+while i >= 0:                                          # every frame's pixels garbled
+    size = int.from_bytes(d[i + 4:i + 8], 'little')
+    for k in range(i + 8 + 16 + 8 + 5, min(i + 8 + size, len(d))):
+        d[k] ^= 0x5A
+    i = d.find(b'ANMF', i + 8 + size)
+open('garbled.webp', 'wb').write(d)
+g = bytearray(open('anim3.gif', 'rb').read())
+g[6:10] = b'\xff\xff\xff\xff'                        # logical screen 65535 x 65535
+open('hugescreen.gif', 'wb').write(g)
+def chunk(t, b):
+    return struct.pack('>I', len(b)) + t + b + struct.pack('>I', zlib.crc32(t + b) & 0xffffffff)
+png = b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', 100000, 100000, 8, 2, 0, 0, 0))
+open('hugeheader.png', 'wb').write(png + chunk(b'IDAT', zlib.compress(b'\0' * 301)) + chunk(b'IEND', b''))
+PY
 rm -r "$t"
