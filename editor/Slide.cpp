@@ -50,6 +50,13 @@ void CSlide::Draw(CDC* pDC, int number)
     if (m_pFrame) {
         text.Format(L"%4dX0.01 sec", m_pFrame->delay);
         rc = m_rcDelay;
+        // A long delay that does not fit its line drops the padding and takes the free room
+        // left of the line (under the include box) rather than losing its last letters.
+        if (pDC->GetTextExtent(text).cx > rc.Width()) {
+            text.TrimLeft();
+            rc.left = m_rcItem.left + 5;
+            if (pDC->GetTextExtent(text).cx > rc.Width()) rc.right = m_rcItem.right;
+        }
         pDC->DrawText(text, &rc, DT_SINGLELINE | DT_BOTTOM);
     }
     DrawNumberBox(pDC);

@@ -276,3 +276,40 @@ TEST_F(StripPaint, DrawsFromTheTopVisibleSlideAndErasesNothing)
 }
 
 }  // namespace
+
+// The delay line of a narrow strip shows a three- and a four-digit delay whole: the pixels its text
+// changes are those of the same text drawn without any bound.
+TEST_F(StripPaint, LongDelaysAreNotCutAtTheRightEdge)
+{
+    const int delays[] = {5, 100, 1000};
+    for (int d : delays) AddFrame(20, 10, d, 1);
+    CreateStrip(90, 400);
+    Render();
+    CRect client;
+    m_pStrip->GetClientRect(&client);
+    const int h = m_pStrip->GetItemHeight(), th = (client.Width() - 27) * 3 / 4;
+    const COLORREF ink = ::GetSysColor(COLOR_WINDOWTEXT), paper = ::GetSysColor(COLOR_WINDOW);
+
+    CClientDC screen(m_pStrip);
+    CDC dc;
+    CBitmap wide;
+    ASSERT_TRUE(dc.CreateCompatibleDC(&screen));
+    ASSERT_TRUE(wide.CreateCompatibleBitmap(&screen, 300, 40));
+    dc.SelectObject(&wide);
+    CFont font;
+    font.CreateFont((int)(12 * theUIScale), 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, FF_SWISS, L"Verdana");
+    dc.SelectObject(&font);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(ink);
+    for (int i = 0; i < 3; i++) {
+        const CRect line(0, i * h + 5 + th + 1, client.Width(), (i + 1) * h);
+        CString text;
+        text.Format(L"%dX0.01 sec", delays[i]);
+        dc.FillSolidRect(0, 0, 300, 40, paper);
+        dc.TextOut(10, 10, text);
+        int whole = 0;
+        for (int y = 0; y < 40; y++)
+            for (int x = 0; x < 300; x++) whole += dc.GetPixel(x, y) != paper;
+        EXPECT_EQ(whole, line.Width() * line.Height() - CountIn(line, paper)) << "delay " << delays[i];
+    }
+}
