@@ -150,3 +150,19 @@ TEST_F(CaptionEdit, DoubleClickedTextCellShowsTheTextFromItsStart)
     EXPECT_EQ(0, (int)edit.SendMessage(EM_GETFIRSTVISIBLELINE));
     List().EndEdit(0);
 }
+
+TEST_F(CaptionEdit, StyleListsDropTallEnoughToChooseFrom)
+{
+    OpenWithCaption();
+    for (int id : {IDC_ED_FACE, IDC_ED_SIZE, IDC_ED_BK_STYLE}) {
+        CComboBox* combo = (CComboBox*)m_pEditor->GetDlgItem(id);
+        ASSERT_TRUE(combo != NULL) << id;
+        CRect dropped, field;
+        combo->SendMessage(CB_GETDROPPEDCONTROLRECT, 0, (LPARAM)&dropped);
+        combo->GetWindowRect(&field);
+        const int rows = combo->GetCount() < 6 ? combo->GetCount() : 6;
+        ASSERT_GT(rows, 0) << id;
+        // The list under the field shows at least six items (or all of them).
+        EXPECT_GE(dropped.Height() - field.Height(), rows * (int)combo->GetItemHeight(0)) << id;
+    }
+}
