@@ -280,3 +280,32 @@ TEST_F(ImportTest, PathsWithSpacesAndChineseImport)
         EXPECT_EQ(c.frames, m_dlg->m_gifThread.GetFrameCount()) << U8(c.name);
     }
 }
+
+// Optimised GIFs (later frames as small patches, or with transparent unchanged pixels) import
+// as whole pictures: every frame shows what a viewer shows at that moment.
+TEST_F(ImportTest, OptimisedGifsImportAsWholeFrames)
+{
+    struct Spot { int x, y; COLORREF c[3]; };
+    const Spot spots[] = {
+        {10, 10, {kRed, kRed, kRed}},
+        {50, 40, {kWhite, kBlue, kBlue}},
+        {15, 45, {kWhite, kWhite, RGB(0, 128, 0)}},
+        {70, 5, {kWhite, kWhite, kWhite}},
+    };
+    for (LPCWSTR name : {L"gifsicle_opt.gif", L"magick_opt.gif"}) {
+        for (BOOL (CTovrelDlg::*import)(LPCTSTR) : {&CTovrelDlg::ImportGif, &CTovrelDlg::ImportGifPictureEx}) {
+            ASSERT_TRUE((m_dlg->*import)(DataFile(name))) << U8(name);
+            CGifThread& t = m_dlg->m_gifThread;
+            ASSERT_EQ(3, t.GetFrameCount()) << U8(name);
+            for (int i = 1; i <= 3; i++) {
+                CxImage* img = t.GetFrameImage(i);
+                ASSERT_EQ(80u, img->GetWidth()) << U8(name) << " " << i;
+                ASSERT_EQ(60u, img->GetHeight()) << U8(name) << " " << i;
+                EXPECT_EQ(30, t.GetFrame(i)->delay);
+                for (const Spot& s : spots)
+                    EXPECT_GE(8, MaxDiff(s.c[i - 1], PixelAt(img, s.x, s.y)))
+                        << U8(name) << " frame " << i << " at " << s.x << "," << s.y;
+            }
+        }
+    }
+}

@@ -22,6 +22,13 @@ head -c $(($(stat -c %s anim3.gif) - 6)) anim3.gif > cut3.gif
 convert -size 120x80 xc:red xc:green xc:blue -loop 0 "$t/rgb.gif"
 gifsicle --delay 50 "$t/rgb.gif" '#0' --delay 10 '#1' --delay 70 '#2' > "$t/timed.gif"
 gif2webp -quiet "$t/timed.gif" -o gif2webp.webp
+# optimised GIFs: later frames as patches (gifsicle) or with transparent unchanged pixels (ImageMagick)
+convert -size 80x60 xc:white -fill red -draw "rectangle 5,5 20,20" "$t/f0.png"
+convert "$t/f0.png" -fill blue -draw "rectangle 40,30 60,50" "$t/f1.png"
+convert "$t/f1.png" -fill green -draw "rectangle 10,40 25,55" "$t/f2.png"
+convert -delay 30 "$t/f0.png" "$t/f1.png" "$t/f2.png" -loop 0 "$t/full.gif"
+gifsicle -O3 "$t/full.gif" > gifsicle_opt.gif
+convert "$t/full.gif" -layers OptimizeTransparency magick_opt.gif
 python3 - <<'PY'
 import struct, zlib
 d = bytearray(open('anim.webp', 'rb').read())
