@@ -3,6 +3,7 @@
 // repaint of each (the fastest of five alternating rounds) and their ratio.
 //   caption_bench.exe [moves]
 #include "AddTextDlg.h"
+#include "bench_measure.h"
 #include "TovrelApp.h"
 #include "TovrelDlg.h"
 #include <stdio.h>
@@ -12,15 +13,6 @@ CTovrelApp theApp;
 
 namespace {
 const int W = 1280, H = 720;
-
-double Now()
-{
-    static LARGE_INTEGER freq;
-    if (!freq.QuadPart) ::QueryPerformanceFrequency(&freq);
-    LARGE_INTEGER t;
-    ::QueryPerformanceCounter(&t);
-    return (double)t.QuadPart * 1000.0 / (double)freq.QuadPart;
-}
 
 void Pump()
 {
@@ -73,14 +65,14 @@ double Run(CAddTextDlg& dlg, int moves)
     const CPoint start(img.left + 30, img.top + 60);
     dlg.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(start.x, start.y));
     dlg.UpdateWindow();
-    const double t0 = Now();
+    const double t0 = NowMs();
     for (int i = 0; i < moves; i++) {
         const CPoint p(start.x + (i % 40), start.y + (i % 25));
         dlg.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(p.x, p.y));
         if (theCaptionList.IsEmpty()) dlg.InvalidateRect(&dlg.m_rcImage, FALSE);  // what a move asks for
         dlg.UpdateWindow();
     }
-    const double t = (Now() - t0) / moves;
+    const double t = (NowMs() - t0) / moves;
     dlg.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(start.x, start.y));
     return t;
 }

@@ -4,6 +4,7 @@
 //   capture_bench.exe [seconds]          both runs
 //   capture_bench.exe --window SECONDS   only shows the changing window (for an outside capturer)
 #include "GifThread.h"
+#include "bench_measure.h"
 #include "TovrelApp.h"
 #include <stdio.h>
 #include <stdlib.h>
@@ -75,16 +76,6 @@ void PumpFor(DWORD ms, int* stopFlag = NULL, int stopValue = 0)
         if (stopFlag && *stopFlag >= stopValue) return;
         ::MsgWaitForMultipleObjects(0, NULL, FALSE, 5, QS_ALLINPUT);
     }
-}
-
-double ThreadCpuMs(HANDLE h)
-{
-    FILETIME c, e, k, u;
-    if (!::GetThreadTimes(h, &c, &e, &k, &u)) return -1;
-    ULARGE_INTEGER kk, uu;
-    kk.LowPart = k.dwLowDateTime; kk.HighPart = k.dwHighDateTime;
-    uu.LowPart = u.dwLowDateTime; uu.HighPart = u.dwHighDateTime;
-    return (kk.QuadPart + uu.QuadPart) / 10000.0;
 }
 
 struct BareResult {

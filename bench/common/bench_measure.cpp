@@ -13,6 +13,13 @@ double NowMs()
     return c.QuadPart * 1000.0 / f.QuadPart;
 }
 
+long long FileSize(LPCWSTR path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA d;
+    if (!::GetFileAttributesExW(path, GetFileExInfoStandard, &d)) return -1;
+    return ((long long)d.nFileSizeHigh << 32) | d.nFileSizeLow;
+}
+
 double ThreadCpuMs(HANDLE hThread)
 {
     FILETIME c, e, k, u;

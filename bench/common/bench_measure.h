@@ -11,6 +11,8 @@ long StatusKb(const char* field);
 // Resets the kernel's peak resident mark (VmHWM); FALSE when it cannot.
 bool ResetPeak();
 long long HeapInUse();
+// Size of a file in bytes; -1 when it cannot be read.
+long long FileSize(LPCWSTR path);
 
 // Samples the bytes in use on the C heap every millisecond until Stop.
 class CHeapSampler {

@@ -58,13 +58,6 @@ CxImage* MakeFrame(int k)
     return img;
 }
 
-long long FileSize(LPCWSTR path)
-{
-    WIN32_FILE_ATTRIBUTE_DATA d;
-    if (!::GetFileAttributesExW(path, GetFileExInfoStandard, &d)) return -1;
-    return ((long long)d.nFileSizeHigh << 32) | d.nFileSizeLow;
-}
-
 std::string FileBytes(LPCWSTR path)
 {
     std::string out;

@@ -2,6 +2,7 @@
 // (the output must be byte-identical), then the time to open the filter panel on 1280 x 720.
 //   filter_bench.exe [--rounds N]
 #include "AddTextDlg.h"
+#include "bench_measure.h"
 #include "FilterDialog.h"
 #include "FilterTable.h"
 #include "TovrelApp.h"
@@ -15,14 +16,6 @@
 CTovrelApp theApp;
 
 namespace {
-
-double Now()
-{
-    LARGE_INTEGER f, t;
-    ::QueryPerformanceFrequency(&f);
-    ::QueryPerformanceCounter(&t);
-    return (double)t.QuadPart * 1000.0 / (double)f.QuadPart;
-}
 
 CString DosPath(const char* unixPath)
 {
@@ -101,11 +94,11 @@ int main(int argc, char** argv)
     bool same = true;
     for (int k = 0; k < rounds; k++) {
         CxImage a(*frame), b(*frame);
-        double t0 = Now();
+        double t0 = NowMs();
         ApplyFilterTable(&a, &table);
-        double t1 = Now();
+        double t1 = NowMs();
         ApplyCube(b, cube);
-        double t2 = Now();
+        double t2 = NowMs();
         ours = std::min(ours, t1 - t0);
         ref = std::min(ref, t2 - t1);
         same = same && memcmp(a.GetBits(0), b.GetBits(0), a.GetEffWidth() * a.GetHeight()) == 0;
@@ -138,9 +131,9 @@ int main(int argc, char** argv)
     const int panelRounds = std::max(1, rounds / 3);
     for (int k = 0; k < panelRounds; k++) {
         CFilterDialog* panel = new CFilterDialog(NULL, NULL, 1, 0, 0);
-        double t0 = Now();
+        double t0 = NowMs();
         panel->Create(CFilterDialog::IDD, NULL);
-        double t1 = Now();
+        double t1 = NowMs();
         open = std::min(open, t1 - t0);
         panel->DestroyWindow();
         delete panel;

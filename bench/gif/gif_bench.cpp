@@ -3,6 +3,7 @@
 // GIF's disposals and the kit's resample. Prints the time of each and their ratio.
 //   gif_bench.exe WINDOWS_PATH_OF_GIF [--rounds N]
 #include "PictureEx.h"
+#include "bench_measure.h"
 #include "TovrelApp.h"
 #include <stdio.h>
 #include <stdlib.h>
@@ -20,14 +21,6 @@ CTovrelApp theApp;
 namespace {
 
 const int W = 320, H = 240;
-
-double NowMs()
-{
-    LARGE_INTEGER f, c;
-    ::QueryPerformanceFrequency(&f);
-    ::QueryPerformanceCounter(&c);
-    return (double)c.QuadPart * 1000.0 / (double)f.QuadPart;
-}
 
 std::string ReadAll(LPCWSTR path)
 {

@@ -8,6 +8,7 @@
 #include "GifThread.h"
 #include "Caption.h"
 #include "TovrelApp.h"
+#include "bench_measure.h"
 #include <malloc.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -20,42 +21,6 @@ CTovrelApp theApp;
 namespace {
 
 const int W = 640, H = 480, FRAMES = 100, DELAY = 4;
-
-double NowMs()
-{
-    LARGE_INTEGER f, c;
-    ::QueryPerformanceFrequency(&f);
-    ::QueryPerformanceCounter(&c);
-    return c.QuadPart * 1000.0 / f.QuadPart;
-}
-
-long StatusKb(const char* field)
-{
-    FILE* f = fopen("/proc/self/status", "r");
-    if (!f) return -1;
-    char line[256];
-    long v = -1;
-    const size_t n = strlen(field);
-    while (fgets(line, sizeof(line), f))
-        if (strncmp(line, field, n) == 0 && line[n] == ':') v = atol(line + n + 1);
-    fclose(f);
-    return v;
-}
-
-bool ResetPeak()
-{
-    FILE* f = fopen("/proc/self/clear_refs", "w");
-    if (!f) return false;
-    bool ok = fputs("5", f) >= 0;
-    return fclose(f) == 0 && ok;
-}
-
-long long FileSize(LPCWSTR path)
-{
-    WIN32_FILE_ATTRIBUTE_DATA d;
-    if (!::GetFileAttributesExW(path, GetFileExInfoStandard, &d)) return -1;
-    return ((long long)d.nFileSizeHigh << 32) | d.nFileSizeLow;
-}
 
 // Frame k of the scene, drawn with GDI like a screen: a gradient desktop, a window sliding
 // across with lines of text scrolling in it, a colour panel whose gradient shifts, a ticker.
@@ -130,15 +95,6 @@ CAPTION* NewCaption(LPCWSTR text, int x, int y, int style, COLORREF fg, COLORREF
     return c;
 }
 
-// CPU time of the calling thread in ms.
-double ThreadCpuMs()
-{
-    FILETIME c, e, k, u;
-    if (!::GetThreadTimes(::GetCurrentThread(), &c, &e, &k, &u)) return 0;
-    auto ms = [](const FILETIME& t) { return (((ULONGLONG)t.dwHighDateTime << 32) | t.dwLowDateTime) / 10000.0; };
-    return ms(k) + ms(u);
-}
-
 struct Peak {
     double ms;
     double cpuMs;
@@ -157,12 +113,6 @@ Peak Measure(F f)
     }
     const double c1 = ThreadCpuMs();
     return Peak{NowMs() - t0, c1 - c0, StatusKb("VmHWM") - base};
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #endif
 #include <winsock2.h>
 #include "SockThread.h"
+#include "bench_measure.h"
 #include "TovrelApp.h"
 #include <process.h>
 #include <stdio.h>
@@ -20,14 +21,6 @@ CTovrelApp theApp;
 namespace {
 
 const size_t kSize = 20 * 1024 * 1024;
-
-double NowMs()
-{
-    LARGE_INTEGER f, c;
-    ::QueryPerformanceFrequency(&f);
-    ::QueryPerformanceCounter(&c);
-    return (double)c.QuadPart * 1000.0 / (double)f.QuadPart;
-}
 
 SOCKET Connect(int port)
 {
