@@ -5,10 +5,11 @@
 #include <new>
 #include <vector>
 #include "FrameFit.h"
-#include "GifBlocks.h"
 #include "PictureEx.h"
 #include "ProgressWnd.h"
 #include "TovrelDlg.h"
+#include "TovrelUtil.h"
+#include "ximamemory.h"
 #include "resource.h"
 
 namespace {
@@ -20,31 +21,6 @@ void DeleteFrame(CxFrame* pFrame)
     if (!pFrame) return;
     delete pFrame->image;
     delete pFrame;
-}
-
-// Frames of a GIF file by its block walk; 0 when it is no GIF or cannot be read.
-UINT CountGifFrames(LPCWSTR pszPath)
-{
-    CFile file;
-    if (!file.Open(pszPath, CFile::modeRead | CFile::shareDenyWrite)) return 0;
-    std::vector<uint8_t> data;
-    try {
-        const ULONGLONG len = file.GetLength();
-        if (len < 13 || len > CXIMAGE_MAX_FILE_SIZE) return 0;
-        data.resize((size_t)len);
-        if (file.Read(data.data(), (UINT)len) != (UINT)len) return 0;
-    } catch (CException* e) {
-        e->Delete();
-        return 0;
-    } catch (const std::bad_alloc&) {
-        return 0;
-    }
-    GifHeader gh;
-    if (!GifReadHeader(data.data(), (uint32_t)data.size(), &gh)) return 0;
-    UINT count = 0;
-    for (uint32_t pos = GifFirstBlock(gh.gctSize); GifNextFrame(data.data(), (uint32_t)data.size(), pos, NULL);)
-        count++;
-    return count;
 }
 
 }  // namespace
@@ -146,30 +122,40 @@ void XListView::InsertImages(int nIndex)
                     NULL, 0, TRUE);
     if (dlg.DoModal() != IDOK) return;
     const CString path = dlg.GetPathName();
-    const int dot = path.ReverseFind(L'.');
-    const DWORD type = CxImage::GetTypeIdFromName(dot < 0 ? CString() : path.Mid(dot + 1));
+    // Read by what the file holds. A GIF of several frames is only walked here: its frames are
+    // read below, at the size they are inserted at.
+    CxImage probe;
+    probe.SetInfoOnly(true);
+    const BOOL bAnimated = probe.Load(path, CXIMAGE_FORMAT_UNKNOWN) && probe.GetType() == CXIMAGE_FORMAT_GIF &&
+                           probe.GetNumFrames() > 1;
     CxImage* pImage = new CxImage;
-    if (!pImage->Load(path, type) || !pImage->IsValid()) {
+    if (!bAnimated && (!pImage->Load(path, CXIMAGE_FORMAT_UNKNOWN) || !pImage->IsValid())) {
+        if (pImage->GetLoadFault() == CXLOAD_NO_MEMORY) ShowMemoryMessage(IDS_NO_MEMORY_IMPORT, pImage->GetMemoryNeeded());
         delete pImage;
         return;
     }
 
-    for (INT_PTR i = 0; i < m_slides.GetSize(); i++) m_slides[i]->m_bSelected = FALSE;
     CxFrameArray* frames = GetFrameList();
     const int count = frames ? (int)std::min(frames->GetSize(), m_slides.GetSize()) : 0;
     nIndex = std::max(0, std::min(nIndex, count));
-    int w, h;
-    if (count > 0 && m_slides[0]->m_pFrame && m_slides[0]->m_pFrame->image) {
-        w = (int)m_slides[0]->m_pFrame->image->GetWidth();
-        h = (int)m_slides[0]->m_pFrame->image->GetHeight();
-    } else {
-        w = (int)pImage->GetWidth();
-        h = (int)pImage->GetHeight();
+    const BOOL bEmpty = !(count > 0 && m_slides[0]->m_pFrame && m_slides[0]->m_pFrame->image);
+    const CxImage& source = bAnimated ? probe : *pImage;
+    const int w = bEmpty ? (int)source.GetWidth() : (int)m_slides[0]->m_pFrame->image->GetWidth();
+    const int h = bEmpty ? (int)source.GetHeight() : (int)m_slides[0]->m_pFrame->image->GetHeight();
+    // The inserted frames must fit the memory budget before anything changes.
+    const unsigned long long need = (bAnimated ? (unsigned long long)probe.GetNumFrames() : 1) * CGifThread::FrameStoreBytes(w, h);
+    if (!CxFitsMemoryBudget(need)) {
+        ShowMemoryMessage(IDS_NO_MEMORY_IMPORT, need);
+        delete pImage;
+        return;
+    }
+    for (INT_PTR i = 0; i < m_slides.GetSize(); i++) m_slides[i]->m_bSelected = FALSE;
+    if (bEmpty) {
         CGifThread* store = CTovrelDlg::GetFrameStore();
         if (store) store->SetCaptureRect(0, 0, w, h, 0);
     }
 
-    if (type == CXIMAGE_FORMAT_GIF && CountGifFrames(path) > 1) {
+    if (bAnimated) {
         CPictureEx picture;
         if (picture.Load(path)) {
             // The editor's window is the one to hold still while the frames are read.
@@ -190,6 +176,8 @@ void XListView::InsertImages(int nIndex)
             }
             added.RemoveAll();
             progress.DestroyWindow();
+        } else if (picture.GetMemoryNeeded()) {
+            ShowMemoryMessage(IDS_NO_MEMORY_IMPORT, picture.GetMemoryNeeded());
         }
     } else {
         CxImage* canvas = CreateBlackCanvas(w, h);

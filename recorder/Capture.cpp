@@ -1,6 +1,7 @@
 // One screen capture of the capture rectangle, with the cursor drawn as the cursor mode says.
 #include "GifThread.h"
 #include "TovrelUtil.h"
+#include "ximamemory.h"
 
 namespace {
 
@@ -60,11 +61,25 @@ static void CopyScreenPart(HDC hDst, HDC hScreen, const RECT& rc)
              part.left, part.top, SRCCOPY | CAPTUREBLT);
 }
 
+unsigned long long CGifThread::FrameStoreBytes(int w, int h)
+{
+    return ((((unsigned long long)w * 3 + 3) & ~3ull) * (unsigned long long)h) + sizeof(BITMAPINFOHEADER) +
+           sizeof(CxImage) + sizeof(CxFrame);
+}
+
 BOOL CGifThread::CaptureFrame()
 {
     const RECT rc = m_rcCapture;
     int w = rc.right - rc.left, h = rc.bottom - rc.top;
     if (w <= 0 || h <= 0) return FALSE;
+    // The store with one more frame, and the screen bitmap it is copied through, must fit what
+    // was free when the recording started and what is free now.
+    const unsigned long long frame = FrameStoreBytes(w, h), bitmap = (unsigned long long)w * h * 4;
+    if ((unsigned long long)(m_frames.GetSize() + 1) * frame + bitmap > m_nRecordBudget ||
+        !CxFitsMemoryBudget(frame + bitmap)) {
+        m_bBudgetReached = TRUE;
+        return FALSE;
+    }
 
     HDC hScreen = ::GetDC(NULL);
     if (!hScreen) return FALSE;

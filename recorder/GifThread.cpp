@@ -1,4 +1,5 @@
 #include "GifThread.h"
+#include "ximamemory.h"
 #include <objbase.h>
 #include <process.h>
 
@@ -10,7 +11,7 @@ CGifThread::CGifThread()
     : m_bKeepLast10(0), m_bWhiteBk(0), m_nOutputOption(0), m_nCursorMode(0), m_nFps(20), m_fScale(0.5f),
       m_bImgLogo(0), m_nImgLogoPos(0), m_nImgLogoSize(100), m_pLogoImage(NULL), m_bTxtLogo(0),
       m_nTxtLogoPos(0), m_hThread(NULL), m_nThreadId(0), m_hNotifyWnd(NULL), m_pFilterTable(NULL),
-      m_pfnSleep(SleepMs), m_hReady(NULL)
+      m_nRecordBudget(~0ull), m_bBudgetReached(FALSE), m_pfnSleep(SleepMs), m_hReady(NULL)
 {
     m_rcCapture.left = 150;
     m_rcCapture.top = 200;
@@ -135,6 +136,8 @@ unsigned CGifThread::Run()
             ClearFrames();
             nCaptured = 0;
             bStopped = false;
+            m_nRecordBudget = CxMemoryBudget();
+            m_bBudgetReached = FALSE;
             m_bKeepLast10 = msg.wParam != 0;
             int ms = (int)msg.lParam;
             m_nFps = ms > 0 ? 1000 / ms : 1000;
@@ -163,6 +166,11 @@ unsigned CGifThread::Run()
             if (CaptureFrame()) {
                 nCaptured++;
                 Notify(UM_FRAME_CAPTURED, nCaptured);
+            } else if (m_bBudgetReached) {
+                // No room for another frame: the recording ends as if stopped, its frames kept.
+                bStopped = true;
+                Notify(UM_CAPTURE_STOPPED, CAPTURE_STOPPED_BUDGET);
+                break;
             }
             // Ticks keep to a schedule of one per period, so rounding and oversleeping do not
             // slow the rate down; a capture slower than the period restarts the schedule at

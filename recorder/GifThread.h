@@ -12,6 +12,13 @@ struct CxFrame {
 
 typedef CArray<CxFrame*, CxFrame* const&> CxFrameArray;
 
+// Output-size canvases (4 bytes a pixel) an encoder works with at a time: libwebp's animation
+// encoder keeps the previous and current canvas and several candidate encodings of a frame.
+const int OUTPUT_ENCODER_CANVASES = 8;
+
+// UM_CAPTURE_STOPPED's lParam when the frames reached the memory budget.
+enum { CAPTURE_STOPPED_ASKED = 0, CAPTURE_STOPPED_BUDGET = 1 };
+
 // The file a composited output run writes.
 enum { OUTPUT_WEBP = 0, OUTPUT_GIF = 1 };
 
@@ -23,7 +30,7 @@ enum { OUTPUT_WEBP = 0, OUTPUT_GIF = 1 };
 #define UM_ENCODE_OUTPUT (WM_USER + 215)  // wParam filter index, lParam OUTPUT_WEBP or OUTPUT_GIF
 // Reports posted to the recording window
 #define UM_FRAME_CAPTURED (WM_USER + 220)   // lParam frames captured since the start
-#define UM_CAPTURE_STOPPED (WM_USER + 221)
+#define UM_CAPTURE_STOPPED (WM_USER + 221)  // lParam CAPTURE_STOPPED_BUDGET when it stopped by itself
 #define UM_ENCODE_PROGRESS (WM_USER + 222)  // lParam percent
 #define UM_ENCODE_DONE (WM_USER + 223)      // lParam 1 when the result was written
 
@@ -51,8 +58,11 @@ public:
     void SetCaptureRect(int left, int top, int right, int bottom, int nCursorMode);
     void ClearFrames();
 
-    // One screen capture appended to the store (worker thread). FALSE when no frame was added.
+    // One screen capture appended to the store (worker thread). FALSE when no frame was added;
+    // m_bBudgetReached is set then when another frame would not fit the memory budget.
     BOOL CaptureFrame();
+    // Bytes a w x h frame takes in the store.
+    static unsigned long long FrameStoreBytes(int w, int h);
     // Output settings, handed over by the user-interface thread before UM_ENCODE.
     void SetOutput(float fScale, LPCWSTR pszOutFile, int nOption, BYTE bWhiteBk);
     void SetImageWatermark(BYTE bOn, int nCorner, int nWidth, LPCWSTR pszFile);
@@ -85,6 +95,9 @@ public:
     // The text watermark onto a frame at the output size (rows bottom-up), as the text-watermark
     // dialog previews it; nothing when it is off or has no text.
     void DrawTextLogo(CxImage* pImage);
+    // Bytes an output road needs beyond the frame store at output scale fScale: the encoder's
+    // working canvases, and with compositing (always for a GIF) every output frame besides.
+    unsigned long long OutputNeedBytes(float fScale, int nRoad, BOOL bComposite) const;
     // UM_ENCODE_OUTPUT: filter nFilterIndex loaded, the frames composited and written to
     // m_szOutFile as an animated GIF (play for ever, error diffusion) or WebP; 1 when written.
     int RunOutputRoad(int nFilterIndex, int nRoad);
@@ -119,6 +132,9 @@ public:
     DWORD m_nThreadId;
     HWND m_hNotifyWnd;
     CxImage* m_pFilterTable;
+    // The memory budget when the recording started, and whether a capture reached it.
+    unsigned long long m_nRecordBudget;
+    BOOL m_bBudgetReached;
 
     // How the worker waits between frames; tests replace it to run without real waiting.
     void (*m_pfnSleep)(DWORD ms);

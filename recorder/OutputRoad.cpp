@@ -2,6 +2,7 @@
 // watermarks) and written as an animated GIF or WebP.
 #include "GifThread.h"
 #include "LogoPreview.h"
+#include "ximamemory.h"
 
 void CGifThread::DrawTextLogo(CxImage* pImage)
 {
@@ -46,4 +47,22 @@ int CGifThread::RunOutputRoad(int nFilterIndex, int nRoad)
     // The writers leave nothing the next run needs.
     ClearOutFrames();
     return ok;
+}
+
+unsigned long long CGifThread::OutputNeedBytes(float fScale, int nRoad, BOOL bComposite) const
+{
+    int w = 0, h = 0;
+    GetOutputSize(fScale, w, h);
+    unsigned long long n = 0;
+    for (INT_PTR i = 0; i < m_frames.GetSize(); i++)
+        if (m_frames[i]->image && m_frames[i]->image->GetFlags()) n++;
+    const unsigned long long canvas = (unsigned long long)w * h * 4;
+    // The encoder's canvases and one frame on its way (a full-size copy, then the output size).
+    unsigned long long need = canvas * OUTPUT_ENCODER_CANVASES +
+                              FrameStoreBytes(m_rcCapture.right - m_rcCapture.left, m_rcCapture.bottom - m_rcCapture.top);
+    // The compositor keeps every output frame; the GIF writer a palette picture of each and the
+    // file it assembles.
+    if (bComposite) need += n * FrameStoreBytes(w, h);
+    if (nRoad == OUTPUT_GIF) need += n * (unsigned long long)w * h * 2;
+    return need;
 }

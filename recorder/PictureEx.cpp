@@ -2,11 +2,10 @@
 #include "PictureEx.h"
 #include <string.h>
 #include "GifBlocks.h"
+#include "ximamemory.h"
 
 namespace {
 
-// Decoded pictures of one GIF may take at most this much memory (frame pixels, 4 bytes each).
-const unsigned long long kMaxDecodedBytes = 2ull << 30;
 // Largest GIF file read into memory.
 const ULONGLONG kMaxFileSize = CXIMAGE_MAX_FILE_SIZE;
 
@@ -25,9 +24,11 @@ IPicture* DecodePicture(HGLOBAL hGlobal, DWORD dwSize, BOOL bFreeOnRelease)
 CPictureEx::CPictureEx()
     : m_bkColor(0xFFFFFF), m_curFrame(0), m_dataSize(0), m_readPos(0), m_gctSize(0), m_isGif(FALSE),
       m_screenReady(FALSE), m_screenDC(NULL), m_screenBitmap(NULL), m_screenOldBitmap(NULL), m_saveDC(NULL),
-      m_saveBitmap(NULL), m_saveOldBitmap(NULL), m_picture(NULL), m_header(NULL), m_data(NULL), m_lsd(NULL)
+      m_saveBitmap(NULL), m_saveOldBitmap(NULL), m_picture(NULL), m_header(NULL), m_data(NULL), m_lsd(NULL),
+      m_nMemoryNeeded(0)
 {
     m_screenSize.cx = m_screenSize.cy = 0;
+    m_playSize.cx = m_playSize.cy = 0;
 }
 
 CPictureEx::~CPictureEx() { UnLoad(); }
@@ -93,6 +94,7 @@ BOOL CPictureEx::LoadFromResource(LPCTSTR pszResourceName, LPCTSTR pszResourceTy
 BOOL CPictureEx::LoadFromMemory(HGLOBAL hGlobal, DWORD dwSize)
 {
     UnLoad();
+    m_nMemoryNeeded = 0;
     if (!hGlobal) return FALSE;
     const BYTE* data = (const BYTE*)::GlobalLock(hGlobal);
     if (!data) return FALSE;
@@ -120,14 +122,18 @@ BOOL CPictureEx::LoadFromMemory(HGLOBAL hGlobal, DWORD dwSize)
     // A screen that cannot be made is refused before anything is allocated.
     if (!CxImage::IsSizeAllowed(gh.screenWidth, gh.screenHeight)) return fail();
 
+    // The decoded pictures (4 bytes a pixel) and the screen, counted before any is decoded.
+    const unsigned long long screenPixels = (unsigned long long)gh.screenWidth * gh.screenHeight;
     UINT count = 0;
-    unsigned long long decoded = 0;
+    unsigned long long need = (screenPixels < kMaxScreenPixels ? screenPixels : kMaxScreenPixels) * 4;
     ResetReadPos();
-    for (GifFrameSpan f; GifNextFrame(m_data, m_dataSize, m_readPos, &f); count++) {
-        decoded += (unsigned long long)f.width * f.height * 4 + sizeof(GIFFRAME) + 1024;
-        if (decoded > kMaxDecodedBytes) return fail();
-    }
+    for (GifFrameSpan f; GifNextFrame(m_data, m_dataSize, m_readPos, &f); count++)
+        need += (unsigned long long)f.width * f.height * 4 + sizeof(GIFFRAME) + 1024;
     if (count == 0) return fail();
+    if (!CxFitsMemoryBudget(need)) {
+        m_nMemoryNeeded = need;
+        return fail();
+    }
 
     if (count == 1) {
         ::GlobalUnlock(hGlobal);
@@ -152,7 +158,35 @@ BOOL CPictureEx::LoadFromMemory(HGLOBAL hGlobal, DWORD dwSize)
         m_header = m_data = m_lsd = NULL;
         if (m_frameList.GetSize() == 0) return FALSE;
     }
+    // A screen too large to make is made later, at the size the frames are taken at.
+    if (screenPixels > kMaxScreenPixels) return TRUE;
     return PrepareScreen(m_screenSize.cx, m_screenSize.cy);
+}
+
+BOOL CPictureEx::PrepareScaledScreen(int width, int height)
+{
+    if (m_screenReady) return TRUE;
+    if (m_frameList.GetSize() == 0 || width <= 0 || height <= 0) return FALSE;
+    if (!PrepareScreen(width, height)) return FALSE;
+    // Frames drawn smaller are averaged, not picked pixel by pixel.
+    ::SetStretchBltMode(m_screenDC, HALFTONE);
+    ::SetBrushOrgEx(m_screenDC, 0, 0, NULL);
+    return TRUE;
+}
+
+RECT CPictureEx::PlayRect(const SIZE& offset, const SIZE& size) const
+{
+    RECT rc = {offset.cx, offset.cy, offset.cx + size.cx, offset.cy + size.cy};
+    if (m_playSize.cx == m_screenSize.cx && m_playSize.cy == m_screenSize.cy) return rc;
+    // Both edges scaled the same way, so frames that meet on the logical screen meet here.
+    auto scale = [](LONG v, LONG to, LONG from) { return from > 0 ? (LONG)((long long)v * to / from) : v; };
+    rc.left = scale(rc.left, m_playSize.cx, m_screenSize.cx);
+    rc.right = scale(rc.right, m_playSize.cx, m_screenSize.cx);
+    rc.top = scale(rc.top, m_playSize.cy, m_screenSize.cy);
+    rc.bottom = scale(rc.bottom, m_playSize.cy, m_screenSize.cy);
+    if (rc.right <= rc.left) rc.right = rc.left + 1;
+    if (rc.bottom <= rc.top) rc.bottom = rc.top + 1;
+    return rc;
 }
 
 CPictureEx::BlockType CPictureEx::PeekBlockType() const
@@ -220,6 +254,8 @@ BOOL CPictureEx::PrepareScreen(int width, int height)
     }
     m_screenDC = hMem;
     m_screenBitmap = hBmp;
+    m_playSize.cx = width;
+    m_playSize.cy = height;
     m_screenOldBitmap = ::SelectObject(hMem, hBmp);
     m_bkColor = ::GetSysColor(COLOR_BTNFACE);
     RECT rc = {0, 0, width, height};
@@ -233,7 +269,7 @@ void CPictureEx::SetBkColor(COLORREF clr)
     if (!m_screenReady) return;
     m_bkColor = clr;
     HBRUSH hBrush = ::CreateSolidBrush(clr);
-    RECT rc = {0, 0, m_screenSize.cx, m_screenSize.cy};
+    RECT rc = {0, 0, m_playSize.cx, m_playSize.cy};
     ::FillRect(m_screenDC, &rc, hBrush);
     ::DeleteObject(hBrush);
 }

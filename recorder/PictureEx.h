@@ -40,6 +40,12 @@ public:
     BOOL PumpProgress(CProgressWnd* pProgress);
 
     SIZE GetSize() const { return m_screenSize; }
+    // Bytes a refused load would have needed (its decoded frames and screen); 0 when the last
+    // load was not refused for memory.
+    unsigned long long GetMemoryNeeded() const { return m_nMemoryNeeded; }
+    // A logical screen of more pixels than this is not made at its own size: it is played at
+    // the size the frames are taken at (ExtractFrames) or scaled down to this many pixels.
+    static const unsigned long long kMaxScreenPixels = 1ull << 24;
     BOOL IsGif() const { return m_isGif; }
     BOOL IsAnimatedGif() const { return m_isGif && m_frameList.GetSize() > 1; }
     UINT GetFrameCount() const { return IsAnimatedGif() ? (UINT)m_frameList.GetSize() : 0; }
@@ -65,6 +71,8 @@ public:
     const BYTE* m_data;
     const BYTE* m_lsd;
     CArray<GIFFRAME, const GIFFRAME&> m_frameList;
+    SIZE m_playSize;  // size of m_screenBitmap: the logical screen's, or smaller (see above)
+    unsigned long long m_nMemoryNeeded;
 
 protected:
     enum BlockType { BLOCK_UNKNOWN, BLOCK_APPEXT, BLOCK_COMMENT, BLOCK_CONTROLEXT, BLOCK_PLAINTEXT, BLOCK_IMAGE, BLOCK_TRAILER };
@@ -78,6 +86,11 @@ protected:
     // The next frame as a one-image GIF in a fixed global block; NULL when there are no more.
     HGLOBAL BuildFrameGif(UINT& nLength, UINT& nDelay, SIZE& size, SIZE& offset, UINT& nDisposal);
     BOOL PrepareScreen(int width, int height);
+    // The screen of a loaded GIF whose logical screen was too large to make at once, made at
+    // width x height (the logical screen's aspect). TRUE when a screen is ready.
+    BOOL PrepareScaledScreen(int width, int height);
+    // A logical rectangle on the screen as it is played (scaled when the screen is smaller).
+    RECT PlayRect(const SIZE& offset, const SIZE& size) const;
 
     // Plays the frames from m_curFrame on; take() receives the screen after each frame that
     // rendered and returns FALSE to stop the play there.

@@ -9,13 +9,13 @@ BOOL CPictureEx::PumpProgress(CProgressWnd* pProgress) { return ::PumpProgress(p
 
 void CPictureEx::DisposeFrame(const GIFFRAME& frame)
 {
+    const RECT rc = PlayRect(frame.offset, frame.size);
     if (frame.disposal == 2) {
-        RECT rc = {frame.offset.cx, frame.offset.cy, frame.offset.cx + frame.size.cx, frame.offset.cy + frame.size.cy};
         HBRUSH hBrush = ::CreateSolidBrush(m_bkColor);
         ::FillRect(m_screenDC, &rc, hBrush);
         ::DeleteObject(hBrush);
     } else if (frame.disposal == 3 && m_saveDC) {
-        ::BitBlt(m_screenDC, frame.offset.cx, frame.offset.cy, frame.size.cx, frame.size.cy, m_saveDC, 0, 0, SRCCOPY);
+        ::BitBlt(m_screenDC, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, m_saveDC, 0, 0, SRCCOPY);
         ::SelectObject(m_saveDC, m_saveOldBitmap);
         ::DeleteDC(m_saveDC);
         ::DeleteObject(m_saveBitmap);
@@ -35,13 +35,14 @@ template <class Take> void CPictureEx::Play(CProgressWnd* pProgress, Take take)
         const GIFFRAME& frame = m_frameList[m_curFrame];
         bool keepOn = true;
         if (frame.picture) {
+            const RECT rc = PlayRect(frame.offset, frame.size);
+            const int cx = rc.right - rc.left, cy = rc.bottom - rc.top;
             if (frame.disposal == 3 && !m_saveDC) {
                 m_saveDC = ::CreateCompatibleDC(m_screenDC);
-                m_saveBitmap = m_saveDC ? ::CreateCompatibleBitmap(m_screenDC, frame.size.cx, frame.size.cy) : NULL;
+                m_saveBitmap = m_saveDC ? ::CreateCompatibleBitmap(m_screenDC, cx, cy) : NULL;
                 if (m_saveBitmap) {
                     m_saveOldBitmap = ::SelectObject(m_saveDC, m_saveBitmap);
-                    ::BitBlt(m_saveDC, 0, 0, frame.size.cx, frame.size.cy, m_screenDC, frame.offset.cx,
-                             frame.offset.cy, SRCCOPY);
+                    ::BitBlt(m_saveDC, 0, 0, cx, cy, m_screenDC, rc.left, rc.top, SRCCOPY);
                 } else if (m_saveDC) {
                     ::DeleteDC(m_saveDC);
                     m_saveDC = NULL;
@@ -51,8 +52,7 @@ template <class Take> void CPictureEx::Play(CProgressWnd* pProgress, Take take)
             OLE_YSIZE_HIMETRIC hmHeight = 0;
             frame.picture->get_Width(&hmWidth);
             frame.picture->get_Height(&hmHeight);
-            HRESULT hr = frame.picture->Render(m_screenDC, frame.offset.cx, frame.offset.cy, frame.size.cx,
-                                               frame.size.cy, 0, hmHeight, hmWidth, -hmHeight, NULL);
+            HRESULT hr = frame.picture->Render(m_screenDC, rc.left, rc.top, cx, cy, 0, hmHeight, hmWidth, -hmHeight, NULL);
             if (SUCCEEDED(hr)) {
                 ::GdiFlush();
                 keepOn = take(frame);
@@ -93,7 +93,12 @@ void AppendFrame(CxFrameArray* out, CxImage* image, int delay)
 
 int CPictureEx::ExtractFrames(int width, int height, CxFrameArray* out, CProgressWnd* pProgress)
 {
-    if (!out || !m_screenReady || m_curFrame >= (UINT)m_frameList.GetSize()) return 0;
+    if (!out || m_curFrame >= (UINT)m_frameList.GetSize()) return 0;
+    // A screen too large to make at its own size is played at the size it is fitted to.
+    if (!m_screenReady) {
+        const FitPlacement p = FitInto((int)m_screenSize.cx, (int)m_screenSize.cy, width, height);
+        if (!PrepareScaledScreen(p.width, p.height)) return 0;
+    }
     CxImage* canvas = CreateBlackCanvas(width, height);
     if (!canvas) return 0;
     int added = 0;
@@ -113,9 +118,24 @@ int CPictureEx::ExtractFrames(int width, int height, CxFrameArray* out, CProgres
     return added;
 }
 
+// Width and height of a screen of at most CPictureEx::kMaxScreenPixels with the aspect of w x h.
+static SIZE ReducedScreen(LONG w, LONG h, unsigned long long maxPixels)
+{
+    SIZE s = {w, h};
+    while ((unsigned long long)s.cx * s.cy > maxPixels) {
+        s.cx = s.cx > 1 ? s.cx * 7 / 8 : 1;
+        s.cy = s.cy > 1 ? s.cy * 7 / 8 : 1;
+    }
+    return s;
+}
+
 int CPictureEx::ExtractFramesAsIs(CxFrameArray* out, CProgressWnd* pProgress)
 {
     if (!out) return 0;
+    if (!m_screenReady) {
+        const SIZE s = ReducedScreen(m_screenSize.cx, m_screenSize.cy, kMaxScreenPixels);
+        PrepareScaledScreen(s.cx, s.cy);
+    }
     int added = 0;
     Play(pProgress, [&](const GIFFRAME& frame) {
         CxImage* image = TakeScreen(m_screenBitmap);
@@ -130,6 +150,10 @@ int CPictureEx::ExtractFramesAsIs(CxFrameArray* out, CProgressWnd* pProgress)
 int CPictureEx::ExtractImages(CxImageArray* out, CProgressWnd* pProgress)
 {
     if (!out) return 0;
+    if (!m_screenReady) {
+        const SIZE s = ReducedScreen(m_screenSize.cx, m_screenSize.cy, kMaxScreenPixels);
+        PrepareScaledScreen(s.cx, s.cy);
+    }
     int added = 0;
     Play(pProgress, [&](const GIFFRAME&) {
         CxImage* image = TakeScreen(m_screenBitmap);

@@ -73,7 +73,8 @@ CTovrelDlg::CTovrelDlg(CWnd* pParent)
     : CDialog(IDD, pParent), m_bWin10(0), m_fDisplayScale(1.0f), m_rcCaptureArea(0, 0, 310, 250),
       m_bSizeLeft(0), m_bSizeRight(0), m_bSizeTop(0), m_bSizeTopLeft(0), m_bSizeTopRight(0), m_bBlink(0),
       m_pPreviewDlg(NULL), m_pGifPreviewDlg(NULL), m_pBottomDlg(NULL), m_pRightDlg(NULL), m_pLeftDlg(NULL), m_nState(0), m_nFrameCount(0),
-      m_nImportFault(IMPORT_OK), m_bGeneratePending(FALSE), m_nPendingRoad(OUTPUT_WEBP), m_nRoad(OUTPUT_WEBP), m_bImporting(FALSE)
+      m_nImportFault(IMPORT_OK), m_bGeneratePending(FALSE), m_nPendingRoad(OUTPUT_WEBP), m_nRoad(OUTPUT_WEBP), m_bImporting(FALSE),
+      m_nReadFault(0), m_nReadNeed(0)
 {
     m_hIcon = theApp.LoadIcon(IDR_MAINFRAME);
     theUIScale = 1.0f;
@@ -377,6 +378,11 @@ void CTovrelDlg::StartRecording()
 void CTovrelDlg::StopRecording()
 {
     m_gifThread.PostCommand(UM_CAPTURE_STOP);
+    ShowStartButton();
+}
+
+void CTovrelDlg::ShowStartButton()
+{
     m_btnStart.SetIcon(IDI_START, 0);
     CString s;
     s.LoadString(IDS_START);
@@ -425,6 +431,8 @@ void CTovrelDlg::ContinueGenerate()
 
 void CTovrelDlg::GenerateWebP()
 {
+    // Refused before anything changes: the frames and the last result stay.
+    if (!OutputFits(OUTPUT_WEBP)) return;
     if (!m_strResultFile.IsEmpty()) ::DeleteFileW(m_strResultFile);
     if (m_pPreviewDlg) m_pPreviewDlg->ShowWindow(SW_HIDE);
 
@@ -469,13 +477,24 @@ LRESULT CTovrelDlg::OnFrameCaptured(WPARAM, LPARAM lParam)
     return 0;
 }
 
-LRESULT CTovrelDlg::OnCaptureStopped(WPARAM, LPARAM)
+LRESULT CTovrelDlg::OnCaptureStopped(WPARAM, LPARAM lParam)
 {
+    // The capture thread stopped by itself when the frames reached the memory budget: as if
+    // Stop had been pressed, and the user is told why.
+    const BOOL bBudget = lParam == CAPTURE_STOPPED_BUDGET && m_nState == 1;
+    if (bBudget) ShowStartButton();
     m_nState = 2;
     m_bBlink = 0;
     RepaintPanels();
     // A new recording discards the captions of the previous one.
     EmptyCaptionList();
+    if (bBudget) {
+        CString format;
+        format.LoadString(IDS_RECORD_MEMORY_STOP);
+        WCHAR text[256];
+        ::wsprintfW(text, format, m_gifThread.GetFrameCount());
+        AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
+    }
     if (m_bGeneratePending) {
         m_bGeneratePending = FALSE;
         ContinueGenerate();

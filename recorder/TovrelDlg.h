@@ -73,6 +73,9 @@ public:
     // TRUE when the output would differ from the plain frames: a caption on an included frame,
     // a filter, or a watermark switched on.
     BOOL NeedsCompositing() const;
+    // TRUE when the road's output at the chosen output scale fits the memory budget; otherwise
+    // says what it needs and what is free.
+    BOOL OutputFits(int nRoad);
     // The application's main window as the recording window, or NULL (e.g. in a sub-process).
     static CTovrelDlg* GetRecordingWindow();
     // Its frame store, or NULL when there is no recording window.
@@ -92,7 +95,7 @@ public:
     BOOL ImportGifPictureEx(LPCTSTR pszPath);
     BOOL ImportStill(LPCTSTR pszPath);
     enum { IMPORT_OK, IMPORT_REFUSED, IMPORT_REPORTED };
-    int m_nImportFault;  // IMPORT_REPORTED: message 151 was shown
+    int m_nImportFault;  // IMPORT_REPORTED: a message was shown
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -129,6 +132,8 @@ protected:
     void SetTopmost(BOOL bTopmost);
     void StartRecording();
     void StopRecording();
+    // The start button and the z-order of a window that does not record.
+    void ShowStartButton();
     // Generate's command for a road: from a recording once it has stopped, then ContinueGenerate.
     void GenerateCommand(int nRoad);
     // Size dialog, then encoding; runs once the capture thread has confirmed a stop.
@@ -158,10 +163,15 @@ protected:
                          const std::function<void(long, CProgressWnd&, CxFrameArray&, int&, int&)>& read);
     // Message 151 for a broken file; the import counts as reported.
     void ReportBrokenFile();
+    // The message for a refused file by its CXLOAD_* fault: the memory it needs, not a picture,
+    // or 151 for a cut or damaged one.
+    void ReportImportFault(int nFault, unsigned long long nNeededBytes);
 
     BOOL m_bGeneratePending;  // Generate waits for the capture thread's stop report
     int m_nPendingRoad;       // the road Generate then takes
     int m_nRoad;              // the road of the running or last encode
     BOOL m_bImporting;
+    int m_nReadFault;                 // why a GIF's frames could not be read (CXLOAD_*)
+    unsigned long long m_nReadNeed;  // and, for memory, what they needed
     DECLARE_MESSAGE_MAP()
 };

@@ -9,6 +9,7 @@
 #include "PictureEx.h"
 #include "WebpReader.h"
 #include "WebpStream.h"
+#include "ximamemory.h"
 #include <new>
 
 namespace {
@@ -74,16 +75,30 @@ BOOL MakeFrameImage(CxImage& img)
     return img.IsValid();
 }
 
-// The check before a GIF import: the kit's frame count (more than 1) and the size; 0 for a file
-// refused as it is (not a GIF, one frame), -1 for one the kit cannot load.
-long ProbeGif(LPCTSTR pszPath, int* pWidth, int* pHeight)
+BOOL IsWebpFile(LPCTSTR pszPath)
+{
+    HANDLE h = ::CreateFileW(pszPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING, 0, NULL);
+    if (h == INVALID_HANDLE_VALUE) return FALSE;
+    BYTE head[12] = {0};
+    DWORD got = 0;
+    const BOOL read = ::ReadFile(h, head, sizeof(head), &got, NULL);
+    ::CloseHandle(h);
+    return read && got == sizeof(head) && memcmp(head, "RIFF", 4) == 0 && memcmp(head + 8, "WEBP", 4) == 0;
+}
+
+// The check before a GIF import, from the file's blocks alone (no frame is decoded): the frame
+// count (more than 1) and the size. 0 for a file refused as it is (not named GIF, one frame, a
+// still picture), -1 for one refused for *pFault (CXLOAD_*).
+long ProbeGif(LPCTSTR pszPath, int* pWidth, int* pHeight, int* pFault)
 {
     if (!HasExtension(pszPath, L"gif")) return 0;
-    const DWORD type = CxImage::GetTypeIdFromName(GetFileExtension(pszPath));
     CxImage probe;
-    probe.Load(pszPath, type);
-    if (!probe.IsValid()) return -1;
-    if (type != CXIMAGE_FORMAT_GIF || probe.GetNumFrames() <= 1) return 0;
+    probe.SetInfoOnly(true);
+    if (!probe.Load(pszPath, CXIMAGE_FORMAT_UNKNOWN)) {
+        *pFault = probe.GetLoadFault();
+        return -1;
+    }
+    if (probe.GetType() != CXIMAGE_FORMAT_GIF || probe.GetNumFrames() <= 1) return 0;
     *pWidth = (int)probe.GetWidth();
     *pHeight = (int)probe.GetHeight();
     return probe.GetNumFrames();
@@ -112,10 +127,13 @@ BOOL CopyBgraToImage(const BYTE* pBgra, UINT nWidth, UINT nHeight, CxImage* pIma
 
 BOOL CTovrelDlg::CanImport() const { return m_nState != 1 && m_nState != 3 && !m_bImporting; }
 
-void CTovrelDlg::ReportBrokenFile()
+void CTovrelDlg::ReportBrokenFile() { ReportImportFault(CXLOAD_DAMAGED, 0); }
+
+void CTovrelDlg::ReportImportFault(int nFault, unsigned long long nNeededBytes)
 {
     m_nImportFault = IMPORT_REPORTED;
-    AfxMessageBox(IDS_FILE_INCOMPLETE, MB_OK);
+    if (nFault == CXLOAD_NO_MEMORY) ShowMemoryMessage(IDS_NO_MEMORY_IMPORT, nNeededBytes);
+    else AfxMessageBox(nFault == CXLOAD_NOT_IMAGE ? IDS_NOT_A_PICTURE : IDS_FILE_INCOMPLETE, MB_OK);
 }
 
 void CTovrelDlg::CommitImport(CxFrameArray& staged, int w, int h)
@@ -147,14 +165,13 @@ BOOL CTovrelDlg::ImportWebp(LPCTSTR pszPath)
     m_bImporting = TRUE;
     CxFrameArray staged;
     BOOL bOk = FALSE;
+    CWebpFrameStream stream;
     {
         CProgressWnd reading;
         OpenProgress(reading, 1);
-        CWebpFrameStream stream;
         const UINT w = stream.Open(pszPath) ? stream.Width() : 0, h = stream.Height(), n = stream.FrameCount();
-        const uint64_t rowBytes = ((uint64_t)w * 3 + 3) & ~(uint64_t)3;
         PumpProgress(&reading);
-        if (w && rowBytes * h * n <= WEBP_MAX_FRAMES_BYTES && CxImage::IsSizeAllowed(w, h)) {
+        if (w && CxImage::IsSizeAllowed(w, h)) {
             CProgressWnd frames;
             OpenProgress(frames, (int)n + 1);
             PumpProgress(&frames);
@@ -179,7 +196,8 @@ BOOL CTovrelDlg::ImportWebp(LPCTSTR pszPath)
     m_bImporting = FALSE;
     if (!bOk) {
         FreeFrames(staged);
-        ReportBrokenFile();
+        const int fault = stream.Fault() == CXLOAD_OK ? CXLOAD_DAMAGED : stream.Fault();
+        ReportImportFault(fault, stream.NeededBytes());
     }
     return bOk;
 }
@@ -188,11 +206,27 @@ BOOL CTovrelDlg::ImportGifFrames(LPCTSTR pszPath, int nExtraSteps,
                                  const std::function<void(long, CProgressWnd&, CxFrameArray&, int&, int&)>& read)
 {
     m_nImportFault = IMPORT_REFUSED;
-    int w = 0, h = 0;
-    const long n = ProbeGif(pszPath, &w, &h);
-    if (n < 0) ReportBrokenFile();
+    int w = 0, h = 0, fault = CXLOAD_OK;
+    const long n = ProbeGif(pszPath, &w, &h, &fault);
+    if (n < 0) {
+        // An animated WebP named .gif is a picture, only not a GIF.
+        if (fault == CXLOAD_NOT_IMAGE && IsWebpFile(pszPath)) {
+            m_nImportFault = IMPORT_REPORTED;
+            AfxMessageBox(IDS_IMPORT_NOT_GIF, MB_OK);
+        } else {
+            ReportImportFault(fault, 0);
+        }
+    }
     if (n <= 0) return FALSE;
+    // Every frame at the file's screen size, with the reader's canvases, before any is decoded.
+    const uint64_t need = (uint64_t)(n + 4) * CGifThread::FrameStoreBytes(w, h);
+    if (!CxFitsMemoryBudget(need)) {
+        ReportImportFault(CXLOAD_NO_MEMORY, need);
+        return FALSE;
+    }
     m_bImporting = TRUE;
+    m_nReadFault = CXLOAD_DAMAGED;
+    m_nReadNeed = 0;
     CxFrameArray staged;
     {
         CProgressWnd progress;
@@ -204,7 +238,7 @@ BOOL CTovrelDlg::ImportGifFrames(LPCTSTR pszPath, int nExtraSteps,
     m_bImporting = FALSE;
     if (m_nImportFault != IMPORT_OK) {
         FreeFrames(staged);
-        ReportBrokenFile();
+        ReportImportFault(m_nReadFault, m_nReadNeed);
         return FALSE;
     }
     return TRUE;
@@ -212,25 +246,27 @@ BOOL CTovrelDlg::ImportGifFrames(LPCTSTR pszPath, int nExtraSteps,
 
 BOOL CTovrelDlg::ImportGif(LPCTSTR pszPath)
 {
-    return ImportGifFrames(pszPath, 1, [pszPath](long n, CProgressWnd& progress, CxFrameArray& staged, int& w, int& h) {
+    return ImportGifFrames(pszPath, 1, [this, pszPath](long n, CProgressWnd& progress, CxFrameArray& staged, int& w, int& h) {
         CxImage all;
         all.SetRetreiveAllFrames(true);
         all.SetFrame(n - 1);
-        all.Load(pszPath, CXIMAGE_FORMAT_GIF);
+        if (!all.Load(pszPath, CXIMAGE_FORMAT_GIF) && all.GetLoadFault() == CXLOAD_NO_MEMORY) {
+            m_nReadFault = CXLOAD_NO_MEMORY;
+            m_nReadNeed = all.GetMemoryNeeded();
+        }
         w = (int)all.GetWidth();
         h = (int)all.GetHeight();
-        // Every frame the kit gives, up to the first it cannot.
+        // Every frame the kit gives, up to the first it cannot; each is taken over, not copied.
         for (long i = 0; i < n && all.IsValid(); i++) {
-            CxImage* pKitFrame = all.GetFrame(i);
+            const CxImage* pKitFrame = all.GetFrame(i);
             if (!pKitFrame) break;
-            CxImage* img = new (std::nothrow) CxImage;
-            if (!img) break;
-            img->Copy(*pKitFrame, true, true, true);
+            const int delay = ImportDelay((int)pKitFrame->GetFrameDelay());
+            CxImage* img = all.DetachFrame(i);
             if (!img->IsValid() || !MakeFrameImage(*img)) {
                 delete img;
                 break;
             }
-            if (!StageFrame(staged, img, ImportDelay((int)pKitFrame->GetFrameDelay()))) break;
+            if (!StageFrame(staged, img, delay)) break;
             PumpProgress(&progress);
         }
     });
@@ -254,10 +290,13 @@ BOOL CTovrelDlg::ImportStill(LPCTSTR pszPath)
     if (!pszPath) return FALSE;
     CxImage* img = new (std::nothrow) CxImage;
     if (!img) return FALSE;
-    img->Load(pszPath, CxImage::GetTypeIdFromName(GetFileExtension(pszPath)));
+    // Read by what the file holds: a PNG named .jpg is still a PNG.
+    img->Load(pszPath, CXIMAGE_FORMAT_UNKNOWN);
     if (!img->IsValid() || !MakeFrameImage(*img)) {
+        const int fault = img->GetLoadFault() == CXLOAD_OK ? CXLOAD_DAMAGED : img->GetLoadFault();
+        const uint64_t need = img->GetMemoryNeeded();
         delete img;
-        ReportBrokenFile();
+        ReportImportFault(fault, need);
         return FALSE;
     }
     const int w = (int)img->GetWidth(), h = (int)img->GetHeight();

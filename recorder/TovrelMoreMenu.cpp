@@ -204,10 +204,18 @@ void CTovrelDlg::ImportGifFromClipboard()
         // Closed before the import: the editor that follows may run for long.
         ::CloseClipboard();
     }
-    BOOL bEdited = FALSE;
     m_nImportFault = IMPORT_REFUSED;
-    if (bNamed) bEdited = FinishImport(ImportGif(name));
-    if (!bEdited && m_nImportFault != IMPORT_REPORTED) ReportBrokenFile();
+    if (!bNamed) {
+        // Text or a picture copied from a program: there is no file to read.
+        m_nImportFault = IMPORT_REPORTED;
+        AfxMessageBox(IDS_CLIPBOARD_NO_FILE, MB_OK);
+        return;
+    }
+    if (!FinishImport(ImportGif(name)) && m_nImportFault != IMPORT_REPORTED) {
+        // A file the GIF importer takes as it is (one frame, another kind of picture).
+        m_nImportFault = IMPORT_REPORTED;
+        AfxMessageBox(IDS_IMPORT_NOT_GIF, MB_OK);
+    }
 }
 
 void CTovrelDlg::OnOpenWebp()

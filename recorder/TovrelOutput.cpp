@@ -4,6 +4,8 @@
 #include "TovrelApp.h"
 #include "Caption.h"
 #include "PreviewDlg.h"
+#include "TovrelUtil.h"
+#include "ximamemory.h"
 
 BOOL CTovrelDlg::NeedsCompositing() const
 {
@@ -42,9 +44,19 @@ BOOL CTovrelDlg::StartOutput(LPCWSTR pszPath, int nRoad)
     return TRUE;
 }
 
+BOOL CTovrelDlg::OutputFits(int nRoad)
+{
+    const BOOL bComposite = nRoad == OUTPUT_GIF || NeedsCompositing();
+    const unsigned long long need = m_gifThread.OutputNeedBytes(theApp.m_fOutputScale, nRoad, bComposite);
+    if (CxFitsMemoryBudget(need)) return TRUE;
+    ShowMemoryMessage(IDS_NO_MEMORY_GENERATE, need);
+    return FALSE;
+}
+
 void CTovrelDlg::GenerateGif()
 {
     if (!m_pGifPreviewDlg || !m_pGifPreviewDlg->m_hWnd) return;
+    if (!OutputFits(OUTPUT_GIF)) return;
     // The shown GIF is given up for the new one.
     m_pGifPreviewDlg->ShowWindow(SW_HIDE);
     m_pGifPreviewDlg->NewTempName();

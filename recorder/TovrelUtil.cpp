@@ -1,4 +1,5 @@
 #include "TovrelUtil.h"
+#include "ximamemory.h"
 #include <math.h>
 
 LPCWSTR GetFileExtension(LPCWSTR fileName)
@@ -141,4 +142,13 @@ void SetWindowTopmost(HWND hWnd, BOOL bTopmost)
         ::SetWindowPos(owned.list[i], after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         ::SetWindowLongPtrW(owned.list[i], GWLP_HWNDPARENT, (LONG_PTR)hWnd);
     }
+}
+
+void ShowMemoryMessage(UINT nID, unsigned long long nNeededBytes)
+{
+    CString format;
+    format.LoadString(nID);
+    WCHAR text[512];
+    ::wsprintfW(text, format, CxMegabytes(nNeededBytes), CxMegabytes(CxMemoryBudget()));
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }

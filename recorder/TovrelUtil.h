@@ -28,3 +28,6 @@ CRect GetPrimaryScreenRect();
 // Puts a top-level window into the topmost band (or out of it) together with the windows it
 // owns. Wine leaves a window that owns other windows out of the band when it is asked alone.
 void SetWindowTopmost(HWND hWnd, BOOL bTopmost);
+// Shows string nID, whose two %u name the megabytes needed and the megabytes the memory budget
+// has now (ximamemory.h).
+void ShowMemoryMessage(UINT nID, unsigned long long nNeededBytes);

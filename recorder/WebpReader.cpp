@@ -1,4 +1,5 @@
 #include "WebpReader.h"
+#include "ximamemory.h"
 #include <math.h>
 #include <limits.h>
 #include <string.h>
@@ -68,25 +69,28 @@ void FreeWebpAnimationBlock(WEBPANIM* anim)
     anim->raw_mem = NULL;
 }
 
+uint64_t WebpDecodeNeed(uint32_t width, uint32_t height, uint32_t count, uint64_t frameBytes)
+{
+    if (width == 0 || height == 0 || width > 16384 || height > 16384) return UINT64_MAX;
+    const uint64_t canvas = (uint64_t)width * height * 4;
+    if (frameBytes > (1ull << 40)) return UINT64_MAX;
+    return canvas * WEBP_DECODER_CANVASES + (uint64_t)count * (frameBytes + WEBP_FRAME_OVERHEAD_BYTES);
+}
+
 int WebpDecodeFitsBudget(uint32_t width, uint32_t height, uint32_t count)
 {
-    if (width == 0 || height == 0 || count == 0) return 0;
-    const uint64_t pixels = (uint64_t)width * height;  // fits: both below 2^32
-    if (pixels > WEBP_MAX_FRAMES_BYTES / 4) return 0;
-    const uint64_t canvas = pixels * 4;
-    const uint64_t decoder = canvas * WEBP_DECODER_CANVASES;
-    if (decoder >= WEBP_MAX_FRAMES_BYTES) return 0;
-    return (uint64_t)count <= (WEBP_MAX_FRAMES_BYTES - decoder) / (canvas + WEBP_FRAME_OVERHEAD_BYTES);
+    if (count == 0) return 0;
+    const uint64_t need = WebpDecodeNeed(width, height, count, (uint64_t)width * 4 * height);
+    return need != UINT64_MAX && CxFitsMemoryBudget(need) ? 1 : 0;
 }
 
 int AllocWebpFrames(WEBPANIM* anim, uint32_t count)
 {
     if (!anim || anim->canvas_width == 0 || anim->canvas_height == 0 || count == 0) return 0;
     // Refused before anything is allocated: a small file may announce a huge canvas or many frames.
-    if ((uint64_t)anim->canvas_width * anim->canvas_height > WEBP_MAX_FRAMES_BYTES / 4) return 0;
+    if (!WebpDecodeFitsBudget(anim->canvas_width, anim->canvas_height, count)) return 0;
     const uint64_t pixelSize = (uint64_t)anim->canvas_width * 4 * anim->canvas_height;
     const uint64_t arraySize = (uint64_t)count * sizeof(WEBPANIMFRAME);
-    if (pixelSize > WEBP_MAX_FRAMES_BYTES / count) return 0;
     if (!FitsInSizeT(pixelSize) || !FitsInSizeT(arraySize)) return 0;
     WEBPANIMFRAME* frames = (WEBPANIMFRAME*)WebPMalloc((size_t)arraySize);
     if (!frames) return 0;

@@ -22,17 +22,18 @@ struct WEBPANIM {
     void* raw_mem;  // one block for all pixels; this reader keeps it NULL
 };
 
-// Most memory the frames of one animation may take together; larger files are refused
-// before anything of that size is allocated.
-const uint64_t WEBP_MAX_FRAMES_BYTES = 1ull << 30;
-// Canvas-sized buffers libwebp's animation decoder holds besides the frames it hands out.
-const uint64_t WEBP_DECODER_CANVASES = 2;
+// Canvas-sized buffers libwebp's animation decoder holds besides the frames it hands out: its
+// composed canvas, the disposed previous one and the frame being decoded.
+const uint64_t WEBP_DECODER_CANVASES = 3;
 // What each frame costs beyond its pixels once imported (records, the frame store's image, the
 // strip's slide), and what bounds the frame count of a file with tiny frames.
 const uint64_t WEBP_FRAME_OVERHEAD_BYTES = 64 * 1024;
 
-// 1 when decoding count frames of a w x h canvas stays within WEBP_MAX_FRAMES_BYTES, counting
-// the decoder's own canvases.
+// Bytes that decoding count frames of a width x height canvas takes when each frame is kept as
+// frameBytes: the decoder's canvases and the frames with their overhead. UINT64_MAX for a size
+// that cannot be held at all.
+uint64_t WebpDecodeNeed(uint32_t width, uint32_t height, uint32_t count, uint64_t frameBytes);
+// 1 when decoding count BGRA frames of a w x h canvas fits the memory budget (ximamemory.h).
 int WebpDecodeFitsBudget(uint32_t width, uint32_t height, uint32_t count);
 
 // 1 when the file was read and decoded; 0 leaves *anim empty (all zero).

@@ -1,8 +1,10 @@
 #include "WebpStream.h"
 #include "WebpReader.h"
+#include "ximadef.h"
+#include "ximamemory.h"
 #include <string.h>
 
-CWebpFrameStream::CWebpFrameStream() : m_pDecoder(NULL), m_nPrevTimestamp(0)
+CWebpFrameStream::CWebpFrameStream() : m_pDecoder(NULL), m_nPrevTimestamp(0), m_nFault(CXLOAD_OK), m_nNeeded(0)
 {
     WebPDataInit(&m_data);
     memset(&m_info, 0, sizeof(m_info));
@@ -22,11 +24,29 @@ void CWebpFrameStream::Close()
 BOOL CWebpFrameStream::Open(LPCWSTR pszPath)
 {
     Close();
+    m_nNeeded = 0;
+    m_nFault = CXLOAD_UNREADABLE;
     if (!ReadWholeFile(pszPath, &m_data.bytes, &m_data.size)) return FALSE;
-    // The decoder allocates its canvases as soon as it is made: check their size first.
-    int w = 0, h = 0;
-    if (!IsWebpData(&m_data) || !WebPGetInfo(m_data.bytes, m_data.size, &w, &h) || w <= 0 || h <= 0 ||
-        (uint64_t)w * 4 * (uint64_t)h > WEBP_MAX_FRAMES_BYTES) {
+    m_nFault = CXLOAD_NOT_IMAGE;
+    if (!IsWebpData(&m_data)) {
+        Close();
+        return FALSE;
+    }
+    // The decoder allocates its canvases as soon as it is made: the canvas and the frame count
+    // come from the demuxer first, which holds no pixels.
+    m_nFault = CXLOAD_DAMAGED;
+    WebPDemuxer* demux = WebPDemux(&m_data);
+    const uint32_t w = demux ? WebPDemuxGetI(demux, WEBP_FF_CANVAS_WIDTH) : 0;
+    const uint32_t h = demux ? WebPDemuxGetI(demux, WEBP_FF_CANVAS_HEIGHT) : 0;
+    const uint32_t n = demux ? WebPDemuxGetI(demux, WEBP_FF_FRAME_COUNT) : 0;
+    if (demux) WebPDemuxDelete(demux);
+    if (w == 0 || h == 0 || n == 0) {
+        Close();
+        return FALSE;
+    }
+    m_nNeeded = WebpDecodeNeed(w, h, n, (((uint64_t)w * 3 + 3) & ~(uint64_t)3) * h);
+    if (m_nNeeded > CxMemoryBudget()) {
+        m_nFault = CXLOAD_NO_MEMORY;
         Close();
         return FALSE;
     }
@@ -40,6 +60,7 @@ BOOL CWebpFrameStream::Open(LPCWSTR pszPath)
         Close();
         return FALSE;
     }
+    m_nFault = CXLOAD_OK;
     return TRUE;
 }
 

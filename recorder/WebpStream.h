@@ -10,9 +10,12 @@ public:
     CWebpFrameStream();
     ~CWebpFrameStream();
 
-    // Reads the file and starts the decoder; FALSE when it cannot be read, is not WebP or its
-    // canvas is too large (the same limit as ReadWebpAnimation).
+    // Reads the file and starts the decoder, once decoding it and keeping every frame as a
+    // 24-bit image is known to fit the memory budget. FALSE when it cannot be read, is not WebP
+    // or does not fit; Fault() tells which (CXLOAD_*), NeededBytes() what it would take.
     BOOL Open(LPCWSTR pszPath);
+    int Fault() const { return m_nFault; }
+    uint64_t NeededBytes() const { return m_nNeeded; }
     void Close();
     UINT Width() const { return m_info.canvas_width; }
     UINT Height() const { return m_info.canvas_height; }
@@ -26,4 +29,6 @@ private:
     WebPAnimDecoder* m_pDecoder;
     WebPAnimInfo m_info;
     int m_nPrevTimestamp;
+    int m_nFault;
+    uint64_t m_nNeeded;
 };

@@ -56,3 +56,6 @@
 // A file chosen in an import dialog that the importer does not take.
 #define IDS_IMPORT_NOT_GIF 930
 #define IDS_IMPORT_NOT_WEBP 931
+#define IDS_NO_MEMORY_IMPORT 950
+#define IDS_NOT_A_PICTURE 951
+#define IDS_CLIPBOARD_NO_FILE 952

@@ -16,8 +16,16 @@ enum ENUM_CXIMAGE_FORMATS {
 const DWORD CXIMAGE_MAX_DIMENSION = 32767;
 // Largest number of pixels (width * height) an image may have.
 const DWORD CXIMAGE_MAX_PIXELS = 1u << 28;
-// Most memory the frames of one all-frames GIF load may take together.
-const uint64_t CXIMAGE_MAX_FRAMES_BYTES = 1ull << 30;
+// Why a Load or Decode failed (CxImage::GetLoadFault).
+enum ENUM_CXIMAGE_LOAD_FAULTS {
+    CXLOAD_OK = 0,
+    CXLOAD_UNREADABLE = 1,  // the file cannot be opened or read (or is empty)
+    CXLOAD_NOT_IMAGE = 2,   // its bytes are no format the kit knows
+    CXLOAD_DAMAGED = 3,     // a known format, but cut or corrupt
+    CXLOAD_NO_MEMORY = 4    // it would need more memory than the budget (GetMemoryNeeded)
+};
+// Allocations from this size on are checked against the memory budget by Create and Copy.
+const uint64_t CXIMAGE_BUDGET_CHECK_BYTES = 16ull << 20;
 // Largest file Load reads into memory.
 const DWORD CXIMAGE_MAX_FILE_SIZE = 1u << 30;
 // Quality a JPEG is written with unless SetJpegQuality says otherwise.

@@ -117,6 +117,8 @@ public:
     long GetFrame() const { return info.nFrame; }
     // Frame n (0-based) of an all-frames load, owned by this image; NULL when there is none.
     CxImage* GetFrame(long nFrame) const;
+    // Frame n handed over to the caller (who deletes it); GetFrame(n) is NULL afterwards.
+    CxImage* DetachFrame(long nFrame);
     long GetNumFrames() const { return info.nNumFrames; }
     // Display time of this frame in hundredths of a second, as the file gives it.
     DWORD GetFrameDelay() const { return info.dwFrameDelay; }
@@ -156,6 +158,18 @@ public:
     // white text on an opaque black box.
     static void InitTextInfo(CXTEXTINFO* txt);
 
+    // Why the last Load or Decode failed (CXLOAD_*); for CXLOAD_NO_MEMORY the bytes the picture
+    // needed. A decoder checks what it will allocate, its own buffers included, before it does.
+    int GetLoadFault() const { return info.nLoadFault; }
+    uint64_t GetMemoryNeeded() const { return info.ullMemoryNeeded; }
+    // true when bytes fit the memory budget (ximamemory.h); otherwise the refusal is recorded
+    // (error text, CXLOAD_NO_MEMORY, the need).
+    bool CheckMemory(uint64_t bytes);
+    // Info-only loads: a GIF load then gives only the size and the frame count (GetWidth,
+    // GetHeight, GetNumFrames) and no pixels, so the image stays invalid.
+    void SetInfoOnly(bool flag) { info.bInfoOnly = flag; }
+    bool GetInfoOnly() const { return info.bInfoOnly; }
+
     // Text for GetLastError (printf-style).
     void SetError(const char* fmt, ...);
     static bool IsSizeAllowed(DWORD width, DWORD height);
@@ -174,6 +188,9 @@ protected:
         long nNumFrames;      // frames the last GIF load found
         bool bGetAllFrames;   // a GIF load keeps every frame
         DWORD dwFrameDelay;   // hundredths of a second
+        int nLoadFault;       // CXLOAD_* of the last load
+        uint64_t ullMemoryNeeded;
+        bool bInfoOnly;       // loads read the size and frame count only
     };
 
     void Startup(DWORD imagetype);

@@ -220,8 +220,13 @@ bool DecodeBmp(CxImage& img, const BYTE* p, DWORD n)
     const BYTE* bits = p + offbits;
     size_t avail = n - offbits;
 
+    // The picture, and for RLE the unpacked indices.
+    const bool packed = bi.compression == kBiRle8 || bi.compression == kBiRle4;
+    if (!img.CheckMemory((((uint64_t)bi.width * 3 + 3) & ~(uint64_t)3) * bi.height +
+                         (packed ? (uint64_t)bi.width * bi.height : 0)))
+        return false;
     std::vector<BYTE> rle;
-    if (bi.compression == kBiRle8 || bi.compression == kBiRle4) {
+    if (packed) {
         if (!DecodeRle(bi, bits, avail, rle)) {
             img.SetError("truncated or corrupt BMP RLE data");
             return false;

@@ -139,6 +139,7 @@ bool CxImage::Load(const TCHAR* filename, DWORD imagetype)
     const char* why = "";
     if (!ReadWholeFile(filename, &data, &size, &why)) {
         SetError("%s", why);
+        info.nLoadFault = CXLOAD_UNREADABLE;
         return false;
     }
     bool ok = Decode(data, size, imagetype);
@@ -151,11 +152,15 @@ bool CxImage::Decode(BYTE* buffer, DWORD size, DWORD imagetype)
     Destroy();
     info.szLastError[0] = 0;
     info.nNumFrames = 0;
+    info.nLoadFault = CXLOAD_OK;
+    info.ullMemoryNeeded = 0;
     if (!buffer || size == 0) {
         SetError("empty data");
+        info.nLoadFault = CXLOAD_UNREADABLE;
         return false;
     }
-    DWORD type = imagetype == CXIMAGE_FORMAT_UNKNOWN ? DetectImageType(buffer, size) : imagetype;
+    const DWORD detected = DetectImageType(buffer, size);
+    DWORD type = imagetype == CXIMAGE_FORMAT_UNKNOWN ? detected : imagetype;
     bool ok = false;
     try {
         switch (type) {
@@ -165,6 +170,7 @@ bool CxImage::Decode(BYTE* buffer, DWORD size, DWORD imagetype)
         case CXIMAGE_FORMAT_GIF: ok = DecodeGif(*this, buffer, size); break;
         default:
             SetError(imagetype ? "unsupported image type" : "unknown image format");
+            info.nLoadFault = CXLOAD_NOT_IMAGE;
             return false;
         }
     } catch (const std::bad_alloc&) {
@@ -173,7 +179,13 @@ bool CxImage::Decode(BYTE* buffer, DWORD size, DWORD imagetype)
     if (!ok) {
         Destroy();
         if (!info.szLastError[0]) SetError("cannot decode the image");
+        // Bytes of another format than the one asked for are not a damaged file of that one.
+        if (info.nLoadFault == CXLOAD_OK) info.nLoadFault = detected == type ? CXLOAD_DAMAGED : CXLOAD_NOT_IMAGE;
         return false;
+    }
+    if (info.bInfoOnly && !pDib) {
+        info.dwType = type;
+        return true;
     }
     info.dwType = type;
     info.dwFlags = 0;

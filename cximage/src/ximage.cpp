@@ -1,5 +1,6 @@
 // CxImage core: the DIB block, copying, pixel access and settings.
 #include "ximage.h"
+#include "ximamemory.h"
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -68,6 +69,7 @@ void* CxImage::Create(DWORD width, DWORD height, DWORD bpp, DWORD imagetype)
     DWORD ncolors = bpp == 8 ? 256 : 0;
     size_t bits = (size_t)effwidth * height;
     size_t total = sizeof(BITMAPINFOHEADER) + ncolors * sizeof(RGBQUAD) + bits;
+    if (total >= CXIMAGE_BUDGET_CHECK_BYTES && !CheckMemory(total)) return NULL;
     BYTE* p = (BYTE*)calloc(1, total);
     if (!p) {
         SetError("out of memory");
@@ -115,6 +117,7 @@ void CxImage::Copy(const CxImage& src, bool copypixels, bool copyselection, bool
     info.dwEffWidth = 0;
     if (!src.IsValid()) return;
     size_t total = (size_t)src.GetSize();
+    if (total >= CXIMAGE_BUDGET_CHECK_BYTES && !CheckMemory(total)) return;
     BYTE* p = (BYTE*)malloc(total);
     if (!p) {
         SetError("out of memory");
@@ -299,6 +302,16 @@ void CxImage::SetJpegQuality(BYTE q)
     if (q < 1) q = 1;
     if (q > 100) q = 100;
     info.nJpegQuality = q;
+}
+
+bool CxImage::CheckMemory(uint64_t bytes)
+{
+    const uint64_t budget = CxMemoryBudget();
+    if (bytes <= budget) return true;
+    info.nLoadFault = CXLOAD_NO_MEMORY;
+    info.ullMemoryNeeded = bytes;
+    SetError("not enough memory: needs %u MB, %u MB free", CxMegabytes(bytes), CxMegabytes(budget));
+    return false;
 }
 
 void CxImage::SetError(const char* fmt, ...)

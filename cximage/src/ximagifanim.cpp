@@ -2,6 +2,7 @@
 // taken as the frame, then the image's disposal (keep, restore to background, restore previous)
 // prepares the screen for the next one.
 #include "ximacodec.h"
+#include "ximamemory.h"
 #include <gif_lib.h>
 #include <new>
 #include <string.h>
@@ -93,9 +94,61 @@ bool DrawImage(GifFileType* gf, CxImage& canvas, const ColorMapObject* map, int 
 
 }  // namespace
 
+// Size of the canvas a GIF is read onto: its logical screen, grown to hold the first image.
+static void CanvasSize(const GifFileType* gf, const GifImageDesc& d, uint64_t& cw, uint64_t& ch)
+{
+    cw = (uint64_t)d.Left + d.Width;
+    ch = (uint64_t)d.Top + d.Height;
+    if (gf->SWidth > 0 && (uint64_t)gf->SWidth > cw) cw = (uint64_t)gf->SWidth;
+    if (gf->SHeight > 0 && (uint64_t)gf->SHeight > ch) ch = (uint64_t)gf->SHeight;
+}
+
+// The size and frame count alone: every image's data is skipped, nothing is allocated.
+static bool ReadGifInfo(GifFileType* gf, CxImage& img, long& count, uint64_t& cw, uint64_t& ch)
+{
+    count = 0;
+    for (;;) {
+        GifRecordType type;
+        if (DGifGetRecordType(gf, &type) == GIF_ERROR || type == TERMINATE_RECORD_TYPE) break;
+        if (type == EXTENSION_RECORD_TYPE) {
+            int code = 0;
+            GifByteType* ext = NULL;
+            if (DGifGetExtension(gf, &code, &ext) == GIF_ERROR || !SkipExtension(gf, ext)) break;
+            continue;
+        }
+        if (type != IMAGE_DESC_RECORD_TYPE) continue;
+        if (DGifGetImageDesc(gf) == GIF_ERROR) break;
+        const GifImageDesc& d = gf->Image;
+        if (d.Left < 0 || d.Top < 0 || d.Width <= 0 || d.Height <= 0) break;
+        if (count == 0) CanvasSize(gf, d, cw, ch);
+        if (!SkipImageData(gf)) break;
+        count++;
+    }
+    if (count == 0) {
+        img.SetError("GIF holds no image");
+        return false;
+    }
+    if (cw > CXIMAGE_MAX_DIMENSION || ch > CXIMAGE_MAX_DIMENSION || !CxImage::IsSizeAllowed((DWORD)cw, (DWORD)ch)) {
+        img.SetError("GIF image too large (%ux%u)", (unsigned)cw, (unsigned)ch);
+        return false;
+    }
+    return true;
+}
+
 bool ReadGifFrames(GifFileType* gf, CxImage& img)
 {
+    if (img.GetInfoOnly()) {
+        long count = 0;
+        uint64_t cw = 0, ch = 0;
+        if (!ReadGifInfo(gf, img, count, cw, ch)) return false;
+        img.head.biWidth = (LONG)cw;
+        img.head.biHeight = (LONG)ch;
+        img.info.nNumFrames = count;
+        return true;
+    }
     const bool all = img.GetRetreiveAllFrames();
+    // What this load may allocate, taken once: the frames already made are part of it.
+    const uint64_t budget = CxMemoryBudget();
     const long wanted = img.GetFrame() < 0 ? 0 : img.GetFrame();
     std::vector<CxImage*> frames;  // all-frames load: every composed frame
     CxImage canvas, previous, chosen;
@@ -137,11 +190,18 @@ bool ReadGifFrames(GifFileType* gf, CxImage& img)
             continue;
         }
         if (!canvas.IsValid()) {
-            uint64_t cw = (uint64_t)d.Left + d.Width, ch = (uint64_t)d.Top + d.Height;
-            if (gf->SWidth > 0 && (uint64_t)gf->SWidth > cw) cw = (uint64_t)gf->SWidth;
-            if (gf->SHeight > 0 && (uint64_t)gf->SHeight > ch) ch = (uint64_t)gf->SHeight;
+            uint64_t cw = 0, ch = 0;
+            CanvasSize(gf, d, cw, ch);
             if (cw > CXIMAGE_MAX_DIMENSION || ch > CXIMAGE_MAX_DIMENSION || !CxImage::IsSizeAllowed((DWORD)cw, (DWORD)ch)) {
                 img.SetError("GIF image too large (%ux%u)", (unsigned)cw, (unsigned)ch);
+                failed = true;
+                break;
+            }
+            // The canvas, a copy for disposal "previous", the frame taken and the result: four
+            // canvases before the first frame is drawn.
+            const uint64_t canvasBytes = ((cw * 3 + 3) & ~(uint64_t)3) * ch + sizeof(BITMAPINFOHEADER);
+            if (canvasBytes * 4 > budget) {
+                img.CheckMemory(canvasBytes * 4);
                 failed = true;
                 break;
             }
@@ -163,8 +223,8 @@ bool ReadGifFrames(GifFileType* gf, CxImage& img)
             why = "GIF has no colour table";
             break;
         }
-        if (all && (uint64_t)(frames.size() + 2) * canvas.GetSize() > CXIMAGE_MAX_FRAMES_BYTES) {
-            img.SetError("GIF frames too large together");
+        if (all && (uint64_t)(frames.size() + 4) * canvas.GetSize() > budget) {
+            img.CheckMemory((uint64_t)(frames.size() + 4) * canvas.GetSize());
             failed = true;
             break;
         }
@@ -242,6 +302,13 @@ CxImage* CxImage::GetFrame(long nFrame) const
 {
     if (!ppFrames || nFrame < 0 || nFrame >= nFrames) return NULL;
     return ppFrames[nFrame];
+}
+
+CxImage* CxImage::DetachFrame(long nFrame)
+{
+    CxImage* f = GetFrame(nFrame);
+    if (f) ppFrames[nFrame] = NULL;
+    return f;
 }
 
 void CxImage::DestroyFrames()

@@ -1,6 +1,7 @@
 // JPEG codec through libjpeg. Errors longjmp back into the *Run functions, which own
 // nothing: their callers destroy the codec state. Data ending early is an error.
 #include "ximacodec.h"
+#include "ximamemory.h"
 #include <new>
 #include <setjmp.h>
 #include <stdio.h>
@@ -100,6 +101,20 @@ bool JpegReadRun(jpeg_decompress_struct* cinfo, JpegErr* err, jpeg_source_mgr* s
         return false;
     }
     bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
+    // The picture, and for a progressive file libjpeg's coefficients of the whole image, which it
+    // holds until the last scan.
+    uint64_t need = (((uint64_t)cinfo->image_width * 3 + 3) & ~(uint64_t)3) * cinfo->image_height;
+    if (cmyk) need += (uint64_t)cinfo->image_width * 4;
+    if (jpeg_has_multiple_scans(cinfo) || cinfo->buffered_image)
+        for (int c = 0; c < cinfo->num_components; c++)
+            need += (uint64_t)cinfo->comp_info[c].width_in_blocks * cinfo->comp_info[c].height_in_blocks *
+                    DCTSIZE2 * sizeof(JCOEF);
+    if (!img.CheckMemory(need)) {
+        lstrcpynA(err->msg, img.GetLastError(), (int)sizeof(err->msg));
+        return false;
+    }
+    // And no more than that: libjpeg fails rather than take what it was not counted for.
+    cinfo->mem->max_memory_to_use = (long)(need + (64u << 20));
     cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
     jpeg_start_decompress(cinfo);
     DWORD w = cinfo->output_width, h = cinfo->output_height;

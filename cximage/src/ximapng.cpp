@@ -76,6 +76,13 @@ bool PngReadRun(png_structp png, png_infop info, CxImage& img, PngReadCtx* c)
     png_read_update_info(png, info);
     int channels = png_get_channels(png, info);
     if (channels != 3 && channels != 4) png_error(png, "unexpected channel count");
+    // The picture, and with alpha the four-channel rows and the alpha plane.
+    const uint64_t need = (((uint64_t)w * 3 + 3) & ~(uint64_t)3) * h + (uint64_t)sizeof(png_bytep) * h +
+                          (channels == 4 ? (uint64_t)w * 5 * h : 0);
+    if (!img.CheckMemory(need)) {
+        snprintf(c->err, sizeof(c->err), "%s", img.GetLastError());
+        return false;
+    }
     if (!img.Create(w, h, 24, CXIMAGE_FORMAT_PNG)) {
         snprintf(c->err, sizeof(c->err), "%s", img.GetLastError());
         return false;

@@ -3,6 +3,8 @@
 #include "strip_fixture.h"
 #include "DialogAnswerer.h"
 #include "TempDir.h"
+#include "MemoryBudget.h"
+#include "gif_bytes.h"
 #include "resource.h"
 
 namespace {
@@ -304,6 +306,57 @@ TEST_F(StripEdit, CancelledOrUnreadableInsertChangesNothing)
     EXPECT_EQ((Frames_{5, 6}), Delays());
     EXPECT_EQ((Frames_{2}), Selection());
     EXPECT_TRUE(TakeGotos().empty());
+}
+
+// A GIF whose logical screen is huge and whose frames are tiny answers at once: inserted at the
+// strip's size when its frames fit the budget, refused with the memory message when they do not.
+TEST_F(StripEdit, ScreenBombGifAnswersAtOnce)
+{
+    GifBytes g(16000, 16000, kPalette);
+    for (int i = 0; i < 20; i++) g.Control(0, 5).Image(i, i, 1, 1, {(uint8_t)(1 + i % 3)});
+    CTempDir dir(L"strip_bomb");
+    const CString path = dir.File(L"screen_bomb.gif");
+    HANDLE h = ::CreateFileW(path, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    DWORD put = 0;
+    ::WriteFile(h, g.Trailer().Data().data(), (DWORD)g.Data().size(), &put, NULL);
+    ::CloseHandle(h);
+    AddFrames(2);
+    CreateStrip();
+    // Refused first (nothing changes), then inserted with the machine's own budget.
+    const struct {
+        uint64_t cap;  // 0: the machine's own budget
+        int inserted;
+    } rows[] = {{512 * 1024, 0}, {0, 20}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.cap);
+        CBudgetCap cap(row.cap);
+        CDialogAnswerer answer(IDOK);
+        answer.OnDialog([&](HWND hDlg, int&) {
+            if (HWND name = ::GetDlgItem(hDlg, 1148)) ::SetWindowTextW(name, path);
+        });
+        const DWORD t0 = ::GetTickCount();
+        m_pStrip->InsertImages(1);
+        const DWORD ms = ::GetTickCount() - t0;
+        printf("[ figures  ] insert of a 16000 x 16000 screen, cap %llu: %lu ms\n", (unsigned long long)row.cap,
+               (unsigned long)ms);
+        EXPECT_LT(ms, 10000u);  // well under the 200 s it took; room for a loaded machine
+        ASSERT_EQ(2 + row.inserted, (int)Frames().GetSize());
+        if (row.inserted) {
+            EXPECT_EQ(1, answer.Count());  // the file dialog only
+            for (int i = 1; i <= row.inserted; i++) {
+                EXPECT_EQ(80u, Frames()[i]->image->GetWidth()) << i;
+                EXPECT_EQ(60u, Frames()[i]->image->GetHeight()) << i;
+                EXPECT_EQ(5, Frames()[i]->delay) << i;
+            }
+        } else {
+            ASSERT_EQ(2, answer.Count());  // the file dialog, then what the frames need
+            CString format;
+            format.LoadString(IDS_NO_MEMORY_IMPORT);
+            const std::string prefix = U8(format).substr(0, U8(format).find("%u"));
+            EXPECT_EQ(0u, answer.Dialogs()[1].text.find(prefix)) << answer.Dialogs()[1].text;
+        }
+        ExpectAligned();
+    }
 }
 
 // While the GIF's frames are read messages run, but the editor's window takes no input.

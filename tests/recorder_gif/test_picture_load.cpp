@@ -1,4 +1,5 @@
 // Loading a GIF: from a file, memory or a resource; what is refused; the one-image GIFs.
+#include "MemoryBudget.h"
 #include "gif_test_util.h"
 #include "GifBlocks.h"
 #include "gif_bytes.h"
@@ -93,17 +94,19 @@ TEST(PictureLoad, RefusedData)
     }
 }
 
-// Frames that would need more memory than there is are refused before any is decoded.
+// Frames that would need more memory than the budget are refused before any is decoded.
 TEST(PictureLoad, FramesTooLargeForMemoryAreRefused)
 {
     GifBytes g(16000, 16000, kPalette);
     // Three frames that claim 16000 x 16000 each (3 x 1 GB decoded); their data is a stub.
     for (int i = 0; i < 3; i++) g.Control(0, 5).Image(0, 0, 16000, 16000, {1, 1});
     CPictureEx pic;
+    CBudgetCap cap(2ull << 30);  // as on a machine with 2 GB to spare
     const DWORD t0 = ::GetTickCount();
     EXPECT_FALSE(LoadBytes(pic, g.Trailer().Data()));
     EXPECT_LT(::GetTickCount() - t0, 20000u);
     EXPECT_EQ(0, (int)pic.m_frameList.GetSize());
+    EXPECT_GT(pic.GetMemoryNeeded(), 3ull * 16000 * 16000 * 4);
 }
 
 TEST(PictureLoad, CutInsideTheThirdFrameKeepsTheFirstTwo)

@@ -144,7 +144,9 @@ TEST_F(ImportTest, OneFrameGifFromTheClipboardShowsTheMessage)
     CDialogAnswerer answer(IDOK);
     m_dlg->OnMoreCommand(ID_GIF_FROM_CLIPBOARD);
     ASSERT_EQ(1, answer.Count());
-    EXPECT_NE(std::string::npos, answer.Dialogs()[0].text.find("该文件不完整"));
+    CString expected;
+    ASSERT_TRUE(expected.LoadString(IDS_IMPORT_NOT_GIF));  // not a damaged file: one frame
+    EXPECT_EQ(U8(expected), answer.Dialogs()[0].text);
     ExpectSeedIntact();
 }
 

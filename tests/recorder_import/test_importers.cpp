@@ -1,5 +1,6 @@
 // The importers: the frames they make, what a refused or broken file leaves, and the window state.
 #include "import_fixture.h"
+#include "MemoryBudget.h"
 
 namespace {
 
@@ -235,6 +236,13 @@ TEST_F(ImportTest, DamagedHugeAndMislabelledFilesLeaveTheFramesIntact)
     ::CreateDirectoryW(m_dir.File(L"folder.webp"), NULL);
     ::CreateDirectoryW(m_dir.File(L"folder.gif"), NULL);
     ::CreateDirectoryW(m_dir.File(L"folder.png"), NULL);
+    const CString text = m_dir.File(L"picture.jpg");
+    HANDLE h = ::CreateFileW(text, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    DWORD put = 0;
+    ::WriteFile(h, "not a picture", 13, &put, NULL);
+    ::CloseHandle(h);
+    // As on a machine with 1 GB to spare: the huge canvas and screen do not fit.
+    CBudgetCap cap(1ull << 30);
     struct Case {
         CString path;
         BOOL (CTovrelDlg::*import)(LPCTSTR);
@@ -245,7 +253,7 @@ TEST_F(ImportTest, DamagedHugeAndMislabelledFilesLeaveTheFramesIntact)
         {DataFile(L"hugeheader.png"), &CTovrelDlg::ImportStill},
         {TempCopy(L"still.png", L"picture.webp"), &CTovrelDlg::ImportWebp},
         {TempCopy(L"anim.webp", L"picture.gif"), &CTovrelDlg::ImportGif},
-        {TempCopy(L"anim3.gif", L"picture.jpg"), &CTovrelDlg::ImportStill},
+        {text, &CTovrelDlg::ImportStill},
         {m_dir.File(L"folder.webp"), &CTovrelDlg::ImportWebp},
         {m_dir.File(L"folder.gif"), &CTovrelDlg::ImportGif},
         {m_dir.File(L"folder.png"), &CTovrelDlg::ImportStill},

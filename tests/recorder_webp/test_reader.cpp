@@ -1,6 +1,7 @@
 #include "webp_test_util.h"
 #include "TempDir.h"
 #include "WebpReader.h"
+#include "MemoryBudget.h"
 #include <malloc.h>
 #include <webp/demux.h>
 #include <string.h>
@@ -190,6 +191,7 @@ void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 class BadInput : public ::testing::TestWithParam<BadCase> {
 protected:
     CTempDir m_dir{L"webp_reader"};
+    CBudgetCap m_cap{1ull << 30};  // as on a machine with 1 GB to spare
     CString Prepare()
     {
         CString path = m_dir.File(L"bad.webp");
@@ -317,6 +319,7 @@ TEST(WebpReader, FreeingAnEmptyOrNullRecord)
 
 TEST(WebpReader, AllocRefusesSizesOverTheLimit)
 {
+    CBudgetCap cap(1ull << 30);
     WEBPANIM anim;
     memset(&anim, 0, sizeof(anim));
     anim.canvas_width = 16384;
@@ -340,17 +343,21 @@ TEST(WebpReader, AllocRefusesSizesOverTheLimit)
 
 TEST(WebpReader, BudgetCountsTheDecoderCanvasesAndEachFrame)
 {
-    const uint64_t budget = WEBP_MAX_FRAMES_BYTES, overhead = WEBP_FRAME_OVERHEAD_BYTES;
-    // 16384 x 16384 is 1 GiB a canvas: nothing of it fits once the decoder's two are counted.
+    CBudgetCap cap(1ull << 30);
+    const uint64_t budget = CxMemoryBudget(), overhead = WEBP_FRAME_OVERHEAD_BYTES;
+    ASSERT_EQ(1ull << 30, budget);
+    // 16384 x 16384 is 1 GiB a canvas: nothing of it fits once the decoder's own are counted.
     EXPECT_EQ(WebpDecodeFitsBudget(16384, 16384, 1), 0);
-    // The largest square canvas that still fits one frame: 3 canvases and one frame's overhead.
+    // The largest square canvas that still fits one frame: the decoder's canvases, the frame and
+    // its overhead.
+    const uint64_t canvases = WEBP_DECODER_CANVASES + 1;
     uint32_t side = 1;
-    while ((uint64_t)(side + 1) * (side + 1) * 4 * 3 + overhead <= budget) side++;
+    while ((uint64_t)(side + 1) * (side + 1) * 4 * canvases + overhead <= budget) side++;
     EXPECT_EQ(WebpDecodeFitsBudget(side, side, 1), 1) << side;
     EXPECT_EQ(WebpDecodeFitsBudget(side + 1, side + 1, 1), 0) << side;
     EXPECT_EQ(WebpDecodeFitsBudget(side, side, 2), 0) << side;
     // Tiny frames: the count alone is bounded.
-    const uint32_t most = (uint32_t)((budget - 2 * 4) / (4 + overhead));
+    const uint32_t most = (uint32_t)((budget - WEBP_DECODER_CANVASES * 4) / (4 + overhead));
     EXPECT_EQ(WebpDecodeFitsBudget(1, 1, most), 1);
     EXPECT_EQ(WebpDecodeFitsBudget(1, 1, most + 1), 0);
     EXPECT_EQ(WebpDecodeFitsBudget(1, 1, 100000), 0);

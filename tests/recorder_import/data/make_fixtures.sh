@@ -9,6 +9,7 @@ convert -delay 10 -size 6x4 xc:red -delay 20 xc:lime -delay 0 xc:blue -loop 0 an
 convert -size 6x4 xc:red one.gif
 convert -size 3x2 xc:red -size 3x2 xc:lime +append \( -size 3x2 xc:blue -size 3x2 xc:white +append \) -append PNG24:still.png
 convert still.png -quality 95 still.jpg
+convert -size 64x48 xc:red -fill blue -draw "rectangle 10,10 30,30" -interlace JPEG -quality 80 progressive.jpg
 convert -size 5x3 xc:red "$t/r.png"
 convert -size 5x3 xc:lime "$t/g.png"
 convert -size 5x3 xc:blue "$t/b.png"

@@ -1,0 +1,20 @@
+// The memory budget: how much more the process may allocate for pictures right now. Every place
+// that makes frames (decoders, importers, the recording, the output roads) asks it before it
+// allocates, so work that cannot fit is refused at once instead of failing half way.
+#pragma once
+#include <stdint.h>
+
+// The memory the process can really get now, less a margin for everything else: the smaller of
+// the available physical memory and the free address space (the process's own address-space
+// limit included), and of the cap below when one is set. 0 when there is nothing to spare.
+uint64_t CxMemoryBudget();
+// true when bytes fit the budget.
+bool CxFitsMemoryBudget(uint64_t bytes);
+// Caps the budget at bytes (0: no cap). The cap can only lower it; tests use it to see the
+// refusals without filling the machine.
+void CxSetMemoryBudgetCap(uint64_t bytes);
+uint64_t CxGetMemoryBudgetCap();
+// Kept free for the program itself (windows, libraries, the encoder's small buffers).
+const uint64_t CX_MEMORY_MARGIN = 384ull << 20;
+// Bytes as whole mebibytes, rounded up (for messages).
+inline unsigned CxMegabytes(uint64_t bytes) { return (unsigned)((bytes + (1u << 20) - 1) >> 20); }

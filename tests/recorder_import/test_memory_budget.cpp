@@ -1,0 +1,262 @@
+// The memory budget on the import road, the recording and the output roads: what does not fit is
+// refused at once with what it needs and what is free, and nothing is lost.
+#include "import_fixture.h"
+#include "MemoryBudget.h"
+#include "gif_bytes.h"
+#include <stdio.h>
+#include <string>
+
+namespace {
+
+CString LongFile(LPCWSTR name)
+{
+    CString dir(IMPORT_LONG_DATA);
+    dir.Replace(L'/', L'\\');
+    return L"Z:" + dir + L"\\" + name;
+}
+
+std::string ReadAll(const CString& path)
+{
+    std::string bytes;
+    HANDLE h = ::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    if (h == INVALID_HANDLE_VALUE) return bytes;
+    char buf[65536];
+    DWORD got = 0;
+    while (::ReadFile(h, buf, sizeof(buf), &got, NULL) && got) bytes.append(buf, got);
+    ::CloseHandle(h);
+    return bytes;
+}
+
+void WriteAll(const CString& path, const std::string& bytes)
+{
+    HANDLE h = ::CreateFileW(path, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    DWORD put = 0;
+    ::WriteFile(h, bytes.data(), (DWORD)bytes.size(), &put, NULL);
+    ::CloseHandle(h);
+}
+
+std::string Text(UINT ids)
+{
+    CString s;
+    s.LoadString(ids);
+    return U8(s);
+}
+
+// The memory message of string ids up to its first number ("该文件需要约").
+std::string MemoryPrefix(UINT ids)
+{
+    const std::string s = Text(ids);
+    return s.substr(0, s.find("%u"));
+}
+
+const uint64_t MB = 1ull << 20;
+
+}  // namespace
+
+// A valid 16-second 720p clip (400 frames, 1.1 GB of frames) over a lowered budget gets the
+// memory message and leaves the recording; under it, it imports whole.
+TEST_F(ImportTest, LongClipIsRefusedOverTheBudgetAndImportsWholeUnderIt)
+{
+    const struct {
+        LPCWSTR file;
+        BOOL (CTovrelDlg::*import)(LPCTSTR);
+    } clips[] = {{L"long400.gif", &CTovrelDlg::ImportGif}, {L"long400.webp", &CTovrelDlg::ImportWebp}};
+    for (const auto& c : clips) {
+        SCOPED_TRACE(U8(c.file));
+        {
+            CBudgetCap cap(512 * MB);
+            SeedRecording();
+            CDialogAnswerer answer(IDOK);
+            const DWORD t0 = ::GetTickCount();
+            EXPECT_FALSE((m_dlg->*c.import)(LongFile(c.file)));
+            const DWORD ms = ::GetTickCount() - t0;
+            ASSERT_EQ(1, answer.Count());
+            const std::string& text = answer.Dialogs()[0].text;
+            EXPECT_EQ(0u, text.find(MemoryPrefix(IDS_NO_MEMORY_IMPORT))) << text;
+            EXPECT_NE(std::string::npos, text.find("只有约512MB")) << text;
+            EXPECT_LT(ms, 5000u);  // refused before the frames are read
+            ExpectSeedIntact();
+            m_dlg->m_gifThread.ClearFrames();
+            EmptyCaptionList();
+        }
+        {
+            CBudgetCap cap(3072 * MB);
+            SeedRecording();
+            CDialogAnswerer answer(IDOK);
+            ASSERT_TRUE((m_dlg->*c.import)(LongFile(c.file)));
+            EXPECT_EQ(0, answer.Count());
+            CGifThread& t = m_dlg->m_gifThread;
+            ASSERT_EQ(400, t.GetFrameCount());
+            EXPECT_EQ(400, m_dlg->m_nFrameCount);
+            int total = 0;
+            for (int i = 1; i <= 400; i++) total += t.GetFrame(i)->delay;
+            EXPECT_EQ(1600, total);  // 16 s
+            EXPECT_EQ(1280u, t.GetFrameImage(400)->GetWidth());
+            EXPECT_EQ(720u, t.GetFrameImage(400)->GetHeight());
+            EXPECT_EQ(CRect(0, 0, 1280, 720), CRect(t.m_rcCapture));
+            t.ClearFrames();
+        }
+    }
+}
+
+// Tiny files that announce huge pictures are refused within a second, before anything of that
+// size is allocated.
+TEST_F(ImportTest, TinyFilesAnnouncingHugePicturesAreRefusedAtOnce)
+{
+    // A 16384 x 16383 screen with two 1 x 1 frames.
+    GifBytes g(16384, 16383, kPalette);
+    g.Control(0, 5).Image(0, 0, 1, 1, {1}).Control(0, 5).Image(0, 0, 1, 1, {2}).Trailer();
+    const CString gif = m_dir.File(L"screen_bomb.gif");
+    WriteAll(gif, g.Data());
+    // An animated WebP whose canvas says 16383 x 16383.
+    std::string webp = ReadAll(DataFile(L"anim.webp"));
+    ASSERT_GT(webp.size(), 30u);
+    for (int k = 0; k < 2; k++) {
+        webp[24 + 3 * k] = (char)0xFE;  // canvas - 1 = 16382, three bytes little-endian
+        webp[25 + 3 * k] = (char)0x3F;
+        webp[26 + 3 * k] = 0;
+    }
+    const CString webpPath = m_dir.File(L"canvas_bomb.webp");
+    WriteAll(webpPath, webp);
+    // A progressive JPEG whose frame header says 16000 x 16000.
+    std::string jpg = ReadAll(DataFile(L"progressive.jpg"));
+    const size_t sof = jpg.find("\xFF\xC2");
+    ASSERT_NE(std::string::npos, sof);
+    jpg[sof + 5] = jpg[sof + 7] = (char)(16000 >> 8);
+    jpg[sof + 6] = jpg[sof + 8] = (char)(16000 & 0xFF);
+    const CString jpgPath = m_dir.File(L"progressive_bomb.jpg");
+    WriteAll(jpgPath, jpg);
+
+    const uint64_t budget = 1024 * MB;
+    CBudgetCap cap(budget);
+    const struct {
+        CString path;
+        BOOL (CTovrelDlg::*import)(LPCTSTR);
+    } cases[] = {{gif, &CTovrelDlg::ImportGif}, {webpPath, &CTovrelDlg::ImportWebp}, {jpgPath, &CTovrelDlg::ImportStill}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(U8(c.path));
+        SeedRecording();
+        CDialogAnswerer answer(IDOK);
+        ResetPeakMemory();
+        const uint64_t before = ResidentMemory();
+        const DWORD t0 = ::GetTickCount();
+        EXPECT_FALSE((m_dlg->*c.import)(c.path));
+        const DWORD ms = ::GetTickCount() - t0;
+        const uint64_t grew = PeakMemory() > before ? PeakMemory() - before : 0;
+        printf("[ figures  ] %s: %lu ms, peak +%llu MB, %llu bytes\n", U8(c.path).c_str(), (unsigned long)ms,
+               (unsigned long long)(grew / MB), (unsigned long long)ReadAll(c.path).size());
+        ASSERT_EQ(1, answer.Count());
+        EXPECT_EQ(0u, answer.Dialogs()[0].text.find(MemoryPrefix(IDS_NO_MEMORY_IMPORT))) << answer.Dialogs()[0].text;
+        EXPECT_LT(ms, 3000u);  // within a second, with room for a loaded machine
+        EXPECT_LT(grew, budget);
+        ExpectSeedIntact();
+        m_dlg->m_gifThread.ClearFrames();
+        EmptyCaptionList();
+    }
+}
+
+// A generate whose road needs more than the budget says so before it starts; the frames and
+// the last result stay.
+TEST_F(ImportTest, GenerateOverTheBudgetIsRefusedWithTheFramesKept)
+{
+    SeedRecording();
+    const CString last = m_dir.File(L"last.webp");
+    WriteAll(last, "RIFF");
+    m_dlg->m_strResultFile = last;
+    CBudgetCap cap(1);
+    // As after the size dialog: each road refuses before it starts.
+    for (void (CTovrelDlg::*generate)() : {&CTovrelDlg::GenerateGif, &CTovrelDlg::GenerateWebP}) {
+        CDialogAnswerer answer(IDOK);
+        (m_dlg->*generate)();
+        ASSERT_EQ(1, answer.Count());
+        EXPECT_EQ(0u, answer.Dialogs()[0].text.find(MemoryPrefix(IDS_NO_MEMORY_GENERATE))) << answer.Dialogs()[0].text;
+        EXPECT_EQ(2, m_dlg->m_nState);
+    }
+    PumpFor(200);
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(last));
+    EXPECT_FLOAT_EQ(0.5f, theApp.m_fOutputScale);
+    theApp.m_fOutputScale = 0.5f;
+    ExpectSeedIntact();
+}
+
+// A recording that reaches the budget stops as if Stop was pressed, keeps every frame and says
+// why.
+TEST_F(ImportTest, RecordingStopsAtTheBudgetWithItsFrames)
+{
+    const CRect rc = m_dlg->GetThreadCaptureRect();
+    const uint64_t frame = CGifThread::FrameStoreBytes(rc.Width(), rc.Height());
+    CBudgetCap cap(frame * 6 + (uint64_t)rc.Width() * rc.Height() * 4 + frame / 2);
+    CDialogAnswerer answer(IDOK);
+    m_dlg->PostMessage(WM_COMMAND, MAKEWPARAM(IDC_BTN_START, BN_CLICKED), 0);
+    ASSERT_TRUE(PumpUntil([&] { return answer.Count() == 1; }, 20000));
+    EXPECT_EQ(2, m_dlg->m_nState);
+    EXPECT_EQ(6, m_dlg->m_gifThread.GetFrameCount());
+    for (int i = 1; i <= 6; i++) ASSERT_TRUE(m_dlg->m_gifThread.GetFrameImage(i)) << i;
+    EXPECT_NE(std::string::npos, answer.Dialogs()[0].text.find("6帧")) << answer.Dialogs()[0].text;
+    CString label;
+    m_dlg->GetDlgItem(IDC_BTN_START)->GetWindowText(label);
+    EXPECT_EQ(Text(IDS_START), U8(label));
+    // The capture thread has stopped: nothing more arrives.
+    PumpFor(300);
+    EXPECT_EQ(6, m_dlg->m_gifThread.GetFrameCount());
+    EXPECT_EQ(1, answer.Count());
+}
+
+// What each kind of wrong input is told.
+TEST_F(ImportTest, MessagesSayWhatHappened)
+{
+    const CString text = m_dir.File(L"notes.gif"), textPng = m_dir.File(L"notes.png");
+    WriteAll(text, "shopping list: milk, eggs");
+    WriteAll(textPng, "shopping list: milk, eggs");
+    const CString pngAsGif = TempCopy(L"still.png", L"picture.gif");
+    const std::string png = ReadAll(DataFile(L"still.png"));
+    const CString cutPng = m_dir.File(L"cut.png");
+    WriteAll(cutPng, png.substr(0, png.size() / 2));
+    const struct {
+        const char* what;
+        CString clipboardFile;  // through "来自剪贴板"; empty: text on the clipboard
+        CString still;          // else through the still import
+        UINT ids;               // the message; 0: imported without one
+    } cases[] = {
+        {"text on the clipboard", L"", L"", IDS_CLIPBOARD_NO_FILE},
+        {"a text file named .gif", text, L"", IDS_NOT_A_PICTURE},
+        {"a PNG named .gif", pngAsGif, L"", IDS_IMPORT_NOT_GIF},
+        {"a cut GIF", DataFile(L"broken.gif"), L"", IDS_FILE_INCOMPLETE},
+        {"a PNG named .jpg", L"", TempCopy(L"still.png", L"picture.jpg"), 0},
+        {"a text file named .png", L"", textPng, IDS_NOT_A_PICTURE},
+        {"a cut PNG", L"", cutPng, IDS_FILE_INCOMPLETE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SeedRecording();
+        CDialogAnswerer answer(IDOK);
+        if (c.still.IsEmpty()) {
+            ASSERT_TRUE(::OpenClipboard(NULL));
+            ::EmptyClipboard();
+            if (c.clipboardFile.IsEmpty()) {
+                HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE, 64);
+                lstrcpyW((LPWSTR)::GlobalLock(h), L"some text");
+                ::GlobalUnlock(h);
+                ::SetClipboardData(CF_UNICODETEXT, h);
+            } else {
+                ::SetClipboardData(CF_HDROP, MakeDrop({c.clipboardFile}));
+            }
+            ::CloseClipboard();
+            m_dlg->OnMoreCommand(ID_GIF_FROM_CLIPBOARD);
+        } else {
+            m_dlg->ImportStill(c.still);
+        }
+        if (c.ids) {
+            ASSERT_EQ(1, answer.Count());
+            EXPECT_EQ(Text(c.ids), answer.Dialogs()[0].text);
+            ExpectSeedIntact();
+        } else {
+            EXPECT_EQ(0, answer.Count());
+            ASSERT_EQ(1, m_dlg->m_gifThread.GetFrameCount());
+            EXPECT_EQ(6u, m_dlg->m_gifThread.GetFrameImage(1)->GetWidth());
+            EXPECT_EQ(RGB(0, 0, 255), PixelAt(m_dlg->m_gifThread.GetFrameImage(1), 0, 3));
+        }
+        m_dlg->m_gifThread.ClearFrames();
+        EmptyCaptionList();
+    }
+}

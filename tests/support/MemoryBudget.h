@@ -1,0 +1,20 @@
+// The memory budget lowered for a test, and the process's peak memory measured around a step.
+#pragma once
+#include <stdint.h>
+#include "ximamemory.h"
+
+// Caps the memory budget for the life of the object.
+class CBudgetCap {
+public:
+    explicit CBudgetCap(uint64_t bytes) : m_old(CxGetMemoryBudgetCap()) { CxSetMemoryBudgetCap(bytes); }
+    ~CBudgetCap() { CxSetMemoryBudgetCap(m_old); }
+
+private:
+    uint64_t m_old;
+};
+
+// Starts a new peak: the resident-memory high-water mark is set back to what is resident now.
+void ResetPeakMemory();
+// Resident memory now and its peak since ResetPeakMemory, in bytes (0 when unknown).
+uint64_t ResidentMemory();
+uint64_t PeakMemory();
