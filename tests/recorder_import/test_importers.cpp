@@ -173,10 +173,12 @@ TEST_F(ImportTest, BrokenFilesLeaveTheFramesIntact)
     struct Case {
         LPCWSTR file;
         BOOL (CTovrelDlg::*import)(LPCTSTR);
+        const char* message;
     } cases[] = {
-        {L"broken.webp", &CTovrelDlg::ImportWebp},
-        {L"broken.gif", &CTovrelDlg::ImportGif},
-        {L"broken.webp", &CTovrelDlg::ImportStill},
+        {L"broken.webp", &CTovrelDlg::ImportWebp, "该文件不完整"},
+        {L"broken.gif", &CTovrelDlg::ImportGif, "该文件不完整"},
+        // No still-image reader takes WebP data at all.
+        {L"broken.webp", &CTovrelDlg::ImportStill, "该文件不是本软件能读取的图片"},
     };
     for (const Case& c : cases) {
         SeedRecording();
@@ -184,7 +186,7 @@ TEST_F(ImportTest, BrokenFilesLeaveTheFramesIntact)
         EXPECT_FALSE((m_dlg->*c.import)(DataFile(c.file))) << U8(c.file);
         EXPECT_EQ(CTovrelDlg::IMPORT_REPORTED, m_dlg->m_nImportFault);
         ASSERT_EQ(1, answer.Count());
-        EXPECT_NE(std::string::npos, answer.Dialogs()[0].text.find("该文件不完整")) << answer.Dialogs()[0].text;
+        EXPECT_EQ(0u, answer.Dialogs()[0].text.find(c.message)) << answer.Dialogs()[0].text;
         ExpectSeedIntact();
         m_dlg->m_gifThread.ClearFrames();
         EmptyCaptionList();
