@@ -72,7 +72,7 @@ END_MESSAGE_MAP()
 CTovrelDlg::CTovrelDlg(CWnd* pParent)
     : CDialog(IDD, pParent), m_bWin10(0), m_fDisplayScale(1.0f), m_rcCaptureArea(0, 0, 310, 250),
       m_bSizeLeft(0), m_bSizeRight(0), m_bSizeTop(0), m_bSizeTopLeft(0), m_bSizeTopRight(0), m_bBlink(0),
-      m_pPreviewDlg(NULL), m_pGifPreviewDlg(NULL), m_pBottomDlg(NULL), m_pRightDlg(NULL), m_pLeftDlg(NULL), m_nState(0), m_nFrameCount(0),
+      m_pPreviewDlg(NULL), m_pGifPreviewDlg(NULL), m_pBottomDlg(NULL), m_pRightDlg(NULL), m_pLeftDlg(NULL), m_nState(0), m_nFrameCount(0), m_nFramesLength(0),
       m_nImportFault(IMPORT_OK), m_bGeneratePending(FALSE), m_nPendingRoad(OUTPUT_WEBP), m_nRoad(OUTPUT_WEBP), m_bImporting(FALSE)
 {
     m_hIcon = theApp.LoadIcon(IDR_MAINFRAME);
@@ -461,9 +461,10 @@ void CTovrelDlg::OnSysCommand(UINT nID, LPARAM lParam)
     CDialog::OnSysCommand(nID, lParam);
 }
 
-LRESULT CTovrelDlg::OnFrameCaptured(WPARAM, LPARAM lParam)
+LRESULT CTovrelDlg::OnFrameCaptured(WPARAM wParam, LPARAM lParam)
 {
     m_nFrameCount = (int)lParam;
+    m_nFramesLength = (int)wParam;
     m_bBlink = ((lParam * 1000 / theApp.m_nRate1) % 600) < 300;
     RepaintPanels();
     return 0;

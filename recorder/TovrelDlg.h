@@ -54,6 +54,7 @@ public:
     CLeftDialog* m_pLeftDlg;
     int m_nState;  // 0 empty, 1 recording, 2 has frames, 3 encoding
     int m_nFrameCount;
+    int m_nFramesLength;  // hundredths of a second the frames play: the recording's real length
     CString m_strResultFile;
     CMyBitmapButton m_btnOpen;
     CMyBitmapButton m_btnClose;

@@ -645,9 +645,10 @@ TEST_F(RecordingWindowTest, BottomPanelTexts)
 
     m_dlg->m_nState = 1;
     m_dlg->m_nFrameCount = 57;
+    m_dlg->m_nFramesLength = 431;  // 57 frames that took 4.31 s, not the 2.85 s of 20 a second
     ASSERT_EQ(2, b->GetTexts(t, 320, 40));
     EXPECT_EQ("57 Frames", U8(t[0].text));
-    EXPECT_EQ("2.9 Secs ", U8(t[1].text));
+    EXPECT_EQ("4.3 Secs ", U8(t[1].text));
     EXPECT_EQ(0x00630000u, t[0].clr);
 
     m_dlg->m_nState = 2;
