@@ -666,6 +666,62 @@ TEST_F(RecordingWindowTest, BottomPanelTexts)
     m_dlg->m_nState = 2;
 }
 
+// A 10 MB settings file, most of it others' sections, with numbers the program cannot use as they
+// are: closing writes it in a moment, keeps every foreign line and writes each key as used.
+TEST_F(RecordingWindowTest, ClosingWithAHugeHostileSettingsFile)
+{
+    struct Key { const char* name; const char* stored; const char* written; };
+    const Key param[] = {
+        {"Rate1", "4294967276", "1"}, {"Rate2", "99999", "100"}, {"Mouse", "4294967276", "1"},
+        {"ExpandFont", "99", "3"}, {"DEFAULT_FONTSIZE", "4294967276", "1"}, {"DEFAULT_FONT_BK_STYLE", "7", "2"},
+        {"TxtLogoPos", "-1", "0"}, {"ImgLogoPos", "4", "0"}, {"LogoFont", "0", "1"}, {"ImgLogoSize", "-5", "20"},
+        {"TopWnd", "0", "0"}, {"Last10", "77", "1"}, {"DEFAULT_FONTCOLOR", "#ffff00", "#FFFF00"},
+    };
+    std::string head = "; kept by another program\r\n[Param]\r\nForeign=kept\r\n";
+    for (const Key& k : param) head += std::string(k.name) + "=" + k.stored + "\r\n";
+    head += "[POS]\r\nWndPosLeft=4294967276\r\nWndPosTop=-20\r\nWndPosEmptyWidth=4294967276\r\nWndPosEmptyHeight=-20\r\n";
+    std::string foreign;
+    const std::string value(600, 'v');
+    for (int i = 0; foreign.size() < 10 * 1024 * 1024; i++) {
+        foreign += "[Foreign" + std::to_string(i) + "]\r\n";
+        for (int k = 0; k < 4; k++) foreign += "k" + std::to_string(k) + "=" + value + "\r\n";
+    }
+    {
+        HANDLE h = ::CreateFileW(m_dir.File(L"brislowe.ini"), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+        DWORD done = 0;
+        const std::string all = head + foreign;
+        ASSERT_TRUE(::WriteFile(h, all.data(), (DWORD)all.size(), &done, NULL));
+        ::CloseHandle(h);
+    }
+    Open();
+    EXPECT_FLOAT_EQ(2.0f, theUIScale);  // ExpandFont 3
+    const int width = m_dlg->m_rcCaptureArea.Width();
+    LARGE_INTEGER f, t0, t1;
+    ::QueryPerformanceFrequency(&f);
+    ::QueryPerformanceCounter(&t0);
+    m_dlg->PostMessage(WM_COMMAND, MAKEWPARAM(IDC_BTN_CLOSE, BN_CLICKED), (LPARAM)m_dlg->m_btnClose.m_hWnd);
+    ASSERT_TRUE(PumpUntil([&] { return !m_dlg->IsWindowVisible(); }, 120000));
+    ::QueryPerformanceCounter(&t1);
+    const double ms = (double)(t1.QuadPart - t0.QuadPart) * 1000.0 / f.QuadPart;
+    EXPECT_LT(ms, 1000.0) << "closing took " << ms << " ms";
+    printf("closing with a %u-byte settings file: %.0f ms\n", (unsigned)(head.size() + foreign.size()), ms);
+
+    const std::string raw = ReadFileBytes(m_dir.File(L"brislowe.ini"));
+    EXPECT_EQ(0, raw.find("; kept by another program\r\n[Param]\r\nForeign=kept\r\n"));
+    EXPECT_EQ(raw.size() - foreign.size(), raw.rfind(foreign)) << "the foreign sections, byte for byte, at the end";
+    for (const Key& k : param) {
+        CString name(k.name);
+        EXPECT_EQ(k.written, U8(IniValue(L"Param", name))) << k.name;
+    }
+    CString w;
+    w.Format(L"%d", width);
+    EXPECT_EQ("100", U8(IniValue(L"POS", L"WndPosLeft")));  // where the window was: the fall-back place
+    EXPECT_EQ("100", U8(IniValue(L"POS", L"WndPosTop")));
+    EXPECT_EQ(U8(w), U8(IniValue(L"POS", L"WndPosEmptyWidth")));
+    EXPECT_EQ("60", U8(IniValue(L"POS", L"WndPosEmptyHeight")));
+    EXPECT_EQ("Verdana", U8(IniValue(L"Param", L"DEFAULT_FONTNAME")));  // keys it lacked are added
+}
+
 TEST_F(RecordingWindowTest, CloseStoresPositionAndSize)
 {
     Open();
