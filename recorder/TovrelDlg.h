@@ -80,6 +80,8 @@ public:
     static CGifThread* GetFrameStore();
     // The rectangle handed to the capture thread for the current capture area.
     CRect GetThreadCaptureRect() const;
+    // The narrowest top bar that holds every toolbar button.
+    int ToolbarWidth() const;
 
     // The More menu (menu 140) with its marks set from the settings; the caller destroys it.
     static HMENU LoadMoreMenu();

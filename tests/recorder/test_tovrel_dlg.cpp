@@ -66,6 +66,9 @@ protected:
         theApp.m_pMainWnd = NULL;
     }
     CRect Rect(CWnd* w) { CRect r; w->GetWindowRect(&r); return r; }
+    // The capture width of the default 310 as restored: wider where the toolbar's buttons need it
+    // (the dialog font's metrics decide).
+    int DefaultWidth() const { return m_dlg->ToolbarWidth() - 10 > 310 ? m_dlg->ToolbarWidth() - 10 : 310; }
     CRect ClientRectIn(CWnd& child, CWnd& parent)
     {
         CRect r;
@@ -105,7 +108,7 @@ TEST_F(RecordingWindowTest, LayoutAtEveryTextSize)
         CRect W = Rect(m_dlg);
         EXPECT_EQ(200, W.left);
         EXPECT_EQ(100, W.top);
-        EXPECT_EQ(320, W.Width());
+        EXPECT_EQ(DefaultWidth() + 10, W.Width());
         EXPECT_EQ((int)(60 * c.scale), W.Height());
         CRect L = Rect(m_dlg->m_pLeftDlg), R = Rect(m_dlg->m_pRightDlg), B = Rect(m_dlg->m_pBottomDlg);
         EXPECT_EQ(CRect(W.left, W.bottom, W.left + 5, W.bottom + 250), L);
@@ -226,6 +229,42 @@ TEST_F(RecordingWindowTest, StaysOnTopByZOrder)
 }
 
 struct StoredCase { LPCWSTR left, top, width, height; int x, y, w, h; };
+const int kToolbar = -1;  // a width: as wide as the toolbar's buttons need
+const int kDefault = -2;  // the stored 310, or that where the toolbar needs more
+
+// A stored width too small for the toolbar restores one that shows every button, at every text
+// size; the user can still drag the frame narrower.
+TEST_F(RecordingWindowTest, RestoredFrameShowsEveryToolbarButton)
+{
+    for (LPCWSTR expand : {L"1", L"2", L"3"})
+        for (LPCWSTR width : {L"0", L"-500"}) {
+            SCOPED_TRACE(U8(width) + " at text size " + U8(expand));
+            Ini(L"Param", L"ExpandFont", expand);
+            Ini(L"POS", L"WndPosEmptyWidth", width);
+            Open();
+            CRect client;
+            m_dlg->GetClientRect(&client);
+            CWnd* buttons[] = {&m_dlg->m_btnStart, &m_dlg->m_btnEdit, &m_dlg->m_btnGenerate, &m_dlg->m_btnMore,
+                               &m_dlg->m_btnOpen, &m_dlg->m_btnMinimize, &m_dlg->m_btnA, &m_dlg->m_btnClose};
+            CRect previous(0, 0, 0, 0);
+            for (CWnd* b : buttons) {
+                CRect r = ClientRectIn(*b, *m_dlg);
+                EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= client.right && r.bottom <= client.bottom)
+                    << b->GetDlgCtrlID() << ": " << r.left << "," << r.top << "," << r.right << "," << r.bottom
+                    << " in " << client.Width() << "x" << client.Height();
+                CRect overlap;
+                EXPECT_FALSE(overlap.IntersectRect(&r, &previous)) << b->GetDlgCtrlID();
+                previous = r;
+            }
+            // the text buttons stay clear of the green strip at the right
+            EXPECT_LE(ClientRectIn(m_dlg->m_btnMore, *m_dlg).right, client.right - 5);
+            // dragging the right edge still makes the frame as narrow as the drags allow
+            CRect W = Rect(m_dlg);
+            Drag(m_dlg->m_pRightDlg, CPoint(2, 50), CPoint(W.left + 60, W.bottom + 50));
+            EXPECT_EQ(60, Rect(m_dlg).Width());
+            Close();
+        }
+}
 
 // Stored sizes and positions that cannot be used as they are: the capture thread gets the fitted
 // rectangle, the whole top bar lies on the screen, and the fitted values are written back.
@@ -234,9 +273,9 @@ TEST_F(RecordingWindowTest, StoredSizesAreFittedToTheScreen)
     const CRect screen = GetVirtualScreenRect();
     ASSERT_EQ(CRect(0, 0, 1280, 1024), screen);  // the test display
     const StoredCase cases[] = {
-        {L"200", L"100", L"-500", L"250", 200, 100, 50, 250},
-        {L"200", L"100", L"0", L"0", 200, 100, 50, 60},
-        {L"200", L"100", L"310", L"-300", 200, 100, 310, 60},
+        {L"200", L"100", L"-500", L"250", 200, 100, kToolbar, 250},
+        {L"200", L"100", L"0", L"0", 200, 100, kToolbar, 60},
+        {L"200", L"100", L"310", L"-300", 200, 100, kDefault, 60},
         {L"200", L"100", L"99999999", L"99999999", 0, 100, 1270, 924},  // bar 60 + hole + panel 40
         {L"1000", L"700", L"1200", L"300", 70, 700, 1200, 300},          // the bar would run off the right
         {L"1200", L"100", L"400", L"120", 100, 100, 400, 120},           // the old fall-back still holds
@@ -248,20 +287,21 @@ TEST_F(RecordingWindowTest, StoredSizesAreFittedToTheScreen)
         Ini(L"POS", L"WndPosEmptyWidth", c.width);
         Ini(L"POS", L"WndPosEmptyHeight", c.height);
         Open();
+        const int w = c.w == kToolbar ? m_dlg->ToolbarWidth() - 10 : c.w == kDefault ? DefaultWidth() : c.w;
         CRect W = Rect(m_dlg);
         EXPECT_EQ(CPoint(c.x, c.y), W.TopLeft());
         EXPECT_TRUE(W.left >= screen.left && W.top >= screen.top && W.right <= screen.right && W.bottom <= screen.bottom)
             << W.left << "," << W.top << "," << W.right << "," << W.bottom;
         m_dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BTN_START, BN_CLICKED), 0);
         RECT rc = m_dlg->m_gifThread.m_rcCapture;
-        EXPECT_EQ(CRect(c.x + 5, c.y + 60, c.x + 5 + c.w, c.y + 60 + c.h), CRect(rc));
+        EXPECT_EQ(CRect(c.x + 5, c.y + 60, c.x + 5 + w, c.y + 60 + c.h), CRect(rc));
         m_dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BTN_START, BN_CLICKED), 0);
         ASSERT_TRUE(PumpUntil([&] { return m_dlg->m_nState == 2; }, 5000));
         Close();
-        CString w, h;
-        w.Format(L"%d", c.w);
+        CString ws, h;
+        ws.Format(L"%d", w);
         h.Format(L"%d", c.h);
-        EXPECT_EQ(U8(w), U8(IniValue(L"POS", L"WndPosEmptyWidth")));
+        EXPECT_EQ(U8(ws), U8(IniValue(L"POS", L"WndPosEmptyWidth")));
         EXPECT_EQ(U8(h), U8(IniValue(L"POS", L"WndPosEmptyHeight")));
     }
 }
@@ -280,7 +320,7 @@ TEST(RecorderUtil, FitStoredFrameOnASmallScreen)
     };
     for (const FitCase& c : cases) {
         int x = c.x, y = c.y, w = c.w, h = c.h;
-        FitStoredFrame(x, y, w, h, 40, 60, screen, screen);
+        FitStoredFrame(x, y, w, h, 50, 40, 60, screen, screen);
         EXPECT_EQ(c.ex, x) << c.x << "," << c.y;
         EXPECT_EQ(c.ey, y);
         EXPECT_EQ(c.ew, w);
@@ -517,7 +557,7 @@ TEST_F(RecordingWindowTest, CloseIsRefusedWhileEncoding)
     m_dlg->SendMessage(WM_CLOSE);
     PumpFor(100);
     EXPECT_FALSE(m_dlg->IsWindowVisible());
-    EXPECT_EQ("310", U8(IniValue(L"POS", L"WndPosEmptyWidth")));
+    EXPECT_EQ(std::to_string(DefaultWidth()), U8(IniValue(L"POS", L"WndPosEmptyWidth")));
     // The library goes once, when the windows are destroyed and the preview's browser is closed.
     EXPECT_TRUE(CefIsInitialized());
     m_dlg->DestroyWindow();
@@ -639,7 +679,7 @@ TEST_F(RecordingWindowTest, BottomPanelTexts)
     CString pos;
     pos.Format(L"Top Left: %d, %d", C.top, C.left);
     EXPECT_EQ(U8(pos), U8(t[0].text));
-    EXPECT_EQ("Size: 310*250", U8(t[1].text));
+    EXPECT_EQ("Size: " + std::to_string(DefaultWidth()) + "*250", U8(t[1].text));
     EXPECT_EQ(CRect(200, 0, 320, 20), t[0].rc);
     EXPECT_EQ(CRect(200, 20, 320, 40), t[1].rc);
 
