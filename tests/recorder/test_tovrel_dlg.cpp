@@ -414,7 +414,13 @@ TEST_F(RecordingWindowTest, StartAndStopRecordTheHole)
     ASSERT_TRUE(img != NULL);
     EXPECT_EQ((DWORD)m_dlg->m_rcCaptureArea.Width(), img->GetWidth());
     EXPECT_EQ((DWORD)m_dlg->m_rcCaptureArea.Height(), img->GetHeight());
-    EXPECT_EQ(10, m_dlg->m_gifThread.GetFrame(1)->delay);
+    // each frame lasts until the next one was taken, the last one a period; together they
+    // make the length the panel shows
+    const int n = m_dlg->m_gifThread.GetFrameCount();
+    EXPECT_EQ(10, m_dlg->m_gifThread.GetFrame(n)->delay);
+    int total = 0;
+    for (int i = 1; i <= n; i++) total += m_dlg->m_gifThread.GetFrame(i)->delay;
+    EXPECT_EQ(m_dlg->m_nFramesLength, total);
 }
 
 // A window that changes colour on every timer tick, to be recorded through the hole.
