@@ -40,10 +40,10 @@ TEST(CxImageBudget, DecodersRefuseWhatDoesNotFit)
 
 TEST(CxImageBudget, FaultsTellNotAPictureFromADamagedOne)
 {
-    CxImage small;
-    ASSERT_TRUE(small.Create(8, 8, 24));
+    CxImage tiny;
+    ASSERT_TRUE(tiny.Create(8, 8, 24));
     TempFile png("png");
-    ASSERT_TRUE(small.Save(png.path, CXIMAGE_FORMAT_PNG));
+    ASSERT_TRUE(tiny.Save(png.path, CXIMAGE_FORMAT_PNG));
     std::vector<BYTE> bytes = ReadBytes(png.path);
     TempFile cut("cut"), text("text");
     ASSERT_TRUE(WriteBytes(cut.path, std::vector<BYTE>(bytes.begin(), bytes.begin() + bytes.size() / 2)));
