@@ -1,6 +1,7 @@
 #include "LogoSettingDlg.h"
 #include "LogoPreview.h"
 #include "TovrelApp.h"
+#include "WatermarkImage.h"
 #include "ximage.h"
 #include <afxdlgs.h>
 
@@ -28,20 +29,6 @@ void CLogoSettingDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Control(pDX, IDC_LOGO_WIDTH, m_sliderWidth);
 }
 
-CxImage* CLogoSettingDlg::LoadLogo(LPCWSTR pszPath)
-{
-    if (!pszPath || !*pszPath) return NULL;
-    CString path(pszPath);
-    int dot = path.ReverseFind(L'.');
-    DWORD type = dot >= 0 ? CxImage::GetTypeIdFromName(path.Mid(dot + 1)) : 0;
-    CxImage* img = new CxImage;
-    if (!img->Load(pszPath, type) || !img->IsValid() || img->GetWidth() == 0 || img->GetHeight() == 0) {
-        delete img;
-        return NULL;
-    }
-    return img;
-}
-
 void CLogoSettingDlg::EnableSettings(BOOL bOn)
 {
     GetDlgItem(IDC_LOGO_CORNER)->EnableWindow(bOn);
@@ -58,7 +45,7 @@ BOOL CLogoSettingDlg::OnInitDialog()
     FillCornerList((CComboBox*)GetDlgItem(IDC_LOGO_CORNER), theApp.m_nImgLogoPos);
     SetDlgItemText(IDC_LOGO_FILE, theApp.m_szImgLogoFile);
     delete m_pLogo;
-    m_pLogo = LoadLogo(theApp.m_szImgLogoFile);
+    m_pLogo = LoadWatermarkImage(theApp.m_szImgLogoFile);
     CString s;
     s.Format(L"%d", m_sliderWidth.GetPos());  // the width as the slider holds it
     SetDlgItemText(IDC_LOGO_WIDTH_TEXT, s);
@@ -104,7 +91,7 @@ BOOL CLogoSettingDlg::ChooseFile(CString& strPath)
 BOOL CLogoSettingDlg::UseLogoFile(LPCWSTR pszPath)
 {
     // Loaded aside: a file that does not load leaves the current logo as it was.
-    CxImage* img = LoadLogo(pszPath);
+    CxImage* img = LoadWatermarkImage(pszPath);
     if (!img) {
         CString msg;
         msg.LoadString(IDS_FILE_INCOMPLETE);

@@ -20,8 +20,6 @@ public:
     BOOL UseLogoFile(LPCWSTR pszPath);
     // The logo, when switched on and loaded, in its corner of a W x H preview DC.
     void DrawPreview(CDC* pDC, int W, int H);
-    // An image file loaded with the format its extension names; NULL when not valid.
-    static CxImage* LoadLogo(LPCWSTR pszPath);
 
     CxImage* m_pLogo;
     CBrush m_brHatch;

@@ -5,6 +5,7 @@
 #include "TovrelApp.h"
 #include "ximage.h"
 #include "Pump.h"
+#include "TempDir.h"
 
 namespace {
 
@@ -102,6 +103,40 @@ TEST_F(LogoDlgTest, AFileThatLoadsBecomesTheLogoAndIsStoredOnClose)
     dlg.Run();
     EXPECT_EQ(CRect(0, 0, 150, 50), box);
     EXPECT_TRUE(green == theApp.m_szImgLogoFile);
+}
+
+// The picture is read by its content, as the compositor reads it: a PNG named .dat is previewed,
+// a text file named .png is refused with the message.
+TEST_F(LogoDlgTest, APictureIsTakenByItsContent)
+{
+    CTempDir dir(L"logodlg");
+    const CString dat = dir.File(L"green.dat"), words = dir.File(L"words.png");
+    ASSERT_TRUE(::CopyFileW(LogoDataFile(L"green.png"), dat, FALSE));
+    HANDLE h = ::CreateFileW(words, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    DWORD done = 0;
+    ::WriteFile(h, "only words", 10, &done, NULL);
+    ::CloseHandle(h);
+    CImageDlg dlg;
+    CLateAnswerer answer;
+    CRect box;
+    CString shown;
+    BOOL tookWords = TRUE;
+    dlg.m_script = [&](CImageDlg& d) {
+        answer.Start();
+        EXPECT_TRUE(d.UseLogoFile(dat));
+        EXPECT_EQ(0, answer.Count());
+        box = PaintedBox(300, 300, RGB(0, 255, 0), [&](CDC* dc, int W, int H) { d.DrawPreview(dc, W, H); });
+        tookWords = d.UseLogoFile(words);
+        d.GetDlgItemText(IDC_LOGO_FILE, shown);
+        d.SendMessage(WM_CLOSE);
+    };
+    dlg.Run();
+    EXPECT_EQ(CRect(0, 0, 150, 50), box);
+    EXPECT_FALSE(tookWords);
+    ASSERT_EQ(1, answer.Count());
+    EXPECT_EQ("该文件不完整，无法打开。如果它来自网络，建议您重新获取。", answer.Dialogs()[0].text);
+    EXPECT_TRUE(shown == dat);
+    EXPECT_TRUE(dat == theApp.m_szImgLogoFile);
 }
 
 TEST_F(LogoDlgTest, AStoredCornerOutsideTheListIsClamped)

@@ -165,22 +165,55 @@ TEST_F(CompositorTest, TranslucentLogoBlendsByItsAlpha)
     EXPECT_TRUE(Near(kBlue, OutPixel(img, 150, 80)));
 }
 
+// Copies of the green logo under names that do not say PNG, and a text file named like a
+// picture: the watermark is read by its content.
+class MisnamedLogos {
+public:
+    MisnamedLogos() : m_dir(L"logos")
+    {
+        const std::string png = ReadFileBytes(LogoFile(L"logo_green.png"));
+        EXPECT_FALSE(png.empty());
+        for (LPCWSTR name : {L"logo.dat", L"logo.jpg", L"noext"}) EXPECT_TRUE(WriteBytes(m_dir.File(name), png));
+        EXPECT_TRUE(WriteBytes(m_dir.File(L"text.png"), "not a picture, only some words"));
+    }
+    CString File(LPCWSTR name) const { return m_dir.File(name); }
+private:
+    CTempDir m_dir;
+};
+
+TEST_F(CompositorTest, LogoIsReadByItsContent)
+{
+    MisnamedLogos logos;
+    Frames(1, 400, 248, [](int, int) { return kBlue; });
+    for (LPCWSTR name : {L"logo.dat", L"logo.jpg", L"noext"}) {
+        SCOPED_TRACE(U8(name));
+        m_thread.SetImageWatermark(1, 0, 100, logos.File(name));
+        m_thread.ClearOutFrames();
+        m_thread.CompositeFrames();
+        ASSERT_EQ(1, m_thread.m_outFrames.GetSize());
+        Coverage k = Cover(m_thread.m_outFrames[0]->image, RECT{0, 0, 100, 50}, kGreen);
+        EXPECT_EQ(0, k.insideOther);
+        EXPECT_EQ(0, k.outsideSame);
+    }
+}
+
 TEST_F(CompositorTest, UnusableLogosAreSkipped)
 {
+    MisnamedLogos logos;
     const struct {
         const char* what;
-        LPCWSTR file;
+        CString file;
         int width;
     } cases[] = {
-        {"missing file", L"no_such_logo.png", 100},
-        {"unknown extension", L"logo_green.xyz", 100},
-        {"width 0", L"logo_green.png", 0},
-        {"height below 1", L"logo_green.png", 1},
-        {"beyond the kit's limits", L"logo_green.png", 40000},
+        {"missing file", LogoFile(L"no_such_logo.png"), 100},
+        {"no picture inside", logos.File(L"text.png"), 100},
+        {"width 0", LogoFile(L"logo_green.png"), 0},
+        {"height below 1", LogoFile(L"logo_green.png"), 1},
+        {"beyond the kit's limits", LogoFile(L"logo_green.png"), 40000},
     };
     Frames(1, 64, 32, [](int, int) { return kBlue; });
     for (const auto& c : cases) {
-        m_thread.SetImageWatermark(1, 0, c.width, LogoFile(c.file));
+        m_thread.SetImageWatermark(1, 0, c.width, c.file);
         m_thread.ClearOutFrames();
         m_thread.CompositeFrames();
         ASSERT_EQ(1, m_thread.m_outFrames.GetSize()) << c.what;
