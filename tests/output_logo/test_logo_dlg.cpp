@@ -153,14 +153,24 @@ TEST_F(LogoDlgTest, AStoredCornerOutsideTheListIsClamped)
     EXPECT_EQ(0, theApp.m_nImgLogoPos);
 }
 
-TEST_F(LogoDlgTest, EscStoresNothingAndTheCloseBoxStoresTheWidth)
+// Esc leaves every setting as it was when the dialog opened, also those stored as they are
+// clicked; the close box keeps them all.
+TEST_F(LogoDlgTest, EscRestoresEverySettingAndTheCloseBoxKeepsThem)
 {
+    const CString opened = theApp.m_szImgLogoFile, green = LogoDataFile(L"green.png");
     for (int close = 0; close < 2; close++) {
         SCOPED_TRACE(close);
+        theApp.m_bImgLogo = 0;
+        theApp.m_nImgLogoPos = 1;
         theApp.m_nImgLogoSize = 150;
+        lstrcpynW(theApp.m_szImgLogoFile, opened, 260);
         CImageDlg dlg;
         CString width;
         dlg.m_script = [&](CImageDlg& d) {
+            d.Click(IDC_LOGO_ENABLE);
+            ASSERT_TRUE(PumpUntil([] { return theApp.m_bImgLogo == 1; }, 2000));
+            d.Select(IDC_LOGO_CORNER, 3);
+            EXPECT_TRUE(d.UseLogoFile(green));
             d.m_sliderWidth.SetPos(80);
             d.SendMessage(WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, 80), (LPARAM)d.m_sliderWidth.m_hWnd);
             d.GetDlgItemText(IDC_LOGO_WIDTH_TEXT, width);
@@ -170,7 +180,10 @@ TEST_F(LogoDlgTest, EscStoresNothingAndTheCloseBoxStoresTheWidth)
         };
         EXPECT_EQ(IDCANCEL, dlg.Run());
         EXPECT_EQ("80", U8(width));
+        EXPECT_EQ(close ? 1 : 0, theApp.m_bImgLogo);
+        EXPECT_EQ(close ? 3 : 1, theApp.m_nImgLogoPos);
         EXPECT_EQ(close ? 80 : 150, theApp.m_nImgLogoSize);
+        EXPECT_TRUE((close ? green : opened) == theApp.m_szImgLogoFile);
     }
 }
 
