@@ -209,8 +209,18 @@ BOOL CSockThread::AwaitPhoneClose(UINT_PTR s)
         if (r == 1) break;
         if (r < 0) ok = FALSE;  // a reset: bytes were lost
     }
-    closesocket((SOCKET)s);
+    if (ok) closesocket((SOCKET)s);
+    else Abort(s);
     return ok;
+}
+
+void CSockThread::Abort(UINT_PTR s)
+{
+    linger l;
+    l.l_onoff = 1;
+    l.l_linger = 0;
+    setsockopt((SOCKET)s, SOL_SOCKET, SO_LINGER, (const char*)&l, sizeof(l));
+    closesocket((SOCKET)s);
 }
 
 int CSockThread::Run()
@@ -282,12 +292,15 @@ int CSockThread::Run()
 
     BOOL bSent = FALSE;
     if (n >= 3 && memcmp(req, "CLS", 3) == 0) {
-        // a cancel: nothing is sent
+        closesocket(c);  // a cancel: nothing is sent
     } else if (req[0] >= '1' && req[0] <= '9') {
-        bSent = SendFile(c);
+        // A file that did not reach the phone whole ends in a reset, not an end of file:
+        // the phone must not take the bytes it has for the whole file.
+        if (SendFile(c)) bSent = AwaitPhoneClose(c);
+        else Abort(c);
+    } else {
+        closesocket(c);
     }
-    if (bSent) bSent = AwaitPhoneClose(c);
-    else closesocket(c);
     Post(UM_SEND_FINISHED, bSent ? 1 : 0);
     return 0;
 }

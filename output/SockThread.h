@@ -66,8 +66,11 @@ private:
     BOOL SendFile(UINT_PTR s);
     void Post(UINT msg, LPARAM lParam);
     // After the last byte: ends the sending side and waits, at most one floor window, for the
-    // phone to close. TRUE only when it closed after that: then it has every byte.
+    // phone to close. TRUE only when it closed after that: then it has every byte. Closes the
+    // connection, with a reset when FALSE.
     BOOL AwaitPhoneClose(UINT_PTR s);
+    // Closes the connection with a reset: the phone sees an error, not an end of file.
+    void Abort(UINT_PTR s);
 
     volatile LONG m_nStop;
     // What the socket took while sending: the tick of the last byte, and the floor's window,

@@ -1,5 +1,6 @@
 // Phones that read slowly, stop, or end their side early.
 #include "SockFixture.h"
+#include "NativePhone.h"
 #include "Pump.h"
 
 namespace {
@@ -61,6 +62,20 @@ TEST_F(SockThreadTest, ReadersThatStopOrEndTheirSideFirstFail)
         ASSERT_TRUE(reports.WaitFor(UM_SEND_FINISHED, 15000));
         EXPECT_EQ(0, reports.First(UM_SEND_FINISHED));
     }
+}
+
+// The phone has no length to check: a transfer given up must not look finished to it.
+TEST_F(SockThreadTest, APhoneLeftWithPartOfTheFileSeesAResetNotAnEnd)
+{
+    m_server.m_nSendTimeoutMs = 1000;
+    int port = Serve(MakeBytes(kEightMb, 17));
+    ASSERT_NE(0, port);
+    // stalls after 1 MB past the time-out, then reads on
+    size_t got = 0;
+    EXPECT_EQ(kNativeReset, NativeFetchWithPause(port, 1024 * 1024, 4000, &got));
+    EXPECT_LT(got, kEightMb);
+    ASSERT_TRUE(m_reports.WaitFor(UM_SEND_FINISHED, 5000));
+    EXPECT_EQ(0, m_reports.First(UM_SEND_FINISHED));
 }
 
 TEST_F(SockThreadTest, ReaderSlowerThanTheFloorIsEndedWithinItsWindow)
