@@ -295,10 +295,8 @@ void CAddTextDlg::LayoutControls(BOOL bStore)
     for (int id : kTopRow) each(id, 0);
     for (int id : kBottomRow) each(id, 1);
     each(IDC_ED_CAPTIONS, 2);
-    if (!bStore) {
-        InvalidateRect(NULL, TRUE);
-        UpdateWindow();
-    }
+    if (!bStore)  // the controls were moved without repaint: they are drawn again too
+        RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
 void CAddTextDlg::EnableControls(BOOL bEnable)
