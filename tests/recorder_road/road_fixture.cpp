@@ -9,10 +9,17 @@
 #include "PreviewDlg.h"
 
 namespace {
-// "生成GIF动图" in the More menu: 录制频率, GIF动图转WebP, 静态图片, 导入WebP动图, (separator), 生成GIF动图.
-std::unique_ptr<CTestThread> PressMoreMenuGif(HWND hOwner, std::atomic<bool>& done)
+// "生成GIF动图" chosen in the More menu with posted keys (录制频率, GIF动图转WebP, 静态图片,
+// 导入WebP动图, separator, 生成GIF动图); TRUE once a dialog was answered and the window is in nState.
+bool ChooseMoreMenuGif(CTovrelDlg* dlg, const CDialogAnswerer& answer, int nState)
 {
-    return PressMenuKeys({VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}, hOwner, done);
+    std::atomic<bool> keysDone(false);
+    auto keys = PressMenuKeys({VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}, dlg->m_hWnd, keysDone);
+    dlg->PostMessage(WM_COMMAND, MAKEWPARAM(IDC_BTN_MORE, BN_CLICKED), 0);
+    const bool reached =
+        PumpUntil([&] { return keysDone.load() && answer.Count() >= 1 && dlg->m_nState == nState; }, 30000);
+    keys->Join();
+    return reached;
 }
 }  // namespace
 
@@ -163,12 +170,7 @@ bool RoadTest::StartWebPFromToolbar()
 bool RoadTest::StartGifFromMoreMenu()
 {
     CDialogAnswerer answer(IDOK);
-    std::atomic<bool> keysDone(false);
-    auto keys = PressMoreMenuGif(m_dlg->m_hWnd, keysDone);
-    m_dlg->PostMessage(WM_COMMAND, MAKEWPARAM(IDC_BTN_MORE, BN_CLICKED), 0);
-    const bool started = PumpUntil([&] { return keysDone.load() && answer.Count() >= 1 && m_dlg->m_nState == 3; }, 30000);
-    keys->Join();
-    return started && answer.Count() == 1;
+    return ChooseMoreMenuGif(m_dlg, answer, 3) && answer.Count() == 1;
 }
 
 std::string RoadTest::GenerateFromEditor(int nButton)
@@ -190,11 +192,7 @@ std::string RoadTest::GenerateFromEditor(int nButton)
 std::string RoadTest::GenerateGifFromMoreMenu()
 {
     CDialogAnswerer answer(IDOK);
-    std::atomic<bool> keysDone(false);
-    auto keys = PressMoreMenuGif(m_dlg->m_hWnd, keysDone);
-    m_dlg->PostMessage(WM_COMMAND, MAKEWPARAM(IDC_BTN_MORE, BN_CLICKED), 0);
-    const bool done = PumpUntil([&] { return keysDone.load() && answer.Count() >= 1 && m_dlg->m_nState == 2; }, 30000);
-    keys->Join();
+    const bool done = ChooseMoreMenuGif(m_dlg, answer, 2);
     EXPECT_TRUE(done);
     if (!done) return std::string();
     EXPECT_EQ("调整输出尺寸（建议800x800以内）", answer.Dialogs()[0].title);
