@@ -546,6 +546,11 @@ void CTovrelDlg::OnCancel()
     theApp.m_nWndPosTop = W.top;
     theApp.m_nWndEmptyWidth = m_rcCaptureArea.Width();
     theApp.m_nWndEmptyHeight = m_rcCaptureArea.Height();
+    // The frame goes at once; the settings are written behind it.
+    CDialog* panels[] = {m_pBottomDlg, m_pLeftDlg, m_pRightDlg};
+    for (CDialog* p : panels)
+        if (p && p->m_hWnd) p->ShowWindow(SW_HIDE);
+    ShowWindow(SW_HIDE);
     theApp.SaveSettings();
     if (!m_strResultFile.IsEmpty()) ::DeleteFileW(m_strResultFile);
     m_gifThread.Stop();
