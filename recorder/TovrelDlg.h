@@ -54,6 +54,7 @@ public:
     CLeftDialog* m_pLeftDlg;
     int m_nState;  // 0 empty, 1 recording, 2 has frames, 3 encoding
     int m_nFrameCount;
+    int m_nFramesLength;  // hundredths of a second the frames play: the recording's real length
     CString m_strResultFile;
     CMyBitmapButton m_btnOpen;
     CMyBitmapButton m_btnClose;
@@ -84,6 +85,8 @@ public:
     static CGifThread* GetFrameStore();
     // The rectangle handed to the capture thread for the current capture area.
     CRect GetThreadCaptureRect() const;
+    // The narrowest top bar that holds every toolbar button.
+    int ToolbarWidth() const;
 
     // The More menu (menu 140) with its marks set from the settings; the caller destroys it.
     static HMENU LoadMoreMenu();
