@@ -20,7 +20,8 @@ class CMyRectTracker;
 class CCinemagraphDlg;
 class CTovrelDlg;
 
-// Adds TrueType faces (not the "@" vertical variants) to the combo box in lParam; always 1.
+// Adds TrueType faces (not the "@" vertical variants) to the combo box in lParam, each family
+// once and in order (lstrcmpiW); always 1.
 int CALLBACK EnumFontFaceProc(const LOGFONTW* lplf, const TEXTMETRICW* lptm, DWORD dwType, LPARAM lParam);
 
 class CAddTextDlg : public CDialog {

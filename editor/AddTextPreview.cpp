@@ -91,16 +91,15 @@ void CAddTextDlg::DrawFrame(CDC* pDC)
 
 void CAddTextDlg::DrawCaption(CDC* pDC, CAPTION* c)
 {
+    const CSize size = c->MeasureText(pDC->GetSafeHdc());
+    c->cx = size.cx;
+    c->cy = size.cy;
     CFont font;
     font.CreateFontIndirect(&c->textInfo.lfont);
     CFont* pOldFont = pDC->SelectObject(&font);
     pDC->SetBkMode(TRANSPARENT);
     pDC->SetTextColor(c->textInfo.fcolor);
     const WCHAR* text = c->textInfo.text;
-    CRect calc(0, 0, 1000, 1000);
-    ::DrawTextW(pDC->GetSafeHdc(), text, -1, &calc, DT_CALCRECT | DT_NOPREFIX);
-    c->cx = calc.Width();
-    c->cy = calc.Height();
     const CRect r(c->x, c->y - c->cy, c->x + c->cx, c->y);
     const UINT fmt = DT_NOPREFIX | DT_VCENTER;
     if (c->nBkStyle == 1) {
