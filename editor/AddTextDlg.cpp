@@ -403,7 +403,7 @@ void CAddTextDlg::OnBnClickedGenerateGif() { GenerateOutput(TRUE); }
 void CAddTextDlg::GenerateOutput(BOOL bGif)
 {
     CGifThread* pStore = FrameStore();
-    if (!pStore || pStore->GetFrameCount() == 0) return;
+    if (!pStore || pStore->GetFrameCount() == 0 || CTovrelDlg::FramesBusy()) return;
     CRect rc;
     m_btnSlowPlay.GetWindowRect(&rc);
     CSizeDlg dlg(NULL, rc.right, rc.bottom);

@@ -37,10 +37,11 @@ void CAddTextDlg::OnPaint()
     }
     DrawFrame(&mem);
     if (m_pMaskDC) {
+        // The mask stretched over the shown image, whatever size the image is shown at now.
         BLENDFUNCTION bf = {AC_SRC_OVER, 0, 63, 0};
+        const CSize mask = MaskSize();
         ::GdiAlphaBlend(mem.GetSafeHdc(), m_rcImage.left - m_rcPreview.left, m_rcImage.top - m_rcPreview.top,
-                        m_rcImage.Width(), m_rcImage.Height(), m_pMaskDC->GetSafeHdc(), 0, 0, m_rcImage.Width(),
-                        m_rcImage.Height(), bf);
+                        m_rcImage.Width(), m_rcImage.Height(), m_pMaskDC->GetSafeHdc(), 0, 0, mask.cx, mask.cy, bf);
     }
     dc.BitBlt(m_rcPreview.left, m_rcPreview.top, wp, hp, &mem, 0, 0, SRCCOPY);
     mem.SelectObject(pOld);
