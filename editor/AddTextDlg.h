@@ -20,7 +20,8 @@ class CMyRectTracker;
 class CCinemagraphDlg;
 class CTovrelDlg;
 
-// Adds TrueType faces (not the "@" vertical variants) to the combo box in lParam; always 1.
+// Adds TrueType faces (not the "@" vertical variants) to the combo box in lParam, each family
+// once and in order (lstrcmpiW); always 1.
 int CALLBACK EnumFontFaceProc(const LOGFONTW* lplf, const TEXTMETRICW* lptm, DWORD dwType, LPARAM lParam);
 
 class CAddTextDlg : public CDialog {
@@ -59,6 +60,7 @@ public:
     CButtonST m_btnCinemagraph;
     CRoundSliderCtrl m_knobWidth;
     CMyRectTracker* m_pTracker;
+    int m_nKnobBeforeCrop;
     CBitmap* m_pMaskBitmap;
     CDC* m_pMaskDC;
     CPoint m_ptLast;
@@ -93,7 +95,12 @@ public:
     void ApplyCinemagraph(int nStillFrame);
     void TrackCrop(CPoint point);
     void DrawTracker(CDC* pDC);
+    // A stroke over the preview (client points) onto the mask.
     void MaskStroke(CPoint from, CPoint to);
+    // The mask's size (0 x 0 when closed), and where a client point falls on it: the mask
+    // stays at the shown size of its opening and the shown image maps onto it.
+    CSize MaskSize() const;
+    CPoint ToMask(CPoint point) const;
     // Captions: the selected one covering the current frame, or NULL; style shown in the row;
     // selection on the preview and in the list.
     CAPTION* GetSelectedCaption();
@@ -130,14 +137,16 @@ protected:
     // The strip beside the preview, and the preview rectangle, for the client area now.
     void PlaceStripAndPreview(BOOL bRecalc);
     void FillCaptionList();
-    void DeleteTracker();
+    // Ends the crop mode; without a crop the knob shows what it showed before the mode.
+    void DeleteTracker(BOOL bCropped = FALSE);
     // Lets go of the palette and frees the mask, without touching the editor's window.
     void DropCinemagraph();
     // The second crop command: menu 196, then the crop when confirmed.
     void EndCrop();
     // Every frame cut to rcFrame (frame pixels) with its include mark kept; output scale 1,
-    // capture rectangle and knob follow the new size.
-    void CropFrames(const CRect& rcFrame);
+    // capture rectangle and knob follow the new size. FALSE, and nothing changed, when the
+    // rectangle leaves nothing of a frame or no frame could be cut.
+    BOOL CropFrames(const CRect& rcFrame);
     // Frame pixel of a client point inside m_rcImage.
     CPoint ToFrame(CPoint point) const;
 

@@ -186,6 +186,12 @@ CTovrelDlg* CTovrelDlg::GetRecordingWindow()
     return pMain && pMain->IsKindOf(RUNTIME_CLASS(CTovrelDlg)) ? static_cast<CTovrelDlg*>(pMain) : NULL;
 }
 
+BOOL CTovrelDlg::FramesBusy()
+{
+    CTovrelDlg* dlg = GetRecordingWindow();
+    return dlg && dlg->IsBusy();
+}
+
 CGifThread* CTovrelDlg::GetFrameStore()
 {
     CTovrelDlg* dlg = GetRecordingWindow();
@@ -419,7 +425,8 @@ void CTovrelDlg::OnGenerate() { GenerateCommand(OUTPUT_WEBP); }
 
 void CTovrelDlg::GenerateCommand(int nRoad)
 {
-    if (m_nState == 0 || m_nState == 3) return;
+    // A recording is stopped first (below); an encode or an import refuses.
+    if (m_nState == 0 || (m_nState != 1 && IsBusy())) return;
     m_nPendingRoad = nRoad;
     if (m_nState == 1) {
         // The frames are read only once the capture thread has confirmed the stop.
@@ -446,6 +453,7 @@ void CTovrelDlg::ContinueGenerate()
 
 void CTovrelDlg::GenerateWebP()
 {
+    if (IsBusy()) return;  // the running encode keeps its file and settings
     // Refused before anything changes: the frames and the last result stay.
     if (!OutputFits(OUTPUT_WEBP)) return;
     if (!m_strResultFile.IsEmpty()) ::DeleteFileW(m_strResultFile);
@@ -565,6 +573,11 @@ void CTovrelDlg::OnCancel()
     theApp.m_nWndPosTop = W.top;
     theApp.m_nWndEmptyWidth = m_rcCaptureArea.Width();
     theApp.m_nWndEmptyHeight = m_rcCaptureArea.Height();
+    // The frame goes at once; the settings are written behind it.
+    CDialog* panels[] = {m_pBottomDlg, m_pLeftDlg, m_pRightDlg};
+    for (CDialog* p : panels)
+        if (p && p->m_hWnd) p->ShowWindow(SW_HIDE);
+    ShowWindow(SW_HIDE);
     theApp.SaveSettings();
     if (!m_strResultFile.IsEmpty()) ::DeleteFileW(m_strResultFile);
     m_gifThread.Stop();

@@ -79,6 +79,11 @@ public:
     BOOL OutputFits(int nRoad);
     // The application's main window as the recording window, or NULL (e.g. in a sub-process).
     static CTovrelDlg* GetRecordingWindow();
+    // TRUE while a recording, an encode or an import has the frames: the editor does not open
+    // on them and no output starts. Every road that edits the frames or encodes asks this.
+    BOOL IsBusy() const { return m_nState == 1 || m_nState == 3 || m_bImporting; }
+    // The recording window's IsBusy; FALSE when there is none.
+    static BOOL FramesBusy();
     // Its frame store, or NULL when there is no recording window.
     static CGifThread* GetFrameStore();
     // The rectangle handed to the capture thread for the current capture area.

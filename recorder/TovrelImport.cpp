@@ -125,7 +125,7 @@ BOOL CopyBgraToImage(const BYTE* pBgra, UINT nWidth, UINT nHeight, CxImage* pIma
     return TRUE;
 }
 
-BOOL CTovrelDlg::CanImport() const { return m_nState != 1 && m_nState != 3 && !m_bImporting; }
+BOOL CTovrelDlg::CanImport() const { return !IsBusy(); }
 
 void CTovrelDlg::ReportBrokenFile() { ReportImportFault(CXLOAD_DAMAGED, 0); }
 

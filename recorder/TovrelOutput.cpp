@@ -6,11 +6,12 @@
 #include "PreviewDlg.h"
 #include "TovrelUtil.h"
 #include "ximamemory.h"
+#include "WatermarkImage.h"
 
 BOOL CTovrelDlg::NeedsCompositing() const
 {
     if (theApp.m_nFilterIndex > 0) return TRUE;
-    if (theApp.m_bImgLogo && theApp.m_szImgLogoFile[0]) return TRUE;
+    if (theApp.m_bImgLogo && IsWatermarkImageReadable(theApp.m_szImgLogoFile)) return TRUE;
     if (theApp.m_bTxtLogo && theApp.m_szLogoText[0]) return TRUE;
     const int n = m_gifThread.GetFrameCount();
     for (POSITION pos = theCaptionList.GetHeadPosition(); pos;) {
@@ -55,7 +56,7 @@ BOOL CTovrelDlg::OutputFits(int nRoad)
 
 void CTovrelDlg::GenerateGif()
 {
-    if (!m_pGifPreviewDlg || !m_pGifPreviewDlg->m_hWnd) return;
+    if (IsBusy() || !m_pGifPreviewDlg || !m_pGifPreviewDlg->m_hWnd) return;
     if (!OutputFits(OUTPUT_GIF)) return;
     // The shown GIF is given up for the new one.
     m_pGifPreviewDlg->ShowWindow(SW_HIDE);

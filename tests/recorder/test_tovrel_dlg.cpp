@@ -746,11 +746,17 @@ TEST_F(RecordingWindowTest, ClosingWithAHugeHostileSettingsFile)
     ::QueryPerformanceFrequency(&f);
     ::QueryPerformanceCounter(&t0);
     m_dlg->PostMessage(WM_COMMAND, MAKEWPARAM(IDC_BTN_CLOSE, BN_CLICKED), (LPARAM)m_dlg->m_btnClose.m_hWnd);
-    ASSERT_TRUE(PumpUntil([&] { return !m_dlg->IsWindowVisible(); }, 120000));
+    // the frame goes at once, and the whole close (settings written, capture thread ended) is quick
+    ASSERT_TRUE(PumpUntil([&] { return !m_dlg->IsWindowVisible() && !m_dlg->m_pBottomDlg->IsWindowVisible(); }, 120000));
+    ::QueryPerformanceCounter(&t1);
+    const double hiddenMs = (double)(t1.QuadPart - t0.QuadPart) * 1000.0 / f.QuadPart;
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->m_gifThread.GetThreadId() == 0; }, 120000));
     ::QueryPerformanceCounter(&t1);
     const double ms = (double)(t1.QuadPart - t0.QuadPart) * 1000.0 / f.QuadPart;
+    EXPECT_LT(hiddenMs, 1000.0) << "the frame went after " << hiddenMs << " ms";
     EXPECT_LT(ms, 1000.0) << "closing took " << ms << " ms";
-    printf("closing with a %u-byte settings file: %.0f ms\n", (unsigned)(head.size() + foreign.size()), ms);
+    printf("closing with a %u-byte settings file: frame gone after %.0f ms, closed after %.0f ms\n",
+           (unsigned)(head.size() + foreign.size()), hiddenMs, ms);
 
     const std::string raw = ReadFileBytes(m_dir.File(L"brislowe.ini"));
     EXPECT_EQ(0, raw.find("; kept by another program\r\n[Param]\r\nForeign=kept\r\n"));
