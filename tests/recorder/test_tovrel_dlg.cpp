@@ -9,6 +9,8 @@
 #include "TovrelUtil.h"
 #include "cef_app.h"
 #include "PreviewWebpDlg.h"
+#include "XStacking.h"
+#include <vector>
 #include <webp/demux.h>
 
 namespace {
@@ -222,6 +224,76 @@ TEST_F(RecordingWindowTest, StaysOnTopByZOrder)
             EXPECT_EQ(other.m_hWnd, TopLevelAt(bar.x, bar.y));
         }
         Close();
+    }
+}
+
+// A real click (mouse input) at a screen point.
+void ClickAt(CPoint p)
+{
+    ::SetCursorPos(p.x, p.y);
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_MOUSE;
+    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ::SendInput(2, in, sizeof(INPUT));
+}
+
+// Places on the display of the top bar and its three panels, topmost first; -1 for one that is
+// not a child of the root (as under a window manager).
+std::vector<int> FramePlaces(CTovrelDlg* dlg)
+{
+    std::vector<int> places;
+    for (CWnd* w : {(CWnd*)dlg, (CWnd*)dlg->m_pLeftDlg, (CWnd*)dlg->m_pRightDlg, (CWnd*)dlg->m_pBottomDlg})
+        places.push_back(XStackPlace(XWindowOf(w->m_hWnd)));
+    return places;
+}
+
+// With "置顶显示" ticked and no window manager, a window opened after the program (an X client of
+// its own, or another program's window) covers the frame on the display; a click on the top bar,
+// or a click that activates the window behind the hole, puts all of the frame back above it,
+// without taking the activation from the window clicked. Read from the X stacking order.
+TEST_F(RecordingWindowTest, StaysOnTopOfTheDisplayWithoutAWindowManager)
+{
+    Ini(L"Param", L"TopWnd", L"1");
+    Open();
+    const CRect W = Rect(m_dlg), B = Rect(m_dlg->m_pBottomDlg);
+    if (FramePlaces(m_dlg)[0] < 0) GTEST_SKIP() << "the windows are not children of the root window";
+    const CPoint bar(W.left + 150, W.top + 8);  // the title band
+    const CPoint hole(W.left + W.Width() / 2, W.bottom + 100);
+    auto allAbove = [&](int place) {
+        for (int p : FramePlaces(m_dlg))
+            if (p < 0 || p >= place) return false;
+        return true;
+    };
+    auto expectAbove = [&](int place, const char* what) {
+        const std::vector<int> frame = FramePlaces(m_dlg);
+        const char* names[] = {"top bar", "left panel", "right panel", "bottom panel"};
+        for (int i = 0; i < 4; i++) {
+            EXPECT_GE(frame[i], 0) << names[i];
+            EXPECT_LT(frame[i], place) << names[i] << " below " << what;
+        }
+    };
+    {
+        // Over everything but the top bar's title band.
+        CForeignXWindow cover(W.left - 10, W.top + 20, W.Width() + 20, B.bottom - W.top);
+        ASSERT_NE(0ul, cover.Window());
+        PumpFor(100);
+        ASSERT_LT(XStackPlace(cover.Window()), FramePlaces(m_dlg)[3]);  // it does cover the frame
+        ClickAt(bar);
+        PumpUntil([&] { return allAbove(XStackPlace(cover.Window())); }, 3000);
+        expectAbove(XStackPlace(cover.Window()), "the X window");
+    }
+    {
+        // Another program's window, shown after the frame, behind the hole; a click into it
+        // activates it.
+        COtherThreadWindow other(CRect(W.left - 10, W.top - 10, W.right + 10, B.bottom + 10));
+        PumpFor(200);
+        ClickAt(hole);
+        ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == other.m_hWnd; }, 3000));
+        PumpUntil([&] { return allAbove(XStackPlace(XWindowOf(other.m_hWnd))); }, 3000);
+        PumpFor(500);  // and it stays so once the other window is done with its activation
+        expectAbove(XStackPlace(XWindowOf(other.m_hWnd)), "the other window");
+        EXPECT_EQ(other.m_hWnd, ::GetForegroundWindow());
     }
 }
 
