@@ -737,6 +737,56 @@ TEST_F(RecordingWindowTest, BottomPanelTexts)
     m_dlg->m_nState = 2;
 }
 
+// At every text size the panel's texts keep apart and each is drawn whole inside its rectangle
+// and the panel, in every state, for frames of several widths and long numbers.
+TEST_F(RecordingWindowTest, BottomPanelTextsKeepApartAndWholeAtEveryTextSize)
+{
+    Ini(L"Param", L"Rate1", L"20");
+    for (int expand : {1, 2, 3}) {
+        CString v;
+        v.Format(L"%d", expand);
+        Ini(L"Param", L"ExpandFont", v);
+        Open();
+        CBottomDialog* b = m_dlg->m_pBottomDlg;
+        const int ch = (int)(40 * theUIScale);
+        const CRect area = m_dlg->m_rcCaptureArea;
+        for (int cw : {260, 320, 420, 640}) {
+            m_dlg->m_rcCaptureArea = CRect(1005, 705, 1005 + cw - 10, 705 + 1000);
+            m_dlg->m_nFrameCount = 1234;
+            b->m_nPercent = 100;
+            for (int state : {0, 1, 2, 3}) {
+                SCOPED_TRACE(testing::Message() << "scale " << theUIScale << ", width " << cw << ", state " << state);
+                m_dlg->m_nState = state;
+                CBottomDialog::Text t[4];
+                const int n = b->GetTexts(t, cw, ch);
+                ASSERT_GT(n, 0);
+                CRect box[4];
+                for (int i = 0; i < n; i++) {
+                    box[i] = CBottomDialog::TextBox(t[i]);
+                    EXPECT_GT(box[i].Width(), 0) << U8(t[i].text);
+                    CRect in;
+                    in.IntersectRect(&box[i], &t[i].rc);
+                    EXPECT_EQ(box[i], in) << U8(t[i].text) << " is cut by its rectangle";
+                    EXPECT_LE(box[i].right, cw) << U8(t[i].text);
+                    EXPECT_LE(box[i].bottom, ch) << U8(t[i].text);
+                    EXPECT_GE(box[i].left, 0) << U8(t[i].text);
+                }
+                for (int i = 0; i < n; i++)
+                    for (int j = i + 1; j < n; j++) {
+                        CRect both;
+                        EXPECT_FALSE(both.IntersectRect(&box[i], &box[j]))
+                            << U8(t[i].text) << " over " << U8(t[j].text);
+                    }
+                // The frame texts are shown beside the position texts where they fit.
+                if (state == 2 && cw >= 640) EXPECT_EQ(4, n);
+            }
+        }
+        m_dlg->m_nState = 2;
+        m_dlg->m_rcCaptureArea = area;
+        Close();
+    }
+}
+
 TEST_F(RecordingWindowTest, CloseStoresPositionAndSize)
 {
     Open();
