@@ -9,6 +9,7 @@
 #include "GifThread.h"
 #include "bench_measure.h"
 #include "TovrelApp.h"
+#include <malloc.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -132,11 +133,16 @@ DWORD WINAPI BareLoop(LPVOID p)
     return 0;
 }
 
+// Freed memory goes back to the system, so that every run writes its frames into new memory
+// (as a first recording does), not into what the run before left.
+void GiveBackMemory() { malloc_trim(0); }
+
 void RunBare(Run& r)
 {
     HANDLE h = ::CreateThread(NULL, 0, BareLoop, &r, 0, NULL);
     while (::WaitForSingleObject(h, 0) == WAIT_TIMEOUT) PumpFor(50);  // the window keeps changing
     ::CloseHandle(h);
+    GiveBackMemory();
 }
 
 void RunThread(CGifThread& thread, CSink& sink, Run& r)
@@ -149,7 +155,8 @@ void RunThread(CGifThread& thread, CSink& sink, Run& r)
     PumpFor(5000, &sink.m_nStopped, 1);
     r.cpuMs = ThreadCpuMs(thread.m_hThread) - cpu0;
     r.frames = thread.GetFrameCount();
-    thread.ClearFrames();  // the thread is stopped: each run starts from free memory
+    thread.ClearFrames();  // the thread is stopped
+    GiveBackMemory();
 }
 
 // Milliseconds per frame of the first write to new memory, and of writing a reused buffer.
