@@ -22,10 +22,15 @@ CTovrelApp theApp;
 namespace {
 
 size_t g_nSize = 200 * 1024 * 1024;
+// Other programs on the machine may talk to the same ports: a round that hears nothing for this
+// long fails and is run again.
+const DWORD kQuietMs = 10000;
 
 SOCKET Connect(int port)
 {
     SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    const DWORD quiet = kQuietMs;
+    setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, (const char*)&quiet, sizeof(quiet));
     sockaddr_in a = {};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = inet_addr("127.0.0.1");
@@ -47,13 +52,18 @@ size_t Drain(SOCKET s)
     return total;
 }
 
-// Pumps this thread's messages (the server's reports) until msg arrives.
+// Pumps this thread's messages (the server's reports) until msg arrives; -1 when it does not
+// come in time.
 LPARAM WaitFor(HWND h, UINT msg)
 {
+    const DWORD start = GetTickCount();
     MSG m;
     for (;;) {
-        if (!GetMessageW(&m, NULL, 0, 0)) return -1;
-        if (m.hwnd == h && m.message == msg) return m.lParam;
+        while (PeekMessageW(&m, NULL, 0, 0, PM_REMOVE))
+            if (m.hwnd == h && m.message == msg) return m.lParam;
+        const DWORD waited = GetTickCount() - start;
+        if (waited >= kQuietMs) return -1;
+        MsgWaitForMultipleObjects(0, NULL, FALSE, kQuietMs - waited, QS_ALLINPUT);
     }
 }
 
@@ -64,13 +74,24 @@ double ServerRound(LPCWSTR path, HWND notify)
     server.SetTarget(path, "127.0.0.1");
     double t0 = NowMs();
     if (!server.Start()) return -1;
-    int port = (int)WaitFor(notify, UM_SEND_LISTENING);
-    SOCKET c = Connect(port);
-    send(c, "1", 1, 0);
-    size_t got = Drain(c);
-    closesocket(c);
-    LPARAM ok = WaitFor(notify, UM_SEND_FINISHED);
-    double t = NowMs() - t0;
+    const int port = (int)WaitFor(notify, UM_SEND_LISTENING);
+    size_t got = 0;
+    SOCKET c = port > 0 ? Connect(port) : INVALID_SOCKET;
+    if (c != INVALID_SOCKET) {
+        send(c, "1", 1, 0);
+        got = Drain(c);
+        closesocket(c);
+    }
+    const LPARAM ok = port > 0 ? WaitFor(notify, UM_SEND_FINISHED) : -1;
+    const double t = NowMs() - t0;
+    if (ok == -1 && port > 0) {
+        // A server that served someone else, or still waits: the cancel request ends it.
+        SOCKET cancel = Connect(port);
+        if (cancel != INVALID_SOCKET) {
+            send(cancel, "CLS", 3, 0);
+            closesocket(cancel);
+        }
+    }
     server.Stop();
     if (got != g_nSize || ok != 1) {
         fprintf(stderr, "server round: %zu bytes, result %ld\n", got, (long)ok);
@@ -158,9 +179,13 @@ int main(int argc, char** argv)
         // alternate the order so neither side always runs on a warm cache
         for (int k = 0; k < 2; k++) {
             int which = (r + k) % 2;
-            double t = which == 0 ? ServerRound(path, notify) : BareRound(bytes);
+            double t = -1;
+            for (int attempt = 0; attempt < 3 && t < 0; attempt++) {
+                t = which == 0 ? ServerRound(path, notify) : BareRound(bytes);
+                if (t < 0) printf("round %d: the %s transfer failed, run again\n", r + 1, which ? "bare" : "server's");
+            }
             if (t < 0) {
-                fprintf(stderr, "round failed\n");
+                fprintf(stderr, "round failed three times\n");
                 DeleteFileW(path);
                 return 1;
             }
