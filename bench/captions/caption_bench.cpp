@@ -115,8 +115,7 @@ int main(int argc, char** argv)
     };
     Run(dlg, moves / 10 + 1);  // warm-up
 
-    // Rounds alternate between the two, each in the other order, so that a busy machine weighs
-    // on both alike.
+    // Alternating rounds, so that a busy machine weighs on both alike.
     const int per = moves / rounds > 0 ? moves / rounds : 1;
     std::vector<double> bare, withCaptions;
     bool dragged = true;
@@ -128,15 +127,7 @@ int main(int argc, char** argv)
         dragged = dragged && caps[0]->x != x0;
         while (!theCaptionList.IsEmpty()) theCaptionList.RemoveHead();  // kept for the next round
     };
-    for (int r = 0; r < rounds; r++) {
-        if (r % 2) {
-            five();
-            none();
-        } else {
-            none();
-            five();
-        }
-    }
+    for (int r = 0; r < rounds; r++) Alternate(r, none, five);
     for (CAPTION* c : caps) delete c;
     const CRect img = dlg.m_rcImage;
 

@@ -172,13 +172,7 @@ int main(int argc, char** argv)
     // Alternating rounds, each in the other order, so both see the same machine load.
     for (int r = 0; r < rounds; r++) {
         Run a, b;
-        if (r % 2) {
-            b = Measure([&] { RunCopy(mask, floor); });
-            a = Measure([&] { Apply(mask, ours); });
-        } else {
-            a = Measure([&] { Apply(mask, ours); });
-            b = Measure([&] { RunCopy(mask, floor); });
-        }
+        Alternate(r, [&] { a = Measure([&] { Apply(mask, ours); }); }, [&] { b = Measure([&] { RunCopy(mask, floor); }); });
         oursMs.push_back(a.ms);
         floorMs.push_back(b.ms);
         oursRss = (std::max)(oursRss, a.rssKb);

@@ -33,6 +33,20 @@ double Median(std::vector<double> v);
 double Best(const std::vector<double>& v);
 double Worst(const std::vector<double>& v);
 
+// Round r of an alternating benchmark: a then b, or b then a on odd rounds, so neither side
+// always runs on a warmer machine.
+template <class A, class B>
+void Alternate(int round, A a, B b)
+{
+    if (round % 2) {
+        b();
+        a();
+    } else {
+        a();
+        b();
+    }
+}
+
 // The ratio ours / reference of each round: its median and its range.
 struct RatioStats {
     double median, low, high;

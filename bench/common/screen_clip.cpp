@@ -43,6 +43,20 @@ void Text(HDC dc, int x, int y, LPCWSTR s, COLORREF c)
     ::TextOutW(dc, x, y, s, lstrlenW(s));
 }
 
+// A 32-bit DIB section of w x h, rows top first, selected into nothing yet.
+HBITMAP NewDib(HDC dc, int w, int h, void** bits)
+{
+    BITMAPINFO bi;
+    ZeroMemory(&bi, sizeof(bi));
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    *bits = NULL;
+    return dc ? ::CreateDIBSection(dc, &bi, DIB_RGB_COLORS, bits, NULL, 0) : NULL;
+}
+
 HFONT Font(int height, int weight, LPCWSTR face)
 {
     return ::CreateFontW(-height, 0, 0, 0, weight, 0, 0, 0, DEFAULT_CHARSET, 0, 0, ANTIALIASED_QUALITY, 0, face);
@@ -67,16 +81,9 @@ CScreenClip::CScreenClip(int width, int height, int fps)
     : m_w(width), m_h(height), m_fps(fps), m_dc(NULL), m_bmp(NULL), m_old(NULL), m_bits(NULL), m_photoDc(NULL),
       m_photo(NULL), m_photoOld(NULL)
 {
-    BITMAPINFO bi;
-    ZeroMemory(&bi, sizeof(bi));
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
     m_dc = ::CreateCompatibleDC(NULL);
     void* bits = NULL;
-    m_bmp = ::CreateDIBSection(m_dc, &bi, DIB_RGB_COLORS, &bits, NULL, 0);
+    m_bmp = NewDib(m_dc, width, height, &bits);
     m_mono = Font(13, FW_NORMAL, L"DejaVu Sans Mono");
     m_ui = Font(12, FW_NORMAL, L"DejaVu Sans");
     m_bold = Font(12, FW_BOLD, L"DejaVu Sans");
@@ -140,16 +147,9 @@ void CScreenClip::MakePhoto()
 {
     // A landscape: evening sky with a sun, mountains, a lake with a reflection, a meadow.
     const int pw = 272, ph = 170;
-    BITMAPINFO bi;
-    ZeroMemory(&bi, sizeof(bi));
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = pw;
-    bi.bmiHeader.biHeight = -ph;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
     void* bits = NULL;
     m_photoDc = ::CreateCompatibleDC(NULL);
-    m_photo = ::CreateDIBSection(m_photoDc, &bi, DIB_RGB_COLORS, &bits, NULL, 0);
+    m_photo = NewDib(m_photoDc, pw, ph, &bits);
     if (!m_photoDc || !m_photo) return;
     m_photoOld = ::SelectObject(m_photoDc, m_photo);
     const int horizon = 100;
@@ -205,8 +205,11 @@ void CScreenClip::MakePhoto()
     ::GdiFlush();
 }
 
-void CScreenClip::DrawTitleBar(const RECT& r, LPCWSTR title, COLORREF c1, COLORREF c2)
+void CScreenClip::DrawWindowFrame(const RECT& r, LPCWSTR title, COLORREF c1, COLORREF c2, COLORREF border,
+                                  COLORREF body)
 {
+    Fill(m_dc, r.left - 1, r.top - 1, r.right + 1, r.bottom + 1, border);
+    Fill(m_dc, r.left, r.top + 24, r.right, r.bottom, body);
     TRIVERTEX v[2] = {{r.left, r.top, (COLOR16)(GetRValue(c1) << 8), (COLOR16)(GetGValue(c1) << 8),
                        (COLOR16)(GetBValue(c1) << 8), 0},
                       {r.right, r.top + 24, (COLOR16)(GetRValue(c2) << 8), (COLOR16)(GetGValue(c2) << 8),
@@ -232,9 +235,8 @@ void CScreenClip::DrawTitleBar(const RECT& r, LPCWSTR title, COLORREF c1, COLORR
 void CScreenClip::DrawTerminal(int k)
 {
     const RECT r = {16, 16, 476, 330};
-    Fill(m_dc, r.left - 1, r.top - 1, r.right + 1, r.bottom + 1, RGB(60, 60, 64));
-    DrawTitleBar(r, L"user@host: ~/src/mirelant", RGB(70, 72, 80), RGB(50, 52, 58));
-    Fill(m_dc, r.left, r.top + 24, r.right, r.bottom, RGB(22, 24, 28));
+    DrawWindowFrame(r, L"user@host: ~/src/mirelant", RGB(70, 72, 80), RGB(50, 52, 58), RGB(60, 60, 64),
+                    RGB(22, 24, 28));
     // Build output, one new line every second frame.
     HGDIOBJ of = ::SelectObject(m_dc, m_mono);
     ::IntersectClipRect(m_dc, r.left, r.top + 24, r.right - 4, r.bottom);
@@ -256,9 +258,7 @@ void CScreenClip::DrawTerminal(int k)
 void CScreenClip::DrawSettings(int k)
 {
     const RECT r = {494, 16, 784, 300};
-    Fill(m_dc, r.left - 1, r.top - 1, r.right + 1, r.bottom + 1, RGB(120, 120, 130));
-    DrawTitleBar(r, L"Settings", RGB(40, 100, 210), RGB(70, 150, 240));
-    Fill(m_dc, r.left, r.top + 24, r.right, r.bottom, RGB(240, 240, 240));
+    DrawWindowFrame(r, L"Settings", RGB(40, 100, 210), RGB(70, 150, 240), RGB(120, 120, 130), RGB(240, 240, 240));
     HGDIOBJ of = ::SelectObject(m_dc, m_ui);
     const WCHAR* checks[] = {L"Record the cursor", L"Keep the last 10 seconds", L"Lossless output"};
     for (int i = 0; i < 3; i++) {
@@ -360,9 +360,8 @@ void CScreenClip::DrawPhotoWindow(int k, POINT& grip)
     const int w = 280, h = 200;
     const int x = (int)(260 + 220 * sin(t)), y = (int)(230 + 100 * sin(2 * t));
     const RECT r = {x, y, x + w, y + h};
-    Fill(m_dc, r.left - 1, r.top - 1, r.right + 1, r.bottom + 1, RGB(100, 100, 110));
-    DrawTitleBar(r, L"sunset.jpg - Photos", RGB(60, 60, 70), RGB(90, 90, 100));
-    Fill(m_dc, r.left, r.top + 24, r.right, r.bottom, RGB(30, 30, 34));
+    DrawWindowFrame(r, L"sunset.jpg - Photos", RGB(60, 60, 70), RGB(90, 90, 100), RGB(100, 100, 110),
+                    RGB(30, 30, 34));
     ::BitBlt(m_dc, r.left + 4, r.top + 27, 272, 170, m_photoDc, 0, 0, SRCCOPY);
     grip.x = r.left + 120;
     grip.y = r.top + 10;

@@ -21,7 +21,8 @@ public:
 private:
     void MakeDesktop();
     void MakePhoto();
-    void DrawTitleBar(const RECT& r, LPCWSTR title, COLORREF c1, COLORREF c2);
+    // A window at r: its border, a title bar shaded from c1 to c2 with its buttons, its body.
+    void DrawWindowFrame(const RECT& r, LPCWSTR title, COLORREF c1, COLORREF c2, COLORREF border, COLORREF body);
     void DrawTerminal(int k);
     void DrawSettings(int k);
     void DrawClock(int k);

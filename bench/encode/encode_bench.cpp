@@ -227,13 +227,7 @@ int main(int argc, char** argv)
         auto ours = [&] { return thread.EncodeWebP(oursPath, lossless ? 1 : 0) == 1; };
         auto plain = [&] { return PlainLoop(thread, floorPath, lossless); };
         Run a, b;
-        if (r % 2) {
-            b = Measure(plain);
-            a = Measure(ours);
-        } else {
-            a = Measure(ours);
-            b = Measure(plain);
-        }
+        Alternate(r, [&] { a = Measure(ours); }, [&] { b = Measure(plain); });
         MSG msg;
         while (::PeekMessageW(&msg, sink, 0, 0, PM_REMOVE)) {}
         oursMs.push_back(a.ms);

@@ -105,14 +105,7 @@ int main(int argc, char** argv)
             ApplyCube(b, cube);
             ref.push_back(NowMs() - t0);
         };
-        // Each round in the other order, so neither always runs on a warmer cache.
-        if (k % 2) {
-            two();
-            one();
-        } else {
-            one();
-            two();
-        }
+        Alternate(k, one, two);
         same = same && memcmp(a.GetBits(0), b.GetBits(0), a.GetEffWidth() * a.GetHeight()) == 0;
     }
     printf("ApplyFilterTable 1920x1080: %.2f ms; precomputed 64^3 loop %.2f ms (medians of %d rounds); output %s\n",

@@ -173,14 +173,7 @@ int WebP(const CString& dir, int rounds)
                 },
                 b, cpu);
         };
-        // Alternate which goes first, so neither always runs on a warmer cache.
-        if (r % 2) {
-            two();
-            one();
-        } else {
-            one();
-            two();
-        }
+        Alternate(r, one, two);
         firstMs.push_back(a);
         secondMs.push_back(b);
         printf("round %d: first WebP encoder %5.0f ms, compositor + second encoder %5.0f ms\n", r + 1, a, b);

@@ -110,32 +110,32 @@ int ImportBench(LPCWSTR path)
     std::vector<double> bareMs, oursMs;
     long long bareHeap = 0, oursHeap = 0, frameBytes = 0, canvas = 0;
     int n = 0, imported = 0;
-    for (int round = 0; round < kRounds * 2; round++) {
-        // Each pair of runs in the other order: bare, ours, ours, bare, ...
-        if ((round + round / 2) % 2 == 0) {
-            std::vector<BYTE*> frames;
-            UINT w = 0, h = 0;
-            CHeapSampler peak(HeapInUse());
-            const double t0 = NowMs();
-            if (!BareLoop(path, frames, w, h)) return 1;
-            bareMs.push_back(NowMs() - t0);
-            bareHeap = peak.Stop();
-            n = (int)frames.size();
-            frameBytes = (long long)n * (((long long)w * 3 + 3) & ~3LL) * h;
-            canvas = (long long)w * h * 4;
-            for (BYTE* f : frames) free(f);
-        } else {
-            dlg->m_gifThread.ClearFrames();
-            CHeapSampler peak(HeapInUse());
-            const double t0 = NowMs();
-            if (!dlg->ImportWebp(path)) return 1;
-            oursMs.push_back(NowMs() - t0);
-            oursHeap = peak.Stop();
-            imported = dlg->m_gifThread.GetFrameCount();
-            dlg->m_gifThread.ClearFrames();
-        }
-    }
-    if (imported != n) return 1;
+    bool ok = true;
+    auto bare = [&] {
+        std::vector<BYTE*> frames;
+        UINT w = 0, h = 0;
+        CHeapSampler peak(HeapInUse());
+        const double t0 = NowMs();
+        ok = ok && BareLoop(path, frames, w, h);
+        bareMs.push_back(NowMs() - t0);
+        bareHeap = peak.Stop();
+        n = (int)frames.size();
+        frameBytes = (long long)n * (((long long)w * 3 + 3) & ~3LL) * h;
+        canvas = (long long)w * h * 4;
+        for (BYTE* f : frames) free(f);
+    };
+    auto ours = [&] {
+        dlg->m_gifThread.ClearFrames();
+        CHeapSampler peak(HeapInUse());
+        const double t0 = NowMs();
+        ok = ok && dlg->ImportWebp(path);
+        oursMs.push_back(NowMs() - t0);
+        oursHeap = peak.Stop();
+        imported = dlg->m_gifThread.GetFrameCount();
+        dlg->m_gifThread.ClearFrames();
+    };
+    for (int round = 0; round < kRounds && ok; round++) Alternate(round, bare, ours);
+    if (!ok || imported != n) return 1;
     printf("WebP import of %d frames: bare decode loop %.0f ms, CTovrelDlg::ImportWebp %.0f ms (medians of %d)\n", n,
            Median(bareMs), Median(oursMs), kRounds);
     PrintRatio("  ratio time ours / bare", oursMs, bareMs, "(target <= 1.2)");
@@ -186,13 +186,7 @@ int RotateBench()
             for (CxImage* f : frames) free(PlainTurnLeft(*f));
             plain.push_back(NowMs() - t0);
         };
-        if (round % 2) {
-            one();
-            two();
-        } else {
-            two();
-            one();
-        }
+        Alternate(round, two, one);
     }
     printf("Quarter turn of %d frames of 1280x720: plain transpose loop %.0f ms, CxImage::RotateLeft %.0f ms "
            "(medians of %d)\n", N, Median(plain), Median(ours), kRounds);
