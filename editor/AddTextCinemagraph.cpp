@@ -59,14 +59,33 @@ void CAddTextDlg::CloseCinemagraph()
     EnableControls(TRUE);
 }
 
+CSize CAddTextDlg::MaskSize() const
+{
+    BITMAP bm;
+    if (!m_pMaskBitmap || !m_pMaskBitmap->GetBitmap(&bm)) return CSize(0, 0);
+    return CSize(bm.bmWidth, bm.bmHeight);
+}
+
+CPoint CAddTextDlg::ToMask(CPoint point) const
+{
+    const CSize mask = MaskSize();
+    const int w = m_rcImage.Width(), h = m_rcImage.Height();
+    if (w <= 0 || h <= 0) return CPoint(0, 0);
+    return CPoint(::MulDiv(point.x - m_rcImage.left, mask.cx, w), ::MulDiv(point.y - m_rcImage.top, mask.cy, h));
+}
+
 void CAddTextDlg::MaskStroke(CPoint from, CPoint to)
 {
-    if (!m_pMaskDC) return;
+    if (!m_pMaskDC || m_rcImage.IsRectEmpty()) return;
+    // The mask keeps the size it was made at; a resized preview maps onto it, pen width too.
     const BOOL bBrush = m_nBrushSize > 0;
-    CPen pen(PS_SOLID, bBrush ? m_nBrushSize : -m_nBrushSize, bBrush ? kBrushColour : kUnpainted);
+    int width = ::MulDiv(bBrush ? m_nBrushSize : -m_nBrushSize, MaskSize().cx, m_rcImage.Width());
+    if (width < 1) width = 1;
+    CPen pen(PS_SOLID, width, bBrush ? kBrushColour : kUnpainted);
     CPen* pOld = m_pMaskDC->SelectObject(&pen);
-    m_pMaskDC->MoveTo(from.x - m_rcImage.left, from.y - m_rcImage.top);
-    m_pMaskDC->LineTo(to.x - m_rcImage.left, to.y - m_rcImage.top);
+    const CPoint a = ToMask(from), b = ToMask(to);
+    m_pMaskDC->MoveTo(a.x, a.y);
+    m_pMaskDC->LineTo(b.x, b.y);
     m_pMaskDC->SelectObject(pOld);
 }
 

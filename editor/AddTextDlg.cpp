@@ -87,8 +87,20 @@ int ReadDecimal(LPCWSTR s)
 
 int CALLBACK EnumFontFaceProc(const LOGFONTW* lplf, const TEXTMETRICW*, DWORD dwType, LPARAM lParam)
 {
-    if (dwType == TRUETYPE_FONTTYPE && lplf->lfFaceName[0] != L'@')
-        ((CComboBox*)lParam)->AddString(lplf->lfFaceName);
+    if (dwType != TRUETYPE_FONTTYPE || lplf->lfFaceName[0] == L'@') return 1;
+    // The enumeration reports a family once per script and style: keep one entry, in order.
+    CComboBox* pCombo = (CComboBox*)lParam;
+    LPCWSTR face = lplf->lfFaceName;
+    if (pCombo->FindStringExact(-1, face) != CB_ERR) return 1;
+    int lo = 0, hi = pCombo->GetCount();
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        CString s;
+        pCombo->GetLBText(mid, s);
+        if (lstrcmpiW(s, face) <= 0) lo = mid + 1;
+        else hi = mid;
+    }
+    pCombo->InsertString(lo, face);
     return 1;
 }
 
@@ -295,10 +307,8 @@ void CAddTextDlg::LayoutControls(BOOL bStore)
     for (int id : kTopRow) each(id, 0);
     for (int id : kBottomRow) each(id, 1);
     each(IDC_ED_CAPTIONS, 2);
-    if (!bStore) {
-        InvalidateRect(NULL, TRUE);
-        UpdateWindow();
-    }
+    if (!bStore)  // the controls were moved without repaint: they are drawn again too
+        RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
 void CAddTextDlg::EnableControls(BOOL bEnable)
@@ -393,7 +403,7 @@ void CAddTextDlg::OnBnClickedGenerateGif() { GenerateOutput(TRUE); }
 void CAddTextDlg::GenerateOutput(BOOL bGif)
 {
     CGifThread* pStore = FrameStore();
-    if (!pStore || pStore->GetFrameCount() == 0) return;
+    if (!pStore || pStore->GetFrameCount() == 0 || CTovrelDlg::FramesBusy()) return;
     CRect rc;
     m_btnSlowPlay.GetWindowRect(&rc);
     CSizeDlg dlg(NULL, rc.right, rc.bottom);

@@ -20,7 +20,8 @@ class CMyRectTracker;
 class CCinemagraphDlg;
 class CTovrelDlg;
 
-// Adds TrueType faces (not the "@" vertical variants) to the combo box in lParam; always 1.
+// Adds TrueType faces (not the "@" vertical variants) to the combo box in lParam, each family
+// once and in order (lstrcmpiW); always 1.
 int CALLBACK EnumFontFaceProc(const LOGFONTW* lplf, const TEXTMETRICW* lptm, DWORD dwType, LPARAM lParam);
 
 class CAddTextDlg : public CDialog {
@@ -93,7 +94,12 @@ public:
     void ApplyCinemagraph(int nStillFrame);
     void TrackCrop(CPoint point);
     void DrawTracker(CDC* pDC);
+    // A stroke over the preview (client points) onto the mask.
     void MaskStroke(CPoint from, CPoint to);
+    // The mask's size (0 x 0 when closed), and where a client point falls on it: the mask
+    // stays at the shown size of its opening and the shown image maps onto it.
+    CSize MaskSize() const;
+    CPoint ToMask(CPoint point) const;
     // Captions: the selected one covering the current frame, or NULL; style shown in the row;
     // selection on the preview and in the list.
     CAPTION* GetSelectedCaption();

@@ -37,10 +37,11 @@ void CAddTextDlg::OnPaint()
     }
     DrawFrame(&mem);
     if (m_pMaskDC) {
+        // The mask stretched over the shown image, whatever size the image is shown at now.
         BLENDFUNCTION bf = {AC_SRC_OVER, 0, 63, 0};
+        const CSize mask = MaskSize();
         ::GdiAlphaBlend(mem.GetSafeHdc(), m_rcImage.left - m_rcPreview.left, m_rcImage.top - m_rcPreview.top,
-                        m_rcImage.Width(), m_rcImage.Height(), m_pMaskDC->GetSafeHdc(), 0, 0, m_rcImage.Width(),
-                        m_rcImage.Height(), bf);
+                        m_rcImage.Width(), m_rcImage.Height(), m_pMaskDC->GetSafeHdc(), 0, 0, mask.cx, mask.cy, bf);
     }
     dc.BitBlt(m_rcPreview.left, m_rcPreview.top, wp, hp, &mem, 0, 0, SRCCOPY);
     mem.SelectObject(pOld);
@@ -90,16 +91,15 @@ void CAddTextDlg::DrawFrame(CDC* pDC)
 
 void CAddTextDlg::DrawCaption(CDC* pDC, CAPTION* c)
 {
+    const CSize size = c->MeasureText(pDC->GetSafeHdc());
+    c->cx = size.cx;
+    c->cy = size.cy;
     CFont font;
     font.CreateFontIndirect(&c->textInfo.lfont);
     CFont* pOldFont = pDC->SelectObject(&font);
     pDC->SetBkMode(TRANSPARENT);
     pDC->SetTextColor(c->textInfo.fcolor);
     const WCHAR* text = c->textInfo.text;
-    CRect calc(0, 0, 1000, 1000);
-    ::DrawTextW(pDC->GetSafeHdc(), text, -1, &calc, DT_CALCRECT | DT_NOPREFIX);
-    c->cx = calc.Width();
-    c->cy = calc.Height();
     const CRect r(c->x, c->y - c->cy, c->x + c->cx, c->y);
     const UINT fmt = DT_NOPREFIX | DT_VCENTER;
     if (c->nBkStyle == 1) {

@@ -33,12 +33,16 @@ struct CAPTION {
     // weight 700 (bold) or 400, italic 1 or 0, character set 1; alignment 1, no rounded or
     // translucent box.
     void SetFont(LPCWSTR lpszFace, LONG lfHeight, BOOL bBold, BOOL bItalic);
+    // The size of the text in its font, as DrawText measures it (DT_CALCRECT | DT_NOPREFIX from
+    // the rectangle 0, 0, 1000, 1000) on hdc, or on a memory DC when hdc is NULL.
+    CSize MeasureText(HDC hdc) const;
     // The background style with the opaque flag that goes with it (1 for the box, style 1).
     void SetBkStyle(int nStyle);
 
-    // Onto an output image (any thread, no window needed), the text's box at (x, y - height):
-    // the plain and boxed styles draw the text alone in the text colour; the outlines first draw
-    // it in the background colour at every offset up to 1 (thin) or 3 (thick) pixels.
+    // Onto an output image (any thread, no window needed), the text's box at (x, y - height),
+    // measured anew for each image: the plain style draws the text alone in the text colour, the
+    // boxed style fills the box with the background colour first; the outlines first draw the
+    // text in the background colour at every offset up to 1 (thin) or 3 (thick) pixels.
     void DrawPlain(CxImage* pImage) const;
     void DrawBoxed(CxImage* pImage) const;
     void DrawThinOutline(CxImage* pImage) const;

@@ -29,14 +29,16 @@ void DrawOutlined(const CAPTION& c, CxImage* pImage, int d)
         for (int dy = -d; dy <= d; dy++) DrawAt(c, pImage, dx, dy, c.textInfo.bcolor);
     DrawAt(c, pImage, 0, 0, c.textInfo.fcolor);
 }
-// The caption's rectangle as last measured, (x, y - cy) to (x + cx, y), filled with the
-// background colour; the part off the image is left out.
+// The caption's rectangle, (x, y - height) to (x + width, y) of its text as measured now, filled
+// with the background colour; the part off the image is left out.
 void FillBox(const CAPTION& c, CxImage* pImage)
 {
-    if (!pImage || !pImage->IsValid() || c.cx <= 0 || c.cy <= 0) return;
+    if (!pImage || !pImage->IsValid()) return;
+    const CSize size = c.MeasureText(NULL);
+    if (size.cx <= 0 || size.cy <= 0) return;
     const long long W = (long long)pImage->GetWidth(), H = (long long)pImage->GetHeight();
-    const long long left = c.x > 0 ? c.x : 0, top = (long long)c.y - c.cy > 0 ? (long long)c.y - c.cy : 0;
-    const long long right = (long long)c.x + c.cx < W ? (long long)c.x + c.cx : W;
+    const long long left = c.x > 0 ? c.x : 0, top = (long long)c.y - size.cy > 0 ? (long long)c.y - size.cy : 0;
+    const long long right = (long long)c.x + size.cx < W ? (long long)c.x + size.cx : W;
     const long long bottom = (long long)c.y < H ? (long long)c.y : H;
     const RGBQUAD q = ToQuad(c.textInfo.bcolor);
     for (long long y = top; y < bottom; y++)
@@ -57,6 +59,20 @@ void CAPTION::SetFont(LPCWSTR lpszFace, LONG lfHeight, BOOL bBold, BOOL bItalic)
     textInfo.align = 1;
     textInfo.b_round = 0;
     textInfo.b_opacity = 0.0f;
+}
+
+CSize CAPTION::MeasureText(HDC hdc) const
+{
+    HDC dc = hdc ? hdc : ::CreateCompatibleDC(NULL);
+    if (!dc) return CSize(0, 0);
+    HFONT font = ::CreateFontIndirectW(&textInfo.lfont);
+    HGDIOBJ old = ::SelectObject(dc, font ? (HGDIOBJ)font : ::GetStockObject(DEFAULT_GUI_FONT));
+    RECT r = {0, 0, 1000, 1000};
+    ::DrawTextW(dc, textInfo.text, -1, &r, DT_CALCRECT | DT_NOPREFIX);
+    ::SelectObject(dc, old);
+    if (font) ::DeleteObject(font);
+    if (!hdc) ::DeleteDC(dc);
+    return CSize(r.right - r.left, r.bottom - r.top);
 }
 
 void CAPTION::SetBkStyle(int nStyle)

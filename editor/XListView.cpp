@@ -1,4 +1,5 @@
 #include "XListView.h"
+#include "FileCopy.h"
 #include "StripScroll.h"
 #include <afxdlgs.h>
 #include <algorithm>
@@ -219,7 +220,14 @@ BOOL XListView::SaveFrameImage(const CxFrame* pFrame, LPCWSTR pszPath)
     CString ext = dot < 0 ? CString() : path.Mid(dot + 1);
     DWORD type = CxImage::GetTypeIdFromName(ext);
     if (type == CXIMAGE_FORMAT_UNKNOWN) return FALSE;
-    return pFrame->image->Save(path, type) ? TRUE : FALSE;
+    BYTE* data = NULL;
+    int32_t size = 0;
+    if (!pFrame->image->Encode(data, size, type)) return FALSE;
+    // Over an existing file only once the new one is whole; a failed write says why.
+    DWORD err = WriteBytesInPlace(path, data, (DWORD)size);
+    CxImage::FreeMemory(data);
+    if (err) ReportSaveError(err);
+    return err == 0;
 }
 
 void XListView::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)

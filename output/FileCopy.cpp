@@ -1,6 +1,8 @@
 #include "FileCopy.h"
 #include "resource.h"
 
+BOOL(WINAPI* g_pfnWriteFileBytes)(HANDLE, LPCVOID, DWORD, LPDWORD, LPOVERLAPPED) = ::WriteFile;
+
 namespace {
 
 // The same file under two names (a save onto the result itself).
@@ -22,32 +24,115 @@ bool SameFile(LPCWSTR a, LPCWSTR b)
     return same;
 }
 
-// Byte copy checking every read, write and close; a partial destination is removed.
-bool CopyByHand(LPCWSTR src, LPCWSTR dst)
+DWORD LastError()
 {
-    CFile in, out;
-    if (!in.Open(src, CFile::modeRead | CFile::shareDenyWrite | CFile::osSequentialScan)) return false;
-    if (!out.Open(dst, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive)) return false;
-    try {
-        static BYTE buf[65536];
-        for (UINT got; (got = in.Read(buf, sizeof(buf))) > 0;) out.Write(buf, got);
-        out.Close();
-        return true;
-    } catch (CFileException* e) {
-        e->Delete();
+    DWORD e = ::GetLastError();
+    return e ? e : ERROR_GEN_FAILURE;
+}
+
+// The folder part of a path ("." when it has none).
+CString FolderOf(LPCWSTR path)
+{
+    WCHAR full[MAX_PATH];
+    LPWSTR name = NULL;
+    if (!::GetFullPathNameW(path, MAX_PATH, full, &name) || !name) return L".";
+    *name = 0;
+    return full;
+}
+
+// A new file of our own beside pszDst, made here (not by GetTempFileNameW, which under Wine
+// reports success where the folder refuses the file).
+HANDLE CreateFileBeside(LPCWSTR pszDst, WCHAR (&temp)[MAX_PATH + 16], DWORD& err)
+{
+    const CString folder = FolderOf(pszDst);
+    err = ERROR_FILENAME_EXCED_RANGE;
+    if (folder.GetLength() >= MAX_PATH) return INVALID_HANDLE_VALUE;
+    const DWORD seed = ::GetTickCount() ^ (::GetCurrentProcessId() << 8);
+    for (DWORD i = 0; i < 64; i++) {
+        wsprintfW(temp, L"%s~mir%04X.tmp", (LPCWSTR)folder, (seed + i * 7919) & 0xFFFF);
+        HANDLE h = ::CreateFileW(temp, GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
+        if (h != INVALID_HANDLE_VALUE) return h;
+        err = LastError();
+        if (err != ERROR_FILE_EXISTS && err != ERROR_ALREADY_EXISTS) break;
     }
-    out.Abort();
-    ::DeleteFileW(dst);
-    return false;
+    return INVALID_HANDLE_VALUE;
 }
 
 }  // namespace
 
+DWORD WriteAllBytes(HANDLE hFile, const void* pData, DWORD nSize)
+{
+    const BYTE* p = (const BYTE*)pData;
+    while (nSize > 0) {
+        DWORD done = 0;
+        if (!g_pfnWriteFileBytes(hFile, p, nSize, &done, NULL)) return LastError();
+        if (done == 0) return ERROR_DISK_FULL;  // nothing taken and no error: no room
+        p += done;
+        nSize -= done;
+    }
+    return 0;
+}
+
+DWORD WriteFileInPlace(LPCWSTR pszDst, const std::function<DWORD(HANDLE hFile)>& fill)
+{
+    // The new file lies beside the old one, so that putting it in place is a rename on one
+    // volume. (Wine's ReplaceFileW moves the old file aside and deletes it before the new one
+    // takes its name; MoveFileExW is a single rename there.)
+    WCHAR temp[MAX_PATH + 16];
+    DWORD err = 0;
+    HANDLE h = CreateFileBeside(pszDst, temp, err);
+    if (h == INVALID_HANDLE_VALUE) return err;
+    err = fill(h);
+    if (!::CloseHandle(h) && !err) err = LastError();
+    if (!err && !::MoveFileExW(temp, pszDst, MOVEFILE_REPLACE_EXISTING)) err = LastError();
+    if (err) ::DeleteFileW(temp);
+    return err;
+}
+
+DWORD WriteBytesInPlace(LPCWSTR pszDst, const void* pData, DWORD nSize)
+{
+    return WriteFileInPlace(pszDst, [&](HANDLE h) { return WriteAllBytes(h, pData, nSize); });
+}
+
+void ReportSaveError(DWORD nError)
+{
+    switch (nError) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        AfxMessageBox(IDS_SAVE_DISK_FULL, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+        AfxMessageBox(IDS_SAVE_DENIED, MB_OK);
+        return;
+    }
+    WCHAR text[256] = {0};
+    ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL, nError, 0, text, 256, NULL);
+    int n = lstrlenW(text);
+    while (n > 0 && (text[n - 1] == L'\r' || text[n - 1] == L'\n' || text[n - 1] == L' ' || text[n - 1] == L'.'))
+        text[--n] = 0;
+    CString msg;
+    msg.Format(IDS_SAVE_FAILED, text, (UINT)nError);
+    AfxMessageBox(msg, MB_OK | MB_ICONEXCLAMATION);
+}
+
 BOOL SaveFileCopy(LPCWSTR pszSrc, LPCWSTR pszDst)
 {
     if (SameFile(pszSrc, pszDst)) return TRUE;  // already there, untouched
-    if (::CopyFileW(pszSrc, pszDst, FALSE)) return TRUE;
-    if (CopyByHand(pszSrc, pszDst)) return TRUE;
-    AfxMessageBox(IDS_SAVE_DENIED, MB_OK);
+    HANDLE in = ::CreateFileW(pszSrc, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, NULL);
+    DWORD err = in == INVALID_HANDLE_VALUE ? LastError() : 0;
+    if (!err)
+        err = WriteFileInPlace(pszDst, [in](HANDLE out) -> DWORD {
+            static BYTE buf[65536];
+            for (;;) {
+                DWORD got = 0;
+                if (!::ReadFile(in, buf, sizeof(buf), &got, NULL)) return LastError();
+                if (got == 0) return 0;
+                if (DWORD e = WriteAllBytes(out, buf, got)) return e;
+            }
+        });
+    if (in != INVALID_HANDLE_VALUE) ::CloseHandle(in);
+    if (!err) return TRUE;
+    ReportSaveError(err);
     return FALSE;
 }

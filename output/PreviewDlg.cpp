@@ -210,6 +210,8 @@ void CPreviewDlg::RunEditor()
 
 void CPreviewDlg::OnEdit()
 {
+    // Not while the frames are being recorded, encoded or replaced.
+    if (CTovrelDlg::FramesBusy()) return;
     ShowWindow(SW_HIDE);
     RunEditor();
 }

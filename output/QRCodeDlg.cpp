@@ -23,6 +23,8 @@ END_MESSAGE_MAP()
 
 namespace {
 const UINT_PTR kStartTimer = 1;
+// Ends a transfer the user asked to close that has not ended by itself.
+const UINT_PTR kEndTimer = 2;
 
 // The four bytes a.b.c.d of a dotted address; FALSE when it is not one.
 BOOL ParseIp(const char* pszIp, BYTE (&b)[4])
@@ -37,7 +39,7 @@ BOOL ParseIp(const char* pszIp, BYTE (&b)[4])
 
 CQRCodeDlg::CQRCodeDlg(CWnd* pParent, CString strPath)
     : CDialog(IDD, pParent), m_nState(-1), m_strPath(strPath), m_nFileSize(0), m_nPort(8888), m_pQrImage(NULL),
-      m_bWsa(FALSE)
+      m_bWsa(FALSE), m_bEndAsked(FALSE)
 {
     memset(m_szIp, 0, sizeof(m_szIp));
 }
@@ -189,6 +191,14 @@ void CQRCodeDlg::OnTimer(UINT_PTR nIDEvent)
         OnGenerate();
         return;
     }
+    if (nIDEvent == kEndTimer) {
+        KillTimer(kEndTimer);
+        if (m_nState == 0) {
+            m_sockThread.Stop();  // posts nothing more
+            OnSendFinished(0, 0);
+        }
+        return;
+    }
     CDialog::OnTimer(nIDEvent);
 }
 
@@ -239,6 +249,9 @@ LRESULT CQRCodeDlg::OnSendFinished(WPARAM, LPARAM lParam)
 void CQRCodeDlg::OnCancel()
 {
     if (m_nState == 0) {
+        // The dialog stays while the transfer runs, but no longer than the send time-out.
+        if (!m_bEndAsked) SetTimer(kEndTimer, m_sockThread.m_nSendTimeoutMs);
+        m_bEndAsked = TRUE;
         MessageBox(L"正在传输文件，请稍候", NULL, MB_OK);
         return;
     }

@@ -56,5 +56,6 @@ protected:
     afx_msg void OnPaint();
     DECLARE_MESSAGE_MAP()
 
-    BOOL m_bWsa;  // WSAStartup succeeded
+    BOOL m_bWsa;        // WSAStartup succeeded
+    BOOL m_bEndAsked;   // the user asked to close during the transfer
 };

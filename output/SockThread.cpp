@@ -13,13 +13,16 @@ namespace {
 const DWORD kSliceMs = 50;
 // File bytes read and handed to send at a time.
 const int kChunk = 64 * 1024;
-// How long a closing connection waits for the phone to take the last bytes.
-const DWORD kLingerMs = 2000;
+// The connection's send buffer. The system's own grows to megabytes and reports room only
+// when a third of it has drained; a small one keeps what the socket takes close to what the
+// phone has taken, and still fills a WiFi link.
+const int kSendBuffer = 64 * 1024;
 }
 
 CSockThread::CSockThread()
-    : m_hThread(NULL), m_nThreadId(0), m_hNotifyWnd(NULL), m_nSendTimeoutMs(10000), m_nRecvTimeoutMs(3000),
-      m_nProgressIntervalMs(100), m_nStop(0)
+    : m_hThread(NULL), m_nThreadId(0), m_hNotifyWnd(NULL), m_nSendTimeoutMs(10000), m_nFloorWindowMs(30000),
+      m_nRecvTimeoutMs(3000), m_nProgressIntervalMs(100), m_nStop(0), m_nLastTaken(0), m_bWindowOpen(FALSE),
+      m_nWindowStart(0), m_nWindowBytes(0)
 {
     m_szPath[0] = 0;
     memset(m_szIp, 0, sizeof(m_szIp));
@@ -82,7 +85,7 @@ void CSockThread::Post(UINT msg, LPARAM lParam)
     if (m_hNotifyWnd && !m_nStop) PostMessageW(m_hNotifyWnd, msg, 0, lParam);
 }
 
-int CSockThread::WaitSocket(UINT_PTR s, BOOL bRead, DWORD nTimeoutMs)
+int CSockThread::WaitSocket(UINT_PTR s, int nEvents, DWORD nTimeoutMs)
 {
     DWORD t0 = GetTickCount();
     for (;;) {
@@ -91,35 +94,66 @@ int CSockThread::WaitSocket(UINT_PTR s, BOOL bRead, DWORD nTimeoutMs)
         if (elapsed >= nTimeoutMs) return 0;
         DWORD slice = nTimeoutMs - elapsed;
         if (slice > kSliceMs) slice = kSliceMs;
-        fd_set fds, errs;
-        FD_ZERO(&fds);
+        fd_set reads, writes, errs;
+        FD_ZERO(&reads);
+        FD_ZERO(&writes);
         FD_ZERO(&errs);
-        FD_SET((SOCKET)s, &fds);
+        if (nEvents & kReadable) FD_SET((SOCKET)s, &reads);
+        if (nEvents & kWritable) FD_SET((SOCKET)s, &writes);
         FD_SET((SOCKET)s, &errs);
         timeval tv;
         tv.tv_sec = 0;
         tv.tv_usec = (long)slice * 1000;
-        int r = select(0, bRead ? &fds : NULL, bRead ? NULL : &fds, &errs, &tv);
-        if (r == SOCKET_ERROR) return -1;
-        if (r > 0) return FD_ISSET((SOCKET)s, &errs) ? -1 : 1;
+        int r = select(0, &reads, &writes, &errs, &tv);
+        if (r == SOCKET_ERROR || FD_ISSET((SOCKET)s, &errs)) return -1;
+        if (r > 0)
+            return (FD_ISSET((SOCKET)s, &reads) ? kReadable : 0) | (FD_ISSET((SOCKET)s, &writes) ? kWritable : 0);
     }
+}
+
+int CSockThread::ReadPeer(UINT_PTR s)
+{
+    // Bounded: a peer that floods us is read again at the next wait.
+    char sink[1024];
+    for (int i = 0; i < 64; i++) {
+        int r = recv((SOCKET)s, sink, sizeof(sink), 0);
+        if (r == 0) return 1;
+        if (r < 0) return WSAGetLastError() == WSAEWOULDBLOCK ? 0 : -1;
+    }
+    return 0;
 }
 
 BOOL CSockThread::SendAll(UINT_PTR s, const char* p, int n)
 {
     while (n > 0) {
         int r = send((SOCKET)s, p, n, 0);
+        DWORD now = GetTickCount();
         if (r > 0) {
             p += r;
             n -= r;
+            m_nLastTaken = now;
+            m_nWindowBytes += r;
             continue;
         }
-        if (r == SOCKET_ERROR && WSAGetLastError() == WSAEWOULDBLOCK) {
-            // The time-out counts from the last progress: a peer that stops reading fails.
-            if (WaitSocket(s, FALSE, m_nSendTimeoutMs) != 1) return FALSE;
-            continue;
+        if (r != SOCKET_ERROR || WSAGetLastError() != WSAEWOULDBLOCK) return FALSE;
+        // The buffers are full: from here on what the socket takes is what the phone takes.
+        if (!m_bWindowOpen) {
+            m_bWindowOpen = TRUE;
+            m_nWindowStart = now;
+            m_nWindowBytes = 0;
         }
-        return FALSE;
+        if (now - m_nLastTaken >= m_nSendTimeoutMs) return FALSE;
+        DWORD span = now - m_nWindowStart;
+        if (span >= m_nFloorWindowMs) {
+            if ((ULONGLONG)m_nWindowBytes * 1000 < (ULONGLONG)LAN_FLOOR_BYTES_PER_SEC * span) return FALSE;
+            m_nWindowStart = now;
+            m_nWindowBytes = 0;
+        }
+        // Wait one slice for room or for word from the phone, then try again: the socket
+        // takes bytes before it reports room.
+        int w = WaitSocket(s, kReadable | kWritable, kSliceMs);
+        if (w < 0) return FALSE;
+        if ((w & kReadable) && ReadPeer(s) != 0) return FALSE;  // the phone ended first
     }
     return TRUE;
 }
@@ -132,6 +166,9 @@ BOOL CSockThread::SendFile(UINT_PTR s)
     std::vector<char> buf(kChunk);
     DWORD total = 0;
     DWORD lastPost = GetTickCount();
+    m_nLastTaken = lastPost;
+    m_bWindowOpen = FALSE;
+    m_nWindowBytes = 0;
     BOOL ok = FALSE;
     for (;;) {
         DWORD got = 0;
@@ -153,28 +190,37 @@ BOOL CSockThread::SendFile(UINT_PTR s)
     return ok;
 }
 
-BOOL CSockThread::CloseGracefully(UINT_PTR s)
+BOOL CSockThread::AwaitPhoneClose(UINT_PTR s)
 {
-    // Half-close, then wait briefly for the phone to close its side. A phone that drops the
-    // connection before it has taken every byte resets it: that is a failed transfer.
-    BOOL ok = shutdown((SOCKET)s, SD_SEND) == 0;
+    // The phone reads until the connection closes, so it cannot have closed before our end:
+    // a close or a half-close seen now means it gave up early.
+    BOOL ok = ReadPeer(s) == 0 && shutdown((SOCKET)s, SD_SEND) == 0;
     DWORD t0 = GetTickCount();
-    char sink[512];
     while (ok) {
         DWORD elapsed = GetTickCount() - t0;
-        if (elapsed >= kLingerMs) break;
-        int w = WaitSocket(s, TRUE, kLingerMs - elapsed);
-        if (w == 0) break;
-        if (w < 0) {
-            ok = FALSE;
+        if (elapsed >= m_nFloorWindowMs) {
+            ok = FALSE;  // silence: the phone may not have every byte
             break;
         }
-        int r = recv((SOCKET)s, sink, sizeof(sink), 0);
-        if (r == 0) break;
-        if (r == SOCKET_ERROR && WSAGetLastError() != WSAEWOULDBLOCK) ok = FALSE;
+        int w = WaitSocket(s, kReadable, m_nFloorWindowMs - elapsed);
+        if (w < 0) ok = FALSE;
+        if (w <= 0) continue;
+        int r = ReadPeer(s);
+        if (r == 1) break;
+        if (r < 0) ok = FALSE;  // a reset: bytes were lost
     }
-    closesocket((SOCKET)s);
+    if (ok) closesocket((SOCKET)s);
+    else Abort(s);
     return ok;
+}
+
+void CSockThread::Abort(UINT_PTR s)
+{
+    linger l;
+    l.l_onoff = 1;
+    l.l_linger = 0;
+    setsockopt((SOCKET)s, SOL_SOCKET, SO_LINGER, (const char*)&l, sizeof(l));
+    closesocket((SOCKET)s);
 }
 
 int CSockThread::Run()
@@ -210,8 +256,8 @@ int CSockThread::Run()
 
     // Wait for the phone as long as it takes, but in slices that see a stop request.
     int w;
-    while ((w = WaitSocket(ls, TRUE, 0x7FFFFFFF)) == 0) {}
-    SOCKET c = w == 1 ? accept(ls, NULL, NULL) : INVALID_SOCKET;
+    while ((w = WaitSocket(ls, kReadable, 0x7FFFFFFF)) == 0) {}
+    SOCKET c = w > 0 ? accept(ls, NULL, NULL) : INVALID_SOCKET;
     closesocket(ls);  // one server, one connection
     if (c == INVALID_SOCKET) {
         Post(UM_SEND_FINISHED, 0);
@@ -219,6 +265,8 @@ int CSockThread::Run()
     }
     u_long nonBlocking = 1;
     ioctlsocket(c, FIONBIO, &nonBlocking);
+    int sendBuffer = kSendBuffer;
+    setsockopt(c, SOL_SOCKET, SO_SNDBUF, (const char*)&sendBuffer, sizeof(sendBuffer));
     Post(UM_SEND_PROGRESS, 0);
 
     // One read of the request, within the receive time-out.
@@ -228,7 +276,7 @@ int CSockThread::Run()
     for (;;) {
         DWORD elapsed = GetTickCount() - t0;
         if (elapsed >= m_nRecvTimeoutMs) break;
-        if (WaitSocket(c, TRUE, m_nRecvTimeoutMs - elapsed) != 1) break;
+        if (WaitSocket(c, kReadable, m_nRecvTimeoutMs - elapsed) <= 0) break;
         n = recv(c, req, sizeof(req), 0);
         if (n == SOCKET_ERROR && WSAGetLastError() == WSAEWOULDBLOCK) {
             n = 0;
@@ -244,12 +292,15 @@ int CSockThread::Run()
 
     BOOL bSent = FALSE;
     if (n >= 3 && memcmp(req, "CLS", 3) == 0) {
-        // a cancel: nothing is sent
+        closesocket(c);  // a cancel: nothing is sent
     } else if (req[0] >= '1' && req[0] <= '9') {
-        bSent = SendFile(c);
+        // A file that did not reach the phone whole ends in a reset, not an end of file:
+        // the phone must not take the bytes it has for the whole file.
+        if (SendFile(c)) bSent = AwaitPhoneClose(c);
+        else Abort(c);
+    } else {
+        closesocket(c);
     }
-    if (bSent) bSent = CloseGracefully(c);
-    else closesocket(c);
     Post(UM_SEND_FINISHED, bSent ? 1 : 0);
     return 0;
 }

@@ -6,6 +6,9 @@
 #define UM_SEND_LISTENING (WM_USER + 311)  // lParam: the port listened on
 #define UM_SEND_FINISHED (WM_USER + 312)   // lParam: 1 the file was sent whole, 0 failure
 
+// The least speed of a phone on WiFi, in bytes a second: slower transfers are ended.
+#define LAN_FLOOR_BYTES_PER_SEC (16 * 1024)
+
 // The ports tried, in order.
 #define LAN_FIRST_PORT 8881
 #define LAN_LAST_PORT 8890
@@ -35,8 +38,11 @@ public:
     WCHAR m_szPath[260];
     char m_szIp[32];
 
-    // A send that makes no progress for this long fails the transfer.
+    // A transfer whose socket takes no byte for this long fails; so does one the user asked to
+    // close that has not ended this long after (see CQRCodeDlg::OnCancel).
     DWORD m_nSendTimeoutMs;
+    // A transfer that takes fewer than LAN_FLOOR_BYTES_PER_SEC over this window fails.
+    DWORD m_nFloorWindowMs;
     // How long the phone may take to send its request.
     DWORD m_nRecvTimeoutMs;
     // Least time between two progress messages.
@@ -46,17 +52,33 @@ private:
     static unsigned __stdcall ThreadEntry(void* p);
     // TRUE once Stop asked the thread to end (also reads a posted WM_QUIT).
     BOOL StopRequested();
-    // Waits until s is readable (bRead) or writable; 1 ready, 0 time-out, -1 error or stop.
-    int WaitSocket(UINT_PTR s, BOOL bRead, DWORD nTimeoutMs);
-    // Sends all n bytes; FALSE on an error, a stop or a stalled peer.
+    enum { kReadable = 1, kWritable = 2 };
+    // Waits until s is ready for one of the events (kReadable, kWritable); the ready ones,
+    // 0 on time-out, -1 on an error or a stop.
+    int WaitSocket(UINT_PTR s, int nEvents, DWORD nTimeoutMs);
+    // Takes what the phone sent, without waiting: 1 it closed its side, -1 it reset the
+    // connection, 0 it is still there.
+    int ReadPeer(UINT_PTR s);
+    // Sends all n bytes; FALSE on an error, a stop, a stalled or too slow phone, or one that
+    // ended its side first.
     BOOL SendAll(UINT_PTR s, const char* p, int n);
     // Sends the file's bytes; FALSE unless every byte was read and sent.
     BOOL SendFile(UINT_PTR s);
     void Post(UINT msg, LPARAM lParam);
-    // Closes the connection once the peer has had the last bytes; FALSE when it reset it.
-    BOOL CloseGracefully(UINT_PTR s);
+    // After the last byte: ends the sending side and waits, at most one floor window, for the
+    // phone to close. TRUE only when it closed after that: then it has every byte. Closes the
+    // connection, with a reset when FALSE.
+    BOOL AwaitPhoneClose(UINT_PTR s);
+    // Closes the connection with a reset: the phone sees an error, not an end of file.
+    void Abort(UINT_PTR s);
 
     volatile LONG m_nStop;
+    // What the socket took while sending: the tick of the last byte, and the floor's window,
+    // which opens when the buffers are first full.
+    DWORD m_nLastTaken;
+    BOOL m_bWindowOpen;
+    DWORD m_nWindowStart;
+    DWORD m_nWindowBytes;
 };
 
 // Size in bytes (low 32 bits) of the file, opened for reading; 0 when it cannot be opened.

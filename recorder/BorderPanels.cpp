@@ -132,7 +132,7 @@ int CBottomDialog::GetTexts(Text out[4], int cw, int ch) const
         s.Format(L"%d Frames", dlg->m_nFrameCount);
         add(s, rc, clr, kMiddle, (int)(12 * theUIScale), 400);
         rc.OffsetRect(0, ch / 2);
-        s.Format(L"%.1f Secs ", (double)dlg->m_nFrameCount / (double)theApp.m_nRate1);
+        s.Format(L"%.1f Secs ", dlg->m_nFramesLength / 100.0);  // as long as the frames play
         add(s, rc, clr, kTop, (int)(12 * theUIScale), 400);
     };
     switch (dlg->m_nState) {

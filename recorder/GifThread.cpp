@@ -1,16 +1,23 @@
 #include "GifThread.h"
 #include <objbase.h>
 #include <process.h>
+#include "FrameClock.h"
 
 namespace {
 void SleepMs(DWORD ms) { ::Sleep(ms); }
+LONGLONG CounterNow()
+{
+    LARGE_INTEGER now;
+    ::QueryPerformanceCounter(&now);
+    return now.QuadPart;
+}
 }
 
 CGifThread::CGifThread()
     : m_bKeepLast10(0), m_bWhiteBk(0), m_nOutputOption(0), m_nCursorMode(0), m_nFps(20), m_fScale(0.5f),
       m_bImgLogo(0), m_nImgLogoPos(0), m_nImgLogoSize(100), m_pLogoImage(NULL), m_bTxtLogo(0),
       m_nTxtLogoPos(0), m_hThread(NULL), m_nThreadId(0), m_hNotifyWnd(NULL), m_pFilterTable(NULL),
-      m_pfnSleep(SleepMs), m_hReady(NULL)
+      m_pfnSleep(SleepMs), m_pfnNow(CounterNow), m_hReady(NULL)
 {
     m_rcCapture.left = 150;
     m_rcCapture.top = 200;
@@ -78,9 +85,9 @@ BOOL CGifThread::PostCommand(UINT message, WPARAM wParam, LPARAM lParam) const
     return m_nThreadId && ::PostThreadMessageW(m_nThreadId, message, wParam, lParam);
 }
 
-void CGifThread::Notify(UINT message, LPARAM lParam) const
+void CGifThread::Notify(UINT message, LPARAM lParam, WPARAM wParam) const
 {
-    if (m_hNotifyWnd) ::PostMessageW(m_hNotifyWnd, message, 0, lParam);
+    if (m_hNotifyWnd) ::PostMessageW(m_hNotifyWnd, message, wParam, lParam);
 }
 
 CxFrame* CGifThread::GetFrame(int n) const
@@ -123,9 +130,10 @@ unsigned CGifThread::Run()
     ::PeekMessageW(&msg, NULL, WM_USER, WM_USER, PM_NOREMOVE);  // creates the queue
     ::SetEvent(m_hReady);
 
-    LARGE_INTEGER freq, next;
+    LARGE_INTEGER freq;
     ::QueryPerformanceFrequency(&freq);
-    next.QuadPart = 0;
+    LONGLONG next = 0, period = 0;
+    CFrameClock clock;
     int nCaptured = 0;
     bool bStopped = true;
 
@@ -139,7 +147,9 @@ unsigned CGifThread::Run()
             int ms = (int)msg.lParam;
             m_nFps = ms > 0 ? 1000 / ms : 1000;
             if (m_nFps < 1) m_nFps = 1;
-            ::QueryPerformanceCounter(&next);
+            period = freq.QuadPart / m_nFps;
+            clock.Start(freq.QuadPart, period);
+            next = m_pfnNow();
             if (!::PostThreadMessageW(::GetCurrentThreadId(), UM_CAPTURE_TICK, 0, 0)) {
                 bStopped = true;
                 Notify(UM_CAPTURE_STOPPED, 0);
@@ -160,19 +170,24 @@ unsigned CGifThread::Run()
             break;
         case UM_CAPTURE_TICK: {
             if (bStopped) break;
+            const LONGLONG taken = m_pfnNow();
             if (CaptureFrame()) {
                 nCaptured++;
-                Notify(UM_FRAME_CAPTURED, nCaptured);
+                // A frame shows until the next one was taken, whenever that is.
+                int previous, last;
+                clock.Capture(taken, &previous, &last);
+                const INT_PTR n = m_frames.GetSize();
+                if (previous >= 0 && n >= 2) m_frames[n - 2]->delay = previous;
+                if (n >= 1) m_frames[n - 1]->delay = last;
+                Notify(UM_FRAME_CAPTURED, nCaptured, clock.Length());
             }
             // Ticks keep to a schedule of one per period, so rounding and oversleeping do not
             // slow the rate down; a capture slower than the period restarts the schedule at
             // once (no burst of frames to catch up).
-            LARGE_INTEGER now;
-            ::QueryPerformanceCounter(&now);
-            LONGLONG period = freq.QuadPart * (1000 / m_nFps) / 1000;
-            next.QuadPart += period;
-            if (next.QuadPart <= now.QuadPart) next = now;
-            else m_pfnSleep((DWORD)((next.QuadPart - now.QuadPart) * 1000 / freq.QuadPart));
+            const LONGLONG now = m_pfnNow();
+            next += period;
+            if (next <= now) next = now;
+            else m_pfnSleep((DWORD)(((next - now) * 1000 + freq.QuadPart - 1) / freq.QuadPart));  // not before it
             if (!::PostThreadMessageW(::GetCurrentThreadId(), UM_CAPTURE_TICK, 0, 0)) {
                 // The queue is full: end the recording rather than stall silently.
                 bStopped = true;

@@ -26,7 +26,7 @@ enum { GIF_ERROR_DIFFUSION = 0 };
 #define UM_CAPTURE_TICK (WM_USER + 214)
 #define UM_ENCODE_OUTPUT (WM_USER + 215)  // wParam filter index, lParam OUTPUT_WEBP or OUTPUT_GIF
 // Reports posted to the recording window
-#define UM_FRAME_CAPTURED (WM_USER + 220)   // lParam frames captured since the start
+#define UM_FRAME_CAPTURED (WM_USER + 220)   // wParam hundredths recorded, lParam frames captured since the start
 #define UM_CAPTURE_STOPPED (WM_USER + 221)
 #define UM_ENCODE_PROGRESS (WM_USER + 222)  // lParam percent
 #define UM_ENCODE_DONE (WM_USER + 223)      // lParam 1 when the result was written
@@ -56,7 +56,8 @@ public:
     void ClearFrames();
 
     // One screen capture appended to the store (worker thread). FALSE when no frame was added.
-    BOOL CaptureFrame();
+    // A recording then gives each frame its real display time (tests slow it down).
+    virtual BOOL CaptureFrame();
     // Output settings, handed over by the user-interface thread before UM_ENCODE.
     void SetOutput(float fScale, LPCWSTR pszOutFile, int nOption, BYTE bWhiteBk);
     void SetImageWatermark(BYTE bOn, int nCorner, int nWidth, LPCWSTR pszFile);
@@ -124,12 +125,14 @@ public:
     HWND m_hNotifyWnd;
     CxImage* m_pFilterTable;
 
-    // How the worker waits between frames; tests replace it to run without real waiting.
+    // How the worker waits between frames and reads the performance counter; tests replace them
+    // to run without real waiting or on a clock of their own.
     void (*m_pfnSleep)(DWORD ms);
+    LONGLONG (*m_pfnNow)();
 
 protected:
     virtual unsigned Run();
-    void Notify(UINT message, LPARAM lParam) const;
+    void Notify(UINT message, LPARAM lParam, WPARAM wParam = 0) const;
     static unsigned __stdcall ThreadProc(void* pThis);
     HANDLE m_hReady;  // set by the worker once its queue exists
 };

@@ -72,7 +72,7 @@ END_MESSAGE_MAP()
 CTovrelDlg::CTovrelDlg(CWnd* pParent)
     : CDialog(IDD, pParent), m_bWin10(0), m_fDisplayScale(1.0f), m_rcCaptureArea(0, 0, 310, 250),
       m_bSizeLeft(0), m_bSizeRight(0), m_bSizeTop(0), m_bSizeTopLeft(0), m_bSizeTopRight(0), m_bBlink(0),
-      m_pPreviewDlg(NULL), m_pGifPreviewDlg(NULL), m_pBottomDlg(NULL), m_pRightDlg(NULL), m_pLeftDlg(NULL), m_nState(0), m_nFrameCount(0),
+      m_pPreviewDlg(NULL), m_pGifPreviewDlg(NULL), m_pBottomDlg(NULL), m_pRightDlg(NULL), m_pLeftDlg(NULL), m_nState(0), m_nFrameCount(0), m_nFramesLength(0),
       m_nImportFault(IMPORT_OK), m_bGeneratePending(FALSE), m_nPendingRoad(OUTPUT_WEBP), m_nRoad(OUTPUT_WEBP), m_bImporting(FALSE)
 {
     m_hIcon = theApp.LoadIcon(IDR_MAINFRAME);
@@ -139,8 +139,9 @@ BOOL CTovrelDlg::OnInitDialog()
 
     int x = theApp.m_nWndPosLeft, y = theApp.m_nWndPosTop;
     if (x < 0 || x > 1000 || y < 0 || y > 700) x = y = 100;
-    FitStoredFrame(x, y, theApp.m_nWndEmptyWidth, theApp.m_nWndEmptyHeight, (int)(60 * theUIScale),
-                   (int)(40 * theUIScale), GetVirtualScreenRect(), GetPrimaryScreenRect());
+    // A restored frame shows every toolbar button (a drag may still make it narrower).
+    FitStoredFrame(x, y, theApp.m_nWndEmptyWidth, theApp.m_nWndEmptyHeight, ToolbarWidth() - 10,
+                   (int)(60 * theUIScale), (int)(40 * theUIScale), GetVirtualScreenRect(), GetPrimaryScreenRect());
     m_rcCaptureArea.right = m_rcCaptureArea.left + theApp.m_nWndEmptyWidth + 10;
     m_rcCaptureArea.bottom = m_rcCaptureArea.top + theApp.m_nWndEmptyHeight;
     MoveWindow(x, y, m_rcCaptureArea.Width(), (int)(60 * theUIScale));
@@ -184,6 +185,12 @@ CTovrelDlg* CTovrelDlg::GetRecordingWindow()
     return pMain && pMain->IsKindOf(RUNTIME_CLASS(CTovrelDlg)) ? static_cast<CTovrelDlg*>(pMain) : NULL;
 }
 
+BOOL CTovrelDlg::FramesBusy()
+{
+    CTovrelDlg* dlg = GetRecordingWindow();
+    return dlg && dlg->IsBusy();
+}
+
 CGifThread* CTovrelDlg::GetFrameStore()
 {
     CTovrelDlg* dlg = GetRecordingWindow();
@@ -193,6 +200,20 @@ CGifThread* CTovrelDlg::GetFrameStore()
 CRect CTovrelDlg::GetThreadCaptureRect() const
 {
     return ScaleCaptureRect(m_rcCaptureArea, m_bWin10, m_fDisplayScale);
+}
+
+int CTovrelDlg::ToolbarWidth() const
+{
+    auto width = [](const CWnd& w) {
+        CRect r;
+        w.GetClientRect(&r);
+        return r.Width();
+    };
+    // As OnSize places them: the text buttons from x = 5, one pixel apart, clear of the right
+    // strip; the caption buttons from the right edge, 3 pixels in, one pixel apart.
+    const int text = width(m_btnStart) + width(m_btnEdit) + width(m_btnGenerate) + width(m_btnMore) + 8 + 5;
+    const int caption = width(m_btnClose) + width(m_btnA) + width(m_btnMinimize) + width(m_btnOpen) + 6;
+    return text > caption ? text : caption;
 }
 
 void CTovrelDlg::OnSize(UINT nType, int cx, int cy)
@@ -398,7 +419,8 @@ void CTovrelDlg::OnGenerate() { GenerateCommand(OUTPUT_WEBP); }
 
 void CTovrelDlg::GenerateCommand(int nRoad)
 {
-    if (m_nState == 0 || m_nState == 3) return;
+    // A recording is stopped first (below); an encode or an import refuses.
+    if (m_nState == 0 || (m_nState != 1 && IsBusy())) return;
     m_nPendingRoad = nRoad;
     if (m_nState == 1) {
         // The frames are read only once the capture thread has confirmed the stop.
@@ -425,6 +447,7 @@ void CTovrelDlg::ContinueGenerate()
 
 void CTovrelDlg::GenerateWebP()
 {
+    if (IsBusy()) return;  // the running encode keeps its file and settings
     if (!m_strResultFile.IsEmpty()) ::DeleteFileW(m_strResultFile);
     if (m_pPreviewDlg) m_pPreviewDlg->ShowWindow(SW_HIDE);
 
@@ -461,9 +484,10 @@ void CTovrelDlg::OnSysCommand(UINT nID, LPARAM lParam)
     CDialog::OnSysCommand(nID, lParam);
 }
 
-LRESULT CTovrelDlg::OnFrameCaptured(WPARAM, LPARAM lParam)
+LRESULT CTovrelDlg::OnFrameCaptured(WPARAM wParam, LPARAM lParam)
 {
     m_nFrameCount = (int)lParam;
+    m_nFramesLength = (int)wParam;
     m_bBlink = ((lParam * 1000 / theApp.m_nRate1) % 600) < 300;
     RepaintPanels();
     return 0;
@@ -530,6 +554,11 @@ void CTovrelDlg::OnCancel()
     theApp.m_nWndPosTop = W.top;
     theApp.m_nWndEmptyWidth = m_rcCaptureArea.Width();
     theApp.m_nWndEmptyHeight = m_rcCaptureArea.Height();
+    // The frame goes at once; the settings are written behind it.
+    CDialog* panels[] = {m_pBottomDlg, m_pLeftDlg, m_pRightDlg};
+    for (CDialog* p : panels)
+        if (p && p->m_hWnd) p->ShowWindow(SW_HIDE);
+    ShowWindow(SW_HIDE);
     theApp.SaveSettings();
     if (!m_strResultFile.IsEmpty()) ::DeleteFileW(m_strResultFile);
     m_gifThread.Stop();

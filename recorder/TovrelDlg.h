@@ -54,6 +54,7 @@ public:
     CLeftDialog* m_pLeftDlg;
     int m_nState;  // 0 empty, 1 recording, 2 has frames, 3 encoding
     int m_nFrameCount;
+    int m_nFramesLength;  // hundredths of a second the frames play: the recording's real length
     CString m_strResultFile;
     CMyBitmapButton m_btnOpen;
     CMyBitmapButton m_btnClose;
@@ -75,10 +76,17 @@ public:
     BOOL NeedsCompositing() const;
     // The application's main window as the recording window, or NULL (e.g. in a sub-process).
     static CTovrelDlg* GetRecordingWindow();
+    // TRUE while a recording, an encode or an import has the frames: the editor does not open
+    // on them and no output starts. Every road that edits the frames or encodes asks this.
+    BOOL IsBusy() const { return m_nState == 1 || m_nState == 3 || m_bImporting; }
+    // The recording window's IsBusy; FALSE when there is none.
+    static BOOL FramesBusy();
     // Its frame store, or NULL when there is no recording window.
     static CGifThread* GetFrameStore();
     // The rectangle handed to the capture thread for the current capture area.
     CRect GetThreadCaptureRect() const;
+    // The narrowest top bar that holds every toolbar button.
+    int ToolbarWidth() const;
 
     // The More menu (menu 140) with its marks set from the settings; the caller destroys it.
     static HMENU LoadMoreMenu();

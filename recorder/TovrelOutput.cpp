@@ -44,7 +44,7 @@ BOOL CTovrelDlg::StartOutput(LPCWSTR pszPath, int nRoad)
 
 void CTovrelDlg::GenerateGif()
 {
-    if (!m_pGifPreviewDlg || !m_pGifPreviewDlg->m_hWnd) return;
+    if (IsBusy() || !m_pGifPreviewDlg || !m_pGifPreviewDlg->m_hWnd) return;
     // The shown GIF is given up for the new one.
     m_pGifPreviewDlg->ShowWindow(SW_HIDE);
     m_pGifPreviewDlg->NewTempName();

@@ -88,10 +88,11 @@ namespace {
 int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 }
 
-void FitStoredFrame(int& x, int& y, int& nWidth, int& nHeight, int nBarHeight, int nPanelHeight,
+void FitStoredFrame(int& x, int& y, int& nWidth, int& nHeight, int nMinWidth, int nBarHeight, int nPanelHeight,
                     const RECT& rcVirtual, const RECT& rcPrimary)
 {
-    const int kMinWidth = 50, kMinHeight = 60, kSides = 10;
+    const int kMinHeight = 60, kSides = 10;
+    const int kMinWidth = nMinWidth > 50 ? nMinWidth : 50;
     const int maxW = (rcVirtual.right - rcVirtual.left) - kSides;
     const int maxH = (rcVirtual.bottom - rcVirtual.top) - nBarHeight - nPanelHeight;
     nWidth = Clamp(nWidth, kMinWidth, maxW > kMinWidth ? maxW : kMinWidth);

@@ -17,11 +17,11 @@ float GetDisplayScale();
 CRect ScaleCaptureRect(const RECT& rc, BOOL bWin10, float fDisplayScale);
 // Vertical gradient from top colour to bottom colour over rc.
 void FillGradientV(CDC* pDC, const RECT& rc, COLORREF top, COLORREF bottom);
-// The stored frame made usable: a capture size below what the sizing drags allow takes that
-// smallest size (50 x 60), one larger than the screen is cut so that the whole frame (top bar of
-// nBarHeight, hole, bottom panel of nPanelHeight) can fit on it; a top bar that would not lie wholly
-// on the virtual screen is moved onto the primary screen.
-void FitStoredFrame(int& x, int& y, int& nWidth, int& nHeight, int nBarHeight, int nPanelHeight,
+// The stored frame made usable: a capture width below nMinWidth (at least the 50 the sizing drags
+// allow) takes nMinWidth, a height below 60 takes 60, a size larger than the screen is cut so that
+// the whole frame (top bar of nBarHeight, hole, bottom panel of nPanelHeight) can fit on it; a top
+// bar that would not lie wholly on the virtual screen is moved onto the primary screen.
+void FitStoredFrame(int& x, int& y, int& nWidth, int& nHeight, int nMinWidth, int nBarHeight, int nPanelHeight,
                     const RECT& rcVirtual, const RECT& rcPrimary);
 CRect GetVirtualScreenRect();
 CRect GetPrimaryScreenRect();

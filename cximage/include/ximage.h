@@ -145,10 +145,11 @@ public:
 
     // Text in one colour, the left edge of its box at x and the bottom edge at y (rows counted
     // from the top), in a font of face `font`, lfHeight lSize, weight, italic and underline
-    // (character set DEFAULT_CHARSET). Line feeds start new lines. The text is rendered in a DIB
-    // section of its own (hdc, when given, only makes the memory DC compatible with it), so any
-    // thread may call it; glyph edges are blended by coverage, and bSetAlpha also writes the
-    // colour's alpha into a 32-bit image. Pixels outside the image are skipped. 1 when drawn.
+    // (character set DEFAULT_CHARSET). Line feeds start new lines. The text is drawn with
+    // DrawText onto a copy of the pixels under its box in a DIB section of the kit's own (hdc is
+    // not used), clipped to the box, so it looks as on a window's DC and any thread may call it;
+    // bSetAlpha also blends the colour's alpha into a 32-bit image by the glyphs' coverage.
+    // Pixels outside the image are skipped. 1 when drawn.
     long DrawString(HDC hdc, long x, long y, const TCHAR* text, RGBQUAD color, const TCHAR* font, long lSize = 0,
                     long lWeight = 400, BYTE bItalic = 0, BYTE bUnderline = 0, bool bSetAlpha = false);
 

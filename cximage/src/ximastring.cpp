@@ -1,14 +1,14 @@
-// Text drawn onto an image: rendered white on black in a DIB section of its own, then laid
-// onto the pixels in the wanted colour by coverage. The last rendering is kept, so drawing the
-// same text again a few pixels away (an outline) renders nothing new.
+// Text drawn onto an image: the part of the text's box that lies on the image is copied into a
+// DIB section, the text is drawn there in its colour (clipped to its box, as DrawText clips it on
+// a window's DC) and the pixels are copied back. The box's size, the font, the DC and the DIB
+// are kept from one call to the next, so drawing the same text again a few pixels away (an
+// outline) only draws.
 #include "ximage.h"
 #include <string.h>
+#include <algorithm>
 #include <vector>
 
 namespace {
-// Extra pixels rendered around the visible part, so nearby positions reuse the rendering.
-const long kSlack = 8;
-
 inline long long Max(long long a, long long b) { return a > b ? a : b; }
 inline long long Min(long long a, long long b) { return a < b ? a : b; }
 
@@ -18,128 +18,134 @@ inline BYTE Blend(BYTE a, BYTE b, unsigned cov)
     return (BYTE)((a * (255u - cov) + b * cov + 127u) / 255u);
 }
 
-// Half-open rectangle in the text box's coordinates (its top-left corner is 0, 0).
-struct Area {
-    long long left, top, right, bottom;
-    bool Empty() const { return left >= right || top >= bottom; }
-    bool Contains(const Area& a) const
-    {
-        return a.left >= left && a.top >= top && a.right <= right && a.bottom <= bottom;
-    }
-};
-
-// The text's box and the coverage of the part rendered last.
-struct TextMask {
+// The text measured last, and the memory DC (with its font and DIB) it is drawn with.
+struct TextState {
     CRITICAL_SECTION lock;
     std::vector<WCHAR> text;
     LOGFONTW lf;
-    HDC hdc = NULL;
     bool valid = false;
-    long tw = 0, th = 0, margin = 0;  // box size and the margin for overhanging glyphs
-    Area rendered = {0, 0, 0, 0};
-    std::vector<BYTE> cov;  // one byte per pixel of `rendered`, rows from the top
+    long tw = 0, th = 0;  // the box, as DrawText measures it
+    HDC dc = NULL;
+    HFONT font = NULL;
+    HGDIOBJ oldFont = NULL, oldBmp = NULL;
+    HBITMAP dib = NULL;
+    BYTE* bits = NULL;
+    long dibW = 0, dibH = 0;
 
-    TextMask() { InitializeCriticalSection(&lock); }
-    bool Same(const WCHAR* s, int len, const LOGFONTW& f, HDC dc) const
+    TextState() { InitializeCriticalSection(&lock); }
+    bool Same(const WCHAR* s, int len, const LOGFONTW& f) const
     {
-        return valid && hdc == dc && (int)text.size() == len && memcmp(text.data(), s, len * sizeof(WCHAR)) == 0 &&
+        return valid && (int)text.size() == len && memcmp(text.data(), s, len * sizeof(WCHAR)) == 0 &&
                memcmp(&lf, &f, sizeof(lf)) == 0;
     }
-};
-
-TextMask& Mask()
-{
-    static TextMask mask;
-    return mask;
-}
-
-class FontDC {
-public:
-    FontDC(HDC hdc, const LOGFONTW& lf) : m_dc(::CreateCompatibleDC(hdc)), m_font(::CreateFontIndirectW(&lf))
+    void DropDib()
     {
-        if (m_dc) m_old = ::SelectObject(m_dc, m_font ? (HGDIOBJ)m_font : ::GetStockObject(DEFAULT_GUI_FONT));
+        if (!dib) return;
+        ::SelectObject(dc, oldBmp);
+        ::DeleteObject(dib);
+        dib = NULL;
+        bits = NULL;
+        dibW = dibH = 0;
     }
-    ~FontDC()
+    // A top-down 32-bit DIB of at least w x h selected into the DC.
+    bool EnsureDib(long w, long h)
     {
-        if (m_dc) {
-            ::SelectObject(m_dc, m_old);
-            ::DeleteDC(m_dc);
+        if (dib && w <= dibW && h <= dibH) return true;
+        DropDib();
+        BITMAPINFO bi;
+        memset(&bi, 0, sizeof(bi));
+        bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        bi.bmiHeader.biWidth = (LONG)w;
+        bi.bmiHeader.biHeight = -(LONG)h;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        bi.bmiHeader.biCompression = BI_RGB;
+        void* p = NULL;
+        dib = ::CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &p, NULL, 0);
+        if (!dib || !p) {
+            if (dib) ::DeleteObject(dib);
+            dib = NULL;
+            return false;
         }
-        if (m_font) ::DeleteObject(m_font);
+        bits = (BYTE*)p;
+        dibW = w;
+        dibH = h;
+        oldBmp = ::SelectObject(dc, dib);
+        return true;
     }
-    HDC dc() const { return m_dc; }
-
-private:
-    HDC m_dc;
-    HFONT m_font;
-    HGDIOBJ m_old = NULL;
 };
 
-// Measures the text's box into the mask (as the editor's preview measures it).
-bool Measure(TextMask& m, const WCHAR* text, int len, const LOGFONTW& lf, HDC hdc)
+TextState& State()
 {
-    m.valid = false;
-    m.text.assign(text, text + len);
-    m.lf = lf;
-    m.hdc = hdc;
-    m.cov.clear();
-    m.rendered = Area{0, 0, 0, 0};
-    FontDC g(hdc, lf);
-    if (!g.dc()) return false;
-    RECT box = {0, 0, 0, 0};
-    ::DrawTextW(g.dc(), text, len, &box, DT_CALCRECT | DT_NOPREFIX);
-    TEXTMETRICW tm;
-    const long lineHeight = ::GetTextMetricsW(g.dc(), &tm) ? tm.tmHeight : box.bottom - box.top;
-    m.tw = box.right - box.left;
-    m.th = box.bottom - box.top;
-    m.margin = lineHeight / 2 + 2;
-    m.valid = m.tw > 0 && m.th > 0;
-    return m.valid;
+    static TextState state;
+    return state;
 }
 
-// Renders the part `area` of the text's box, white on black, into the mask's coverage.
-bool Render(TextMask& m, const Area& area)
+// Selects the font of lf into the state's DC and measures the text's box.
+bool Measure(TextState& s, const WCHAR* text, int len, const LOGFONTW& lf)
 {
-    const long w = (long)(area.right - area.left), h = (long)(area.bottom - area.top);
-    m.cov.clear();
-    m.rendered = Area{0, 0, 0, 0};
-    FontDC g(m.hdc, m.lf);
-    if (!g.dc()) return false;
-    BITMAPINFO bi;
-    memset(&bi, 0, sizeof(bi));
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = (LONG)w;
-    bi.bmiHeader.biHeight = -(LONG)h;  // top-down
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    void* bits = NULL;
-    HBITMAP hBmp = ::CreateDIBSection(g.dc(), &bi, DIB_RGB_COLORS, &bits, NULL, 0);
-    if (!hBmp || !bits) {
-        if (hBmp) ::DeleteObject(hBmp);
-        return false;
+    s.valid = false;
+    s.text.assign(text, text + len);
+    s.lf = lf;
+    if (!s.dc) s.dc = ::CreateCompatibleDC(NULL);
+    if (!s.dc) return false;
+    HFONT font = ::CreateFontIndirectW(&lf);
+    HGDIOBJ old = ::SelectObject(s.dc, font ? (HGDIOBJ)font : ::GetStockObject(DEFAULT_GUI_FONT));
+    if (s.font) ::DeleteObject(s.font);
+    else s.oldFont = old;
+    s.font = font;
+    RECT box = {0, 0, 1000, 1000};
+    ::DrawTextW(s.dc, text, len, &box, DT_CALCRECT | DT_NOPREFIX);
+    s.tw = box.right - box.left;
+    s.th = box.bottom - box.top;
+    s.valid = s.tw > 0 && s.th > 0;
+    return s.valid;
+}
+
+// Row Y (from the top) of the image, columns X0 to X0 + w - 1, to and from a DIB row (B, G, R, x).
+void LoadRow(CxImage& img, long X0, long Y, long w, BYTE* d)
+{
+    const long H = (long)img.GetHeight();
+    const int bytes = img.GetBpp() / 8;
+    if (bytes == 3 || bytes == 4) {
+        const BYTE* p = img.GetBits((DWORD)(H - 1 - Y)) + (size_t)X0 * bytes;
+        for (long i = 0; i < w; i++, p += bytes, d += 4) d[0] = p[0], d[1] = p[1], d[2] = p[2], d[3] = 0;
+        return;
     }
-    memset(bits, 0, (size_t)w * h * 4);
-    HGDIOBJ oldBmp = ::SelectObject(g.dc(), hBmp);
-    ::SetBkMode(g.dc(), TRANSPARENT);
-    ::SetTextColor(g.dc(), RGB(255, 255, 255));
-    RECT r = {(LONG)-area.left, (LONG)-area.top, (LONG)(m.tw - area.left), (LONG)(m.th - area.top)};
-    ::DrawTextW(g.dc(), m.text.data(), (int)m.text.size(), &r, DT_NOPREFIX | DT_NOCLIP);
+    for (long i = 0; i < w; i++, d += 4) {
+        const RGBQUAD q = img.GetPixelColor(X0 + i, H - 1 - Y, false);
+        d[0] = q.rgbBlue, d[1] = q.rgbGreen, d[2] = q.rgbRed, d[3] = 0;
+    }
+}
+void StoreRow(CxImage& img, long X0, long Y, long w, const BYTE* d)
+{
+    const long H = (long)img.GetHeight();
+    const int bytes = img.GetBpp() / 8;
+    if (bytes == 3 || bytes == 4) {
+        BYTE* p = img.GetBits((DWORD)(H - 1 - Y)) + (size_t)X0 * bytes;
+        for (long i = 0; i < w; i++, p += bytes, d += 4) p[0] = d[0], p[1] = d[1], p[2] = d[2];
+        return;
+    }
+    for (long i = 0; i < w; i++, d += 4) {
+        RGBQUAD q = img.GetPixelColor(X0 + i, H - 1 - Y, false);
+        if (q.rgbBlue == d[0] && q.rgbGreen == d[1] && q.rgbRed == d[2]) continue;
+        q.rgbBlue = d[0], q.rgbGreen = d[1], q.rgbRed = d[2];
+        img.SetPixelColor(X0 + i, H - 1 - Y, q, false);
+    }
+}
+
+// Draws the text in colour clr into the DIB, its box's corner at (ox, oy), clipped to the box.
+void Paint(TextState& s, long ox, long oy, COLORREF clr)
+{
+    ::SetBkMode(s.dc, TRANSPARENT);
+    ::SetTextColor(s.dc, clr);
+    RECT r = {(LONG)ox, (LONG)oy, (LONG)(ox + s.tw), (LONG)(oy + s.th)};
+    ::DrawTextW(s.dc, s.text.data(), (int)s.text.size(), &r, DT_NOPREFIX);
     ::GdiFlush();
-    m.cov.resize((size_t)w * h);
-    const BYTE* s = (const BYTE*)bits;
-    for (size_t i = 0; i < m.cov.size(); i++, s += 4) {
-        BYTE c = s[0] > s[1] ? s[0] : s[1];
-        m.cov[i] = s[2] > c ? s[2] : c;
-    }
-    ::SelectObject(g.dc(), oldBmp);
-    ::DeleteObject(hBmp);
-    m.rendered = area;
-    return true;
 }
 }  // namespace
 
-long CxImage::DrawString(HDC hdc, long x, long y, const TCHAR* text, RGBQUAD color, const TCHAR* font, long lSize,
+long CxImage::DrawString(HDC, long x, long y, const TCHAR* text, RGBQUAD color, const TCHAR* font, long lSize,
                          long lWeight, BYTE bItalic, BYTE bUnderline, bool bSetAlpha)
 {
     if (!pDib || !text) return 0;
@@ -154,52 +160,47 @@ long CxImage::DrawString(HDC hdc, long x, long y, const TCHAR* text, RGBQUAD col
     lf.lfCharSet = DEFAULT_CHARSET;
     lstrcpynW(lf.lfFaceName, font ? font : L"", LF_FACESIZE);
 
-    TextMask& m = Mask();
-    EnterCriticalSection(&m.lock);
-    long result = 1;
-    if (!m.Same(text, len, lf, hdc) && !Measure(m, text, len, lf, hdc)) {
-        LeaveCriticalSection(&m.lock);
+    TextState& s = State();
+    EnterCriticalSection(&s.lock);
+    if (!s.Same(text, len, lf) && !Measure(s, text, len, lf)) {
+        LeaveCriticalSection(&s.lock);
         return 0;
     }
-    // The box's top-left corner lands on (x, y - th); only the part over the image is wanted.
+    // The box's top-left corner lands on (x, y - th); only its part over the image is drawn.
     const long W = (long)GetWidth(), H = (long)GetHeight();
-    const long long bx = x, by = (long long)y - m.th;
-    const Area box = {-m.margin, -m.margin, m.tw + m.margin, m.th + m.margin};
-    const Area want = {Max(box.left, -bx), Max(box.top, -by), Min(box.right, W - bx), Min(box.bottom, H - by)};
-    if (!want.Empty()) {
-        if (!m.rendered.Contains(want)) {
-            const Area area = {Max(box.left, want.left - kSlack), Max(box.top, want.top - kSlack),
-                               Min(box.right, want.right + kSlack), Min(box.bottom, want.bottom + kSlack)};
-            if (!Render(m, area)) result = 0;
-        }
-        if (result) {
-            const long rw = (long)(m.rendered.right - m.rendered.left);
-            const int bytes = head.biBitCount / 8;
-            for (long long j = want.top; j < want.bottom; j++) {
-                const long Y = (long)(by + j);
-                BYTE* row = GetBits((DWORD)(H - 1 - Y));
-                const BYTE* c = &m.cov[(size_t)(j - m.rendered.top) * rw + (size_t)(want.left - m.rendered.left)];
-                for (long long i = want.left; i < want.right; i++, c++) {
-                    const unsigned cov = *c;
-                    if (!cov) continue;
-                    const long X = (long)(bx + i);
-                    if (bytes == 3 || bytes == 4) {
-                        BYTE* p = row + (size_t)X * bytes;
-                        p[0] = Blend(p[0], color.rgbBlue, cov);
-                        p[1] = Blend(p[1], color.rgbGreen, cov);
-                        p[2] = Blend(p[2], color.rgbRed, cov);
-                        if (bSetAlpha && bytes == 4) p[3] = Blend(p[3], color.rgbReserved, cov);
-                    } else {
-                        RGBQUAD q = GetPixelColor(X, H - 1 - Y, false);
-                        q.rgbBlue = Blend(q.rgbBlue, color.rgbBlue, cov);
-                        q.rgbGreen = Blend(q.rgbGreen, color.rgbGreen, cov);
-                        q.rgbRed = Blend(q.rgbRed, color.rgbRed, cov);
-                        SetPixelColor(X, H - 1 - Y, q, false);
+    const long long bx = x, by = (long long)y - s.th;
+    const long long left = Max(0, -bx), top = Max(0, -by);
+    const long long right = Min(s.tw, W - bx), bottom = Min(s.th, H - by);
+    long result = 1;
+    if (left < right && top < bottom) {
+        const long w = (long)(right - left), h = (long)(bottom - top);
+        const long X0 = (long)(bx + left), Y0 = (long)(by + top);
+        if (!s.EnsureDib(w, h)) {
+            result = 0;
+        } else {
+            const size_t stride = (size_t)s.dibW * 4;
+            std::vector<BYTE> cov;
+            if (bSetAlpha && GetBpp() == 32) {
+                // the glyphs' coverage, for the alpha: white on black
+                for (long j = 0; j < h; j++) memset(s.bits + j * stride, 0, (size_t)w * 4);
+                Paint(s, (long)-left, (long)-top, RGB(255, 255, 255));
+                cov.resize((size_t)w * h);
+                for (long j = 0; j < h; j++)
+                    for (long i = 0; i < w; i++) {
+                        const BYTE* d = s.bits + j * stride + (size_t)i * 4;
+                        cov[(size_t)j * w + i] = std::max(d[0], std::max(d[1], d[2]));
                     }
-                }
+            }
+            for (long j = 0; j < h; j++) LoadRow(*this, X0, Y0 + j, w, s.bits + j * stride);
+            Paint(s, (long)-left, (long)-top, RGB(color.rgbRed, color.rgbGreen, color.rgbBlue));
+            for (long j = 0; j < h; j++) {
+                StoreRow(*this, X0, Y0 + j, w, s.bits + j * stride);
+                if (cov.empty()) continue;
+                BYTE* p = GetBits((DWORD)(H - 1 - (Y0 + j))) + (size_t)X0 * 4 + 3;
+                for (long i = 0; i < w; i++, p += 4) *p = Blend(*p, color.rgbReserved, cov[(size_t)j * w + i]);
             }
         }
     }
-    LeaveCriticalSection(&m.lock);
+    LeaveCriticalSection(&s.lock);
     return result;
 }

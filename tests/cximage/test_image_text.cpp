@@ -101,6 +101,71 @@ TEST(ImageText, TextSitsInItsBoxAboveTheBottomEdgeInItsColour)
     EXPECT_GT(c.bottom, 50 - box.cy / 2);
 }
 
+// On an image with detail, at places inside and across its edges, in several colours: the pixels
+// are those DrawText gives on a DC holding the same picture, the text clipped to its box.
+TEST(ImageText, LooksAsDrawTextOnADcWithTheSamePixels)
+{
+    const long W = 150, H = 80;
+    const struct { long x, y; const WCHAR* text; long height; BYTE italic; RGBQUAD ink; } cases[] = {
+        {10, 50, L"HTH", -30, 0, kRed},      {-12, 40, L"Wavy", -34, 1, {20, 200, 30, 0}},
+        {100, 79, L"fly", -40, 1, kRed},     {30, 20, L"字幕\n文字", -20, 0, {250, 250, 250, 0}},
+        {5, 200, L"off", -30, 0, kRed},      {60, 60, L"italic ff", -40, 1, {0, 0, 0, 0}}};
+    for (const auto& k : cases) {
+        CxImage img;
+        img.Create(W, H, 24);
+        HDC dc = CreateCompatibleDC(NULL);
+        BITMAPINFO bi = {};
+        bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+        bi.bmiHeader.biWidth = W;
+        bi.bmiHeader.biHeight = -H;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        void* bits = NULL;
+        HBITMAP bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, NULL, 0);
+        HGDIOBJ oldBmp = SelectObject(dc, bmp);
+        for (long y = 0; y < H; y++)
+            for (long x = 0; x < W; x++) {
+                const RGBQUAD c = {(BYTE)(x * 3), (BYTE)(y * 5), (BYTE)((x ^ y) * 2), 0};
+                img.SetPixelColor(x, H - 1 - y, c);
+                SetPixel(dc, x, y, RGB(c.rgbRed, c.rgbGreen, c.rgbBlue));
+            }
+        ASSERT_EQ(1, img.DrawString(NULL, k.x, k.y, k.text, k.ink, kFace, k.height, 400, k.italic));
+
+        LOGFONTW lf;
+        memset(&lf, 0, sizeof(lf));
+        lf.lfHeight = k.height;
+        lf.lfWeight = 400;
+        lf.lfItalic = k.italic;
+        lf.lfCharSet = DEFAULT_CHARSET;
+        lstrcpynW(lf.lfFaceName, kFace, LF_FACESIZE);
+        HFONT f = CreateFontIndirectW(&lf);
+        HGDIOBJ oldFont = SelectObject(dc, f);
+        RECT box = {0, 0, 1000, 1000};
+        DrawTextW(dc, k.text, -1, &box, DT_CALCRECT | DT_NOPREFIX);
+        RECT r = {k.x, k.y - box.bottom, k.x + box.right, k.y};
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, RGB(k.ink.rgbRed, k.ink.rgbGreen, k.ink.rgbBlue));
+        DrawTextW(dc, k.text, -1, &r, DT_NOPREFIX);
+        GdiFlush();
+        int differ = 0, changed = 0;
+        for (long y = 0; y < H; y++)
+            for (long x = 0; x < W; x++) {
+                const COLORREF want = GetPixel(dc, x, y);
+                const RGBQUAD was = {(BYTE)(x * 3), (BYTE)(y * 5), (BYTE)((x ^ y) * 2), 0};
+                const RGBQUAD want4 = {GetBValue(want), GetGValue(want), GetRValue(want), 0};
+                differ += ColorDiff(PixelTop(img, x, y), want4) > 0;
+                changed += ColorDiff(want4, was) > 0;
+            }
+        EXPECT_EQ(0, differ) << k.x << "," << k.y;
+        EXPECT_EQ(k.y < H + 100, changed > 0) << k.x << "," << k.y;
+        SelectObject(dc, oldFont);
+        DeleteObject(f);
+        SelectObject(dc, oldBmp);
+        DeleteObject(bmp);
+        DeleteDC(dc);
+    }
+}
+
 TEST(ImageText, DrawsTheSameOnAnotherThread)
 {
     CxImage here = Filled(120, 70, kGrey), there = Filled(120, 70, kGrey);

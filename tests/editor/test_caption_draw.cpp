@@ -76,25 +76,30 @@ TEST(CaptionOutput, EachStyleDrawsItsTextInTheTextColour)
 
 TEST(CaptionOutput, BoxedFillsTheMeasuredRectangleUnderTheText)
 {
-    // As on the preview: the rectangle (x, y - cy) to (x + cx, y) in the background colour, the
-    // text over it; a caption not measured yet has no rectangle.
-    const struct { int x, y, cx, cy; } cases[] = {{20, 60, 90, 44}, {-10, 30, 60, 50}, {100, 90, 80, 30}, {20, 60, 0, 0}};
+    // As on the preview: the rectangle (x, y - height) to (x + width, y) of the text as measured
+    // for this image, in the background colour, the text over it; whatever size the caption kept
+    // from a preview paint (none for one never shown, an old one for a text edited since).
+    const struct { int x, y, keptCx, keptCy; } cases[] = {{20, 60, 0, 0}, {-10, 30, 60, 50}, {100, 90, 80, 30}, {20, 60, 37, 20}};
     for (const auto& k : cases) {
         Fixture plain(0), boxed(1);
         for (CAPTION* c : {&plain.c, &boxed.c}) {
             c->x = k.x;
             c->y = k.y;
         }
-        boxed.c.cx = k.cx;
-        boxed.c.cy = k.cy;
+        boxed.c.cx = k.keptCx;
+        boxed.c.cy = k.keptCy;
+        const CSize size = boxed.c.MeasureText(NULL);
+        ASSERT_GT(size.cx, 40);
+        ASSERT_GT(size.cy, 20);
         CxImage* a = White();
         CxImage* b = White();
         plain.c.DrawPlain(a);
         boxed.c.DrawBoxed(b);
+        EXPECT_EQ(k.keptCx, boxed.c.cx) << "the output drawer keeps the preview's size as it is";
         int box = 0;
         for (int y = 0; y < H; y++)
             for (int x = 0; x < W; x++) {
-                const bool inside = x >= k.x && x < k.x + k.cx && y >= k.y - k.cy && y < k.y;
+                const bool inside = x >= k.x && x < k.x + size.cx && y >= k.y - size.cy && y < k.y;
                 const COLORREF text = At(a, x, y);
                 if (text == kRed) {
                     ASSERT_EQ(kRed, At(b, x, y)) << k.x << " at " << x << "," << y;
@@ -103,7 +108,7 @@ TEST(CaptionOutput, BoxedFillsTheMeasuredRectangleUnderTheText)
                     box += inside;
                 }
             }
-        if (k.cx > 0) EXPECT_GT(box, 200) << k.x;
+        EXPECT_GT(box, 200) << k.x;
         delete a;
         delete b;
     }
@@ -137,47 +142,6 @@ TEST(CaptionOutput, OutlinesSurroundTheGlyphsInTheBackgroundColour)
                 if (At(plain, x, y) == kRed) ASSERT_EQ(kRed, At(outlined, x, y)) << k.style;
         delete outlined;
         delete plain;
-    }
-}
-
-// Every pixel of an outlined caption, smoothed glyph edges included, is what laying the glyphs'
-// coverage (read from the text drawn black on white) in the background colour at each offset up
-// to the reach, then in the text colour at the caption's place, gives.
-TEST(CaptionOutput, OutlinesAreTheCoverageLaidAtEachOffset)
-{
-    auto blend = [](int a, int b, int cov) { return (a * (255 - cov) + b * cov + 127) / 255; };
-    const struct { int style; int reach; } cases[] = {{2, 1}, {3, 3}};
-    for (const auto& k : cases) {
-        Fixture f(k.style), black(0);
-        black.c.textInfo.fcolor = RGB(0, 0, 0);
-        CxImage* outlined = White();
-        CxImage* coverage = White();
-        f.c.DrawOnImage(outlined);
-        black.c.DrawPlain(coverage);
-        auto cov = [&](int x, int y) {
-            return x < 0 || y < 0 || x >= W || y >= H ? 0 : 255 - GetRValue(At(coverage, x, y));
-        };
-        int partial = 0, wrong = 0;
-        for (int y = 0; y < H; y++)
-            for (int x = 0; x < W; x++) {
-                int c[3] = {255, 255, 255};
-                auto lay = [&](COLORREF clr, int a) {
-                    const int v[3] = {GetRValue(clr), GetGValue(clr), GetBValue(clr)};
-                    for (int i = 0; i < 3; i++) c[i] = blend(c[i], v[i], a);
-                };
-                for (int dx = -k.reach; dx <= k.reach; dx++)
-                    for (int dy = -k.reach; dy <= k.reach; dy++) lay(kBlue, cov(x - dx, y - dy));
-                lay(kRed, cov(x, y));
-                const COLORREF want = RGB(c[0], c[1], c[2]), got = At(outlined, x, y);
-                if (want != kWhite && want != kBlue && want != kRed) partial++;
-                if (want != got && ++wrong <= 5)
-                    ADD_FAILURE() << "style " << k.style << " at " << x << "," << y << ": " << std::hex << got
-                                  << " instead of " << want;
-            }
-        EXPECT_EQ(0, wrong) << k.style;
-        EXPECT_GT(partial, 100) << "smoothed edges were looked at, style " << k.style;
-        delete outlined;
-        delete coverage;
     }
 }
 

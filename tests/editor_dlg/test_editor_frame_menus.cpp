@@ -3,6 +3,7 @@
 #include "Pump.h"
 #include "TovrelApp.h"
 #include "MenuKeys.h"
+#include "DialogAnswerer.h"
 
 namespace {
 
@@ -103,6 +104,63 @@ TEST_F(EditorTest, FlipAndMirrorTwiceGiveTheFramesBack)
     EXPECT_EQ(1, m_pMain->m_gifThread.m_nCursorMode);
 }
 
+// Each turn of the reverse menu, sent by its command id and chosen by its place in the menu:
+// the frame's pixels land where that turn puts them, and the item says so.
+TEST_F(EditorTest, EachTurnPutsThePixelsWhereItsItemSays)
+{
+    const int w = 7, h = 5;
+    const struct {
+        UINT cmd;
+        int place;  // 0-based in the menu
+        const WCHAR* text;
+        int nw, nh;  // size after the turn
+        int sx, sy;  // source pixel of the turned frame's pixel (1, 0)
+    } turns[] = {
+        {ID_FRAMES_ROTATE_LEFT, 1, L"左旋 90 度", h, w, w - 1, 1},
+        {ID_FRAMES_ROTATE_RIGHT, 2, L"右旋 90 度", h, w, 0, h - 2},
+        {ID_FRAMES_FLIP, 3, L"上下翻转", w, h, 1, h - 1},
+        {ID_FRAMES_MIRROR, 4, L"左右翻转", w, h, w - 2, 0},
+    };
+    auto expectTurned = [&](const char* how, const CxImage& before, const auto& t) {
+        CxImage* img = Frames()[0]->image;
+        ASSERT_EQ(t.nw, (int)img->GetWidth()) << how << " " << t.cmd;
+        ASSERT_EQ(t.nh, (int)img->GetHeight()) << how << " " << t.cmd;
+        RGBQUAD got = img->GetPixelColor(1, t.nh - 1), want = before.GetPixelColor(t.sx, h - 1 - t.sy);
+        EXPECT_EQ(RGB(want.rgbRed, want.rgbGreen, want.rgbBlue), RGB(got.rgbRed, got.rgbGreen, got.rgbBlue))
+            << how << " " << t.cmd;
+    };
+    HMENU bar = ::LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_FRAME_REVERSE_MENU));
+    ASSERT_NE((HMENU)NULL, bar);
+    HMENU popup = ::GetSubMenu(bar, 0);
+    for (const auto& t : turns) {
+        WCHAR text[64] = {0};
+        ::GetMenuStringW(popup, t.place, text, 64, MF_BYPOSITION);
+        EXPECT_EQ(U8(t.text), U8(text)) << t.cmd;
+        EXPECT_EQ(t.cmd, ::GetMenuItemID(popup, t.place));
+    }
+    ::DestroyMenu(bar);
+
+    CoordFrame(Frames(), w, h, 1, 10);
+    Open();
+    for (const auto& t : turns) {
+        const CxImage before(*Frames()[0]->image);
+        ASSERT_TRUE(m_pEditor->OnFrameOperation(t.cmd));
+        expectTurned("by id", before, t);
+        // back to the start, then the same turn chosen in the menu
+        Frames()[0]->image->Copy(before);
+        std::vector<WPARAM> keys(t.place + 1, VK_DOWN);
+        keys.push_back(VK_RETURN);
+        std::atomic<bool> done(false);
+        auto walk = PressMenuKeys(keys, m_pEditor->m_hWnd, done);
+        m_pEditor->PostMessage(WM_COMMAND, MAKEWPARAM(IDC_ED_REVERSE, BN_CLICKED), 0);
+        PumpUntil([&] { return done.load(); }, 8000);
+        walk->Join();
+        PumpFor(20);
+        expectTurned("by the menu", before, t);
+        Frames()[0]->image->Copy(before);
+    }
+}
+
 TEST_F(EditorTest, OperationsOnAnEmptyListChangeNothing)
 {
     m_pMain->m_gifThread.SetCaptureRect(1, 2, 8, 7, 1);
@@ -138,29 +196,65 @@ TEST_F(EditorTest, ReverseMenuByPostedKeysAndDismissed)
 
 TEST_F(EditorTest, InsertMenuNamesTheCurrentFrame)
 {
-    CoordFrame(Frames(), 8, 6, 1, 10);
-    CoordFrame(Frames(), 8, 6, 1, 10);
+    CxFrame* a = CoordFrame(Frames(), 8, 6, 1, 10);
+    CxFrame* b = CoordFrame(Frames(), 8, 6, 1, 10);
     Open();
-    for (int cur : {1, 2}) {
-        m_pEditor->m_nCurFrame = cur;
+    CString still(EDITOR_TEST_DATA L"/still_100x50.png");
+    still.Replace(L'/', L'\\');
+    still = L"Z:" + still;
+    const struct {
+        int cur;
+        std::vector<WPARAM> keys;
+        int at;  // where the inserted picture lands, -1 for none
+    } rows[] = {
+        {1, {VK_ESCAPE}, -1},
+        {2, {VK_ESCAPE}, -1},
+        {2, {VK_DOWN, VK_DOWN, VK_RETURN}, 2},  // after frame 2
+        {2, {VK_DOWN, VK_RETURN}, 1},           // before frame 2
+    };
+    for (const auto& row : rows) {
+        // the two frames of the start, frame row.cur current
+        while (Frames().GetSize() > 2) {
+            for (INT_PTR i = 0; i < Frames().GetSize(); i++)
+                m_pEditor->m_pFrameStrip->m_slides[i]->m_bSelected = Frames()[i] != a && Frames()[i] != b;
+            CDialogAnswerer yes(IDOK);
+            m_pEditor->m_pFrameStrip->DeleteSelectedFrames();
+        }
+        PumpFor(20);  // the strip's own reports of its current frame first
+        m_pEditor->m_nCurFrame = m_pEditor->m_pFrameStrip->m_nCurFrame = row.cur;
         std::atomic<bool> done(false);
         std::vector<CString> items;
         RECT menu = {0, 0, 0, 0};
-        auto keys = PressMenuKeys({VK_ESCAPE}, m_pEditor->m_hWnd, done, &menu, &items);
+        CDialogAnswerer answer(IDOK);
+        answer.OnDialog([&](HWND hDlg, int&) {
+            HWND h = ::GetDlgItem(hDlg, 1148);
+            if (!h) h = ::GetDlgItem(hDlg, 1152);
+            if (h) ::SetWindowTextW(h, still);
+        });
+        auto keys = PressMenuKeys(row.keys, m_pEditor->m_hWnd, done, &menu, &items);
         m_pEditor->PostMessage(WM_COMMAND, MAKEWPARAM(IDC_ED_INSERT_FRAMES, BN_CLICKED), 0);
-        PumpUntil([&] { return done.load(); }, 8000);
+        PumpUntil([&] { return done.load() && (row.at < 0 || Frames().GetSize() == 3); }, 8000);
         keys->Join();
+        PumpFor(20);
         ASSERT_EQ(2u, items.size());
         CString before, after;
-        before.Format(L"在第 %d 帧之前插入", cur);
-        after.Format(L"在第 %d 帧之后插入", cur);
+        before.Format(L"在第 %d 帧之前插入", row.cur);
+        after.Format(L"在第 %d 帧之后插入", row.cur);
         EXPECT_EQ(U8(before), U8(items[0]));
         EXPECT_EQ(U8(after), U8(items[1]));
         CRect btn = ChildRect(IDC_ED_INSERT_FRAMES);
         m_pEditor->ClientToScreen(&btn);
         EXPECT_NEAR(btn.left, menu.left, 2);
         EXPECT_NEAR(btn.bottom, menu.top, 2);
-        EXPECT_EQ(2, (int)Frames().GetSize());  // dismissed: nothing inserted
+        if (row.at < 0) {
+            EXPECT_EQ(0, answer.Count());
+            EXPECT_EQ(2, (int)Frames().GetSize());  // dismissed: nothing inserted
+            continue;
+        }
+        EXPECT_EQ(1, answer.Count());
+        ASSERT_EQ(3, (int)Frames().GetSize());
+        for (int i = 0; i < 3; i++)
+            EXPECT_EQ(i == row.at, Frames()[i] != a && Frames()[i] != b) << "row " << row.at << " frame " << i;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "editor_fixture.h"
 #include "Caption.h"
 #include "TovrelApp.h"
+#include "FontFaces.h"
 
 namespace {
 CString ComboText(CWnd* pCombo)
@@ -86,6 +87,19 @@ TEST_F(EditorTest, FaceComboHoldsTrueTypeFacesAndFallsBackToTheFirst)
     CString shown;
     m_pEditor->m_comboFace.GetWindowText(shown);
     EXPECT_EQ(U8(last.Left(31)), U8(shown.Left(31)));
+}
+
+TEST_F(EditorTest, FaceComboNamesEachFamilyOnceInOrder)
+{
+    // the prefix's fonts come in several scripts and styles each
+    const std::vector<CString> families = TrueTypeFamilies();
+    ASSERT_GT(families.size(), 3u);
+    ASSERT_GT(EnumeratedTrueTypeFaces().size(), families.size());
+    AddFrame();
+    Open();
+    const std::vector<CString> items = ComboItems(m_pEditor->m_comboFace.m_hWnd);
+    ASSERT_EQ(families.size(), items.size());
+    for (size_t i = 0; i < items.size(); i++) EXPECT_EQ(U8(families[i]), U8(items[i])) << i;
 }
 
 TEST_F(EditorTest, CaptionListShowsTheLastAddedFirst)

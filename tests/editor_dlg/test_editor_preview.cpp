@@ -1,6 +1,7 @@
 #include "editor_fixture.h"
 #include "TovrelApp.h"
 #include "Pump.h"
+#include <vector>
 
 TEST_F(EditorTest, FramesAreFittedAndCentredInThePreview)
 {
@@ -167,5 +168,70 @@ TEST_F(EditorTest, PreviewPaintsTheFrameOverTheHatchOnTheWindow)
     EXPECT_GT(grey, 24);
     EXPECT_GT(white, 24 * 12);
     EXPECT_EQ(0, other);
+    m_pEditor->SetWindowPos(&CWnd::wndNoTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+namespace {
+// What the screen shows in r (screen coordinates), one COLORREF a pixel.
+std::vector<COLORREF> ScreenPixels(const CRect& r)
+{
+    HDC screen = ::GetDC(NULL);
+    HDC mem = ::CreateCompatibleDC(screen);
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = r.Width();
+    bi.bmiHeader.biHeight = -r.Height();
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = NULL;
+    HBITMAP bmp = ::CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, NULL, 0);
+    HGDIOBJ old = ::SelectObject(mem, bmp);
+    ::BitBlt(mem, 0, 0, r.Width(), r.Height(), screen, r.left, r.top, SRCCOPY);
+    ::GdiFlush();
+    std::vector<COLORREF> px((const DWORD*)bits, (const DWORD*)bits + r.Width() * r.Height());
+    for (COLORREF& p : px) p &= 0xFFFFFF;
+    ::SelectObject(mem, old);
+    ::DeleteObject(bmp);
+    ::DeleteDC(mem);
+    ::ReleaseDC(NULL, screen);
+    return px;
+}
+}  // namespace
+
+// After maximising and after restoring, the screen shows every control of the caption row as a
+// full repaint of the editor draws it.
+TEST_F(EditorTest, MaximiseAndRestoreRepaintTheCaptionRow)
+{
+    const int ids[] = {IDC_ED_ADD_CAPTION, IDC_ED_DELETE_CAPTION, IDC_ED_SEP1,      IDC_ED_SEP2,
+                       IDC_ED_VERTICAL,    IDC_ED_FACE,           IDC_ED_SIZE,      IDC_ED_BOLD,
+                       IDC_ED_ITALIC,      IDC_ED_TEXT_COLOR,     IDC_ED_BK_LABEL,  IDC_ED_BK_STYLE,
+                       IDC_ED_BACK_COLOR,  IDC_ED_CAPTIONS};
+    AddFrame(640, 480, 1, RGB(30, 160, 90));
+    Open();
+    ::SetCursorPos(1279, 1023);  // no control under the pointer
+    m_pEditor->SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    PumpFor(200);
+    for (UINT cmd : {SC_MAXIMIZE, SC_RESTORE}) {
+        m_pEditor->PostMessage(WM_SYSCOMMAND, cmd, 0);
+        ASSERT_TRUE(PumpUntil([&] { return !!m_pEditor->IsZoomed() == (cmd == SC_MAXIMIZE); }));
+        PumpFor(400);
+        std::vector<std::vector<COLORREF>> shown;
+        std::vector<CRect> where;
+        for (int id : ids) {
+            CRect rc;
+            m_pEditor->GetDlgItem(id)->GetWindowRect(&rc);
+            where.push_back(rc);
+            shown.push_back(ScreenPixels(rc));
+        }
+        m_pEditor->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        PumpFor(400);
+        for (size_t i = 0; i < where.size(); i++) {
+            const std::vector<COLORREF> full = ScreenPixels(where[i]);
+            int differ = 0;
+            for (size_t k = 0; k < full.size(); k++) differ += full[k] != shown[i][k];
+            EXPECT_EQ(0, differ) << (cmd == SC_MAXIMIZE ? "maximised" : "restored") << ": control " << ids[i]
+                                 << " of " << full.size() << " pixels";
+        }
+    }
     m_pEditor->SetWindowPos(&CWnd::wndNoTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }

@@ -1,6 +1,7 @@
 // The context menu: delete command to the editor, a frame saved as a still image by extension.
 #include "strip_fixture.h"
 #include "DialogAnswerer.h"
+#include "FileCopy.h"
 #include "TempDir.h"
 #include "resource.h"
 
@@ -83,6 +84,38 @@ TEST(StripSaveImageBad, NoImageOrNoPathSavesNothing)
     frame.image = &empty;
     EXPECT_FALSE(XListView::SaveFrameImage(&frame, L"Z:\\tmp\\never.png"));
     EXPECT_FALSE(FileExists(L"Z:\\tmp\\never.png"));
+}
+
+BOOL WINAPI DiskFullAfterAFewBytes(HANDLE h, LPCVOID p, DWORD n, LPDWORD done, LPOVERLAPPED o)
+{
+    if (n > 100) return ::WriteFile(h, p, 100, done, o);  // part of it, then no room left
+    *done = 0;
+    ::SetLastError(ERROR_DISK_FULL);
+    return FALSE;
+}
+
+// A frame saved over an existing picture on a disk that fills up: the picture stays as it was.
+TEST(StripSaveImageBad, AFullDiskLeavesTheOldPicture)
+{
+    CTempDir dir(L"strip_full");
+    CxImage img;
+    img.Create(64, 48, 24);
+    CxFrame frame = {&img, 5};
+    const CString path = dir.File(L"old.png");
+    ASSERT_TRUE(XListView::SaveFrameImage(&frame, path));
+    const std::string old = ReadFileBytes(path);
+    img.Create(300, 200, 24);
+    g_pfnWriteFileBytes = DiskFullAfterAFewBytes;
+    CDialogAnswerer answer(IDOK);
+    EXPECT_FALSE(XListView::SaveFrameImage(&frame, path));
+    g_pfnWriteFileBytes = ::WriteFile;
+    ASSERT_EQ(1, answer.Count());
+    EXPECT_EQ("磁盘空间不足，文件没有保存。目的位置原有的文件没有改动，请腾出空间或另选位置后再试。", answer.Dialogs()[0].text);
+    EXPECT_EQ(old, ReadFileBytes(path));
+    WIN32_FIND_DATAW fd;
+    HANDLE h = ::FindFirstFileW(dir.File(L"*.tmp"), &fd);
+    EXPECT_EQ(INVALID_HANDLE_VALUE, h) << "no partial file";
+    if (h != INVALID_HANDLE_VALUE) ::FindClose(h);
 }
 
 // Drives the popup menu with keys waiting in the queue: it takes them as soon as it runs.

@@ -1,6 +1,7 @@
 #include "win_gtest.h"
 #include "Pump.h"
 #include "DialogAnswerer.h"
+#include "FileCopy.h"
 #include "PreviewWebpDlg.h"
 #include "TempDir.h"
 #include "TovrelApp.h"
@@ -23,6 +24,14 @@ bool WriteWebp(LPCWSTR path, int w, int h)
     if (f != INVALID_HANDLE_VALUE) ::CloseHandle(f);
     WebPFree(out);
     return ok;
+}
+
+// The write seam of a full disk.
+BOOL WINAPI NoRoomLeft(HANDLE, LPCVOID, DWORD, LPDWORD done, LPOVERLAPPED)
+{
+    *done = 0;
+    ::SetLastError(ERROR_DISK_FULL);
+    return FALSE;
 }
 
 class PreviewTest : public ::testing::Test {
@@ -164,12 +173,25 @@ TEST_F(PreviewTest, SaveAsCopies)
     CString sameByOtherName = m_dir.Path() + L"\\.\\r.webp";
     EXPECT_TRUE(m_dlg->CopyResultTo(sameByOtherName));
     EXPECT_EQ(bytes, ReadFileBytes(result));
-    // a folder that does not exist: message 168, nothing left behind
+    // a folder that does not exist: the error named, nothing left behind
+    {
+        CDialogAnswerer answer(IDOK);
+        EXPECT_FALSE(m_dlg->CopyResultTo(m_dir.File(L"nofolder\\x.webp")));
+        ASSERT_EQ(1, answer.Count());
+        EXPECT_EQ(0, answer.Dialogs()[0].text.find("文件没有保存：")) << answer.Dialogs()[0].text;
+        EXPECT_NE(std::string::npos, answer.Dialogs()[0].text.find("（错误代码 3）"));
+        EXPECT_FALSE(FileExists(m_dir.File(L"nofolder\\x.webp")));
+    }
+    // a disk that fills up part way: the old file stays as it was
+    ::WritePrivateProfileStringW(L"x", L"y", L"kept", m_dir.File(L"keep.webp"));
+    const std::string before = ReadFileBytes(m_dir.File(L"keep.webp"));
+    g_pfnWriteFileBytes = NoRoomLeft;
     CDialogAnswerer answer(IDOK);
-    EXPECT_FALSE(m_dlg->CopyResultTo(m_dir.File(L"nofolder\\x.webp")));
+    EXPECT_FALSE(m_dlg->CopyResultTo(m_dir.File(L"keep.webp")));
+    g_pfnWriteFileBytes = ::WriteFile;
     ASSERT_EQ(1, answer.Count());
-    EXPECT_EQ("系统拒绝访问目的文件目录。请确认您的用户权限。", answer.Dialogs()[0].text);
-    EXPECT_FALSE(FileExists(m_dir.File(L"nofolder\\x.webp")));
+    EXPECT_EQ("磁盘空间不足，文件没有保存。目的位置原有的文件没有改动，请腾出空间或另选位置后再试。", answer.Dialogs()[0].text);
+    EXPECT_EQ(before, ReadFileBytes(m_dir.File(L"keep.webp")));
 }
 
 TEST_F(PreviewTest, SaveAsThroughTheFileDialog)

@@ -431,12 +431,13 @@ TEST_F(PreviewDlgTest, SaveCopyCopiesAndReportsAFailure)
         m_dlg.RunSaveCommand(ID_PREVIEWGIF_SAVECOPY);
         EXPECT_EQ(0, answer.Count());
     }
-    // a folder that is not there, or a source that is gone: message 168, no partial copy
+    // a folder that is not there, or a source that is gone: the error named, no partial copy
     struct Case {
         CString src, dst;
+        const char* code;
     } cases[] = {
-        {m_result, m_dir.File(L"no such folder\\saved.gif")},
-        {m_dir.File(L"gone.gif"), m_dir.File(L"from-gone.gif")},
+        {m_result, m_dir.File(L"no such folder\\saved.gif"), "（错误代码 3）"},
+        {m_dir.File(L"gone.gif"), m_dir.File(L"from-gone.gif"), "（错误代码 2）"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(U8(c.dst));
@@ -445,7 +446,8 @@ TEST_F(PreviewDlgTest, SaveCopyCopiesAndReportsAFailure)
         CDialogAnswerer answer(IDOK);
         m_dlg.RunSaveCommand(ID_PREVIEWGIF_SAVECOPY);
         ASSERT_EQ(1, answer.Count());
-        EXPECT_EQ("系统拒绝访问目的文件目录。请确认您的用户权限。", answer.Dialogs()[0].text);
+        EXPECT_EQ(0, answer.Dialogs()[0].text.find("文件没有保存：")) << answer.Dialogs()[0].text;
+        EXPECT_NE(std::string::npos, answer.Dialogs()[0].text.find(c.code)) << answer.Dialogs()[0].text;
         EXPECT_FALSE(FileExists(c.dst));
     }
     EXPECT_TRUE(FileExists(m_result));

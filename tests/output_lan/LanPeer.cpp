@@ -1,6 +1,7 @@
 #include "LanPeer.h"
 #include "SockThread.h"
 #include "Pump.h"
+#include <process.h>
 
 CReportWindow::CReportWindow()
 {
@@ -23,6 +24,7 @@ LRESULT CALLBACK CReportWindow::Proc(HWND h, UINT m, WPARAM w, LPARAM l)
     CReportWindow* self = (CReportWindow*)GetWindowLongPtrW(h, GWLP_USERDATA);
     if (self && m >= UM_SEND_PROGRESS && m <= UM_SEND_FINISHED) {
         self->m_reports.push_back({m, l});
+        if (self->m_onReport) self->m_onReport(self->m_reports.back());
         return 0;
     }
     return DefWindowProcW(h, m, w, l);
@@ -93,6 +95,72 @@ SOCKET OccupyPort(int port)
         return INVALID_SOCKET;
     }
     return s;
+}
+
+CPacedReader::CPacedReader(int port, int bytesPerSec, size_t stopAfter, bool halfClose)
+    : m_nPort(port), m_nRate(bytesPerSec), m_nStopAfter(stopAfter), m_bHalfClose(halfClose), m_nGot(0),
+      m_nClosed(0)
+{
+    m_hQuit = CreateEventW(NULL, TRUE, FALSE, NULL);
+    m_hThread = (HANDLE)_beginthreadex(NULL, 0, Entry, this, 0, NULL);
+}
+
+CPacedReader::~CPacedReader()
+{
+    SetEvent(m_hQuit);
+    WaitForSingleObject(m_hThread, INFINITE);
+    CloseHandle(m_hThread);
+    CloseHandle(m_hQuit);
+}
+
+bool CPacedReader::Join(DWORD timeoutMs)
+{
+    return WaitForSingleObject(m_hThread, timeoutMs) == WAIT_OBJECT_0;
+}
+
+unsigned __stdcall CPacedReader::Entry(void* p)
+{
+    ((CPacedReader*)p)->Read();
+    return 0;
+}
+
+void CPacedReader::Read()
+{
+    SOCKET s = ConnectLoopback(m_nPort, 100);  // short receive waits: the quit event is seen
+    if (s == INVALID_SOCKET) return;
+    send(s, "1", 1, 0);
+    if (m_bHalfClose) shutdown(s, SD_SEND);
+    // about twenty reads a second, each of its share of the pace
+    int chunk = m_nRate / 20;
+    if (chunk < 256) chunk = 256;
+    if (chunk > 65536) chunk = 65536;
+    std::vector<char> buf(chunk);
+    DWORD t0 = GetTickCount();
+    for (;;) {
+        size_t want = chunk;
+        if (m_nStopAfter != kAll && m_bytes.size() + want > m_nStopAfter) want = m_nStopAfter - m_bytes.size();
+        if (want == 0) {
+            WaitForSingleObject(m_hQuit, INFINITE);  // holds the connection, reads no more
+            break;
+        }
+        if (WaitForSingleObject(m_hQuit, 0) == WAIT_OBJECT_0) break;
+        int n = recv(s, &buf[0], (int)want, 0);
+        if (n == 0) {
+            InterlockedExchange(&m_nClosed, 1);
+            break;
+        }
+        if (n < 0) {
+            if (WSAGetLastError() == WSAETIMEDOUT) continue;
+            break;
+        }
+        m_bytes.append(&buf[0], n);
+        InterlockedExchange(&m_nGot, (LONG)m_bytes.size());
+        // the time the bytes so far are due at the pace
+        DWORD due = (DWORD)((ULONGLONG)m_bytes.size() * 1000 / m_nRate);
+        DWORD now = GetTickCount() - t0;
+        if (due > now && WaitForSingleObject(m_hQuit, due - now) == WAIT_OBJECT_0) break;
+    }
+    closesocket(s);
 }
 
 std::string MakeBytes(size_t n, unsigned seed)

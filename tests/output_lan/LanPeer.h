@@ -5,6 +5,7 @@
 #endif
 #include <winsock2.h>
 #include <windows.h>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ public:
     int Count(UINT msg) const;
     // Pumps until a report of msg arrives; FALSE after timeoutMs.
     bool WaitFor(UINT msg, DWORD timeoutMs);
+    // Called as each report arrives.
+    std::function<void(const LanReport&)> m_onReport;
 
 private:
     static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
@@ -38,6 +41,34 @@ SOCKET ConnectLoopback(int port, DWORD recvTimeoutMs = 5000);
 std::string ReadToClose(SOCKET s, bool* pbReset = NULL);
 // Listens on 127.0.0.1:port (taking it from the server); INVALID_SOCKET when it is in use.
 SOCKET OccupyPort(int port);
+// The phone on a thread of its own: connects to 127.0.0.1:port, asks for the file, then reads
+// at a steady pace until the server closes, and closes after it. It may stop reading after
+// some bytes (and then hold the connection open until it is destroyed), or end its own
+// sending side right after the request.
+class CPacedReader {
+public:
+    static const size_t kAll = (size_t)-1;
+    CPacedReader(int port, int bytesPerSec, size_t stopAfter = kAll, bool halfClose = false);
+    ~CPacedReader();  // closes the connection, ends the thread
+    size_t BytesGot() const { return (size_t)m_nGot; }
+    // The server closed and the reader closed after it.
+    bool ClosedAfterEnd() const { return m_nClosed != 0; }
+    // Waits for the thread to end (the reader closed or failed); FALSE after timeoutMs.
+    bool Join(DWORD timeoutMs);
+    // The bytes read; only after Join.
+    const std::string& Bytes() const { return m_bytes; }
+
+private:
+    static unsigned __stdcall Entry(void* p);
+    void Read();
+    int m_nPort, m_nRate;
+    size_t m_nStopAfter;
+    bool m_bHalfClose;
+    std::string m_bytes;
+    volatile LONG m_nGot, m_nClosed;
+    HANDLE m_hQuit, m_hThread;
+};
+
 // A file of n pseudo-random bytes.
 std::string MakeBytes(size_t n, unsigned seed = 1);
 bool WriteBytes(const wchar_t* path, const std::string& bytes);

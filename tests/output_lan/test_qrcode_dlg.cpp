@@ -283,4 +283,37 @@ TEST_F(QRCodeDlgTest, EscDuringATransferIsRefusedUntilItEnds)
     EXPECT_EQ("文件传输异常", answer.Dialogs()[1].text);
 }
 
+// A phone that reads on, steadily but slowly: closing is refused, but the transfer is ended
+// within the send time-out of the request.
+TEST_F(QRCodeDlgTest, CloseDuringASlowTransferEndsItWithinTheTimeout)
+{
+    std::string big = MakeBytes(8 * 1024 * 1024, 9);
+    ASSERT_TRUE(WriteBytes(m_path, big));
+    CLateAnswerer answer;
+    CScriptedQRDlg dlg(m_path, {"127.0.0.1"});
+    dlg.m_sockThread.m_nSendTimeoutMs = 2000;
+    DWORD took = 0;
+    size_t got = 0;
+    dlg.m_script = [&](CScriptedQRDlg& d) {
+        answer.Start();
+        ASSERT_TRUE(PumpUntil([&] { return d.m_pQrImage != NULL; }, 3000));
+        CPacedReader reader(d.m_nPort, 256 * 1024);  // 32 s for the file
+        ASSERT_TRUE(PumpUntil([&] { return reader.BytesGot() > 0; }, 5000));
+        DWORD t0 = GetTickCount();
+        d.PressEsc();
+        ASSERT_TRUE(PumpUntil([&] { return answer.Count() == 1; }, 2000));
+        EXPECT_FALSE(d.Ended());
+        ASSERT_TRUE(PumpUntil([&] { return d.Ended(); }, 10000));
+        took = GetTickCount() - t0;
+        got = reader.BytesGot();
+    };
+    EXPECT_EQ(IDCANCEL, dlg.DoModal());
+    EXPECT_LT(took, 2000u + 5000u);  // slack for a loaded machine
+    EXPECT_LT(got, big.size());
+    EXPECT_FALSE(dlg.m_sockThread.IsRunning());
+    ASSERT_EQ(2, answer.Count());
+    EXPECT_EQ("正在传输文件，请稍候", answer.Dialogs()[0].text);
+    EXPECT_EQ("文件传输异常", answer.Dialogs()[1].text);
+}
+
 }  // namespace

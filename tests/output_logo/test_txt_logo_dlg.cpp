@@ -4,6 +4,7 @@
 #include "LogoPreview.h"
 #include "TovrelApp.h"
 #include "Pump.h"
+#include "FontFaces.h"
 
 namespace {
 
@@ -44,6 +45,19 @@ TEST_F(TxtLogoDlgTest, StoredSizeSelectsTheFirstItemBeginningWithIt)
         dlg.Run();
         EXPECT_EQ(c.shown, U8(shown)) << c.size;
     }
+}
+
+TEST_F(TxtLogoDlgTest, FaceListNamesEachFamilyOnceInOrder)
+{
+    const std::vector<CString> families = TrueTypeFamilies();
+    ASSERT_GT(families.size(), 3u);
+    ASSERT_GT(EnumeratedTrueTypeFaces().size(), families.size());
+    CTextDlg dlg;
+    std::vector<CString> items;
+    dlg.m_script = [&](CTextDlg& d) { items = ComboItems(::GetDlgItem(d.m_hWnd, IDC_TXTLOGO_FONT)); };
+    dlg.Run();
+    ASSERT_EQ(families.size(), items.size());
+    for (size_t i = 0; i < items.size(); i++) EXPECT_EQ(U8(families[i]), U8(items[i])) << i;
 }
 
 TEST_F(TxtLogoDlgTest, EnterInTheTextStoresItTrimmedToThirtyAndDoesNotClose)

@@ -1,6 +1,7 @@
 #include "win_gtest.h"
 #include "Pump.h"
 #include "GifThread.h"
+#include <vector>
 
 namespace {
 
@@ -8,11 +9,12 @@ namespace {
 class CReportSink : public CWnd {
 public:
     int m_nCaptured = 0;       // last UM_FRAME_CAPTURED count
+    int m_nLength = 0;         // and the recorded hundredths it reported
     int m_nCapturedMsgs = 0;
     int m_nStopped = 0;
     BOOL Open() { return CreateEx(0, AfxRegisterWndClass(0), L"sink", WS_POPUP, 0, 0, 1, 1, NULL, NULL); }
 protected:
-    LRESULT OnCaptured(WPARAM, LPARAM l) { m_nCaptured = (int)l; m_nCapturedMsgs++; return 0; }
+    LRESULT OnCaptured(WPARAM w, LPARAM l) { m_nCaptured = (int)l; m_nLength = (int)w; m_nCapturedMsgs++; return 0; }
     LRESULT OnStopped(WPARAM, LPARAM) { m_nStopped++; return 0; }
     DECLARE_MESSAGE_MAP()
 };
@@ -50,6 +52,13 @@ BEGIN_MESSAGE_MAP(CPatternWnd, CWnd)
 END_MESSAGE_MAP()
 
 const int PX = 300, PY = 200;  // where the pattern window sits
+
+int TotalDelay(const CGifThread& t)
+{
+    int sum = 0;
+    for (int i = 1; i <= t.GetFrameCount(); i++) sum += t.GetFrame(i)->delay;
+    return sum;
+}
 
 // The pattern has reached the screen (under load the first paint can come late).
 bool PatternOnScreen()
@@ -180,14 +189,96 @@ TEST_F(CaptureTest, RecordingAtTheRate)
     EXPECT_LE(m_sink.m_nCaptured, 30);
     EXPECT_EQ(m_sink.m_nCaptured, m_thread.GetFrameCount());
     EXPECT_EQ(m_sink.m_nCaptured, m_sink.m_nCapturedMsgs);
-    EXPECT_EQ(4, m_thread.GetFrame(1)->delay);
+    // the last frame shows for one period; all of them as long as the recording reported
+    EXPECT_EQ(4, m_thread.GetFrame(m_thread.GetFrameCount())->delay);
+    EXPECT_EQ(m_sink.m_nLength, TotalDelay(m_thread));
     // A new recording starts from an empty store.
     ASSERT_TRUE(m_thread.PostCommand(UM_CAPTURE_START, 0, 1000 / 5));
     ASSERT_TRUE(PumpUntil([&] { return m_sink.m_nCaptured == 1; }, 5000));
     m_thread.PostCommand(UM_CAPTURE_STOP);
     ASSERT_TRUE(PumpUntil([&] { return m_sink.m_nStopped == 2; }, 5000));
     EXPECT_LE(m_thread.GetFrameCount(), 3);
-    EXPECT_EQ(20, m_thread.GetFrame(1)->delay);
+    EXPECT_EQ(20, m_thread.GetFrame(m_thread.GetFrameCount())->delay);
+    EXPECT_EQ(m_sink.m_nLength, TotalDelay(m_thread));
+}
+
+// A capture thread whose every third capture takes 120 ms longer, as on a busy machine; it
+// notes when each capture began.
+class CSlowCaptureThread : public CGifThread {
+public:
+    std::vector<LONGLONG> m_taken;
+    BOOL CaptureFrame() override
+    {
+        LARGE_INTEGER now;
+        ::QueryPerformanceCounter(&now);
+        m_taken.push_back(now.QuadPart);
+        BOOL ok = CGifThread::CaptureFrame();
+        if (m_taken.size() % 3 == 0) ::Sleep(120);
+        return ok;
+    }
+};
+
+TEST_F(CaptureTest, SlowCapturesPlayAsLongAsTheyTook)
+{
+    CSlowCaptureThread slow;
+    slow.SetNotifyWnd(m_sink.m_hWnd);
+    slow.SetCaptureRect(PX, PY, PX + 40, PY + 30, 0);
+    ASSERT_TRUE(slow.Start());
+    ASSERT_TRUE(slow.PostCommand(UM_CAPTURE_START, 0, 1000 / 25));
+    PumpFor(1500);
+    ASSERT_TRUE(slow.PostCommand(UM_CAPTURE_STOP));
+    ASSERT_TRUE(PumpUntil([&] { return m_sink.m_nStopped == 1; }, 5000));
+    const int n = slow.GetFrameCount();
+    ASSERT_GE(n, 6);
+    ASSERT_EQ((size_t)n, slow.m_taken.size());
+    LARGE_INTEGER freq;
+    ::QueryPerformanceFrequency(&freq);
+    // the clock: first capture to the last one, and the last frame's period
+    const double clockMs = (double)(slow.m_taken.back() - slow.m_taken.front()) * 1000.0 / freq.QuadPart + 40.0;
+    EXPECT_NEAR(clockMs, TotalDelay(slow) * 10.0, 10.0) << n << " frames";
+    EXPECT_EQ(m_sink.m_nLength, TotalDelay(slow));
+    // a frame followed by a slow capture shows until the next one came
+    for (int i = 3; i < n; i += 3) EXPECT_GE(slow.GetFrame(i)->delay, 12) << i;
+    slow.Stop();
+}
+
+// A clock of the test's own: time moves only when the capture thread sleeps.
+LONGLONG g_nFakeMs;
+bool g_bFakeStopPosted;
+LONGLONG FakeNow()
+{
+    LARGE_INTEGER freq;
+    ::QueryPerformanceFrequency(&freq);
+    return g_nFakeMs * freq.QuadPart / 1000;
+}
+// Sleeps on the fake clock; once three seconds have passed it stops the recording.
+void FakeSleep(DWORD ms)
+{
+    g_nFakeMs += ms;
+    if (g_nFakeMs >= 3000 && !g_bFakeStopPosted) {
+        g_bFakeStopPosted = true;
+        ::PostThreadMessageW(::GetCurrentThreadId(), UM_CAPTURE_STOP, 0, 0);
+    }
+}
+
+TEST_F(CaptureTest, FifteenFramesASecondForThreeSecondsPlayThreeSeconds)
+{
+    g_nFakeMs = 0;
+    g_bFakeStopPosted = false;
+    m_thread.m_pfnNow = FakeNow;
+    m_thread.m_pfnSleep = FakeSleep;
+    m_thread.SetCaptureRect(PX, PY, PX + 8, PY + 8, 0);
+    ASSERT_TRUE(m_thread.Start());
+    ASSERT_TRUE(m_thread.PostCommand(UM_CAPTURE_START, 0, 1000 / 15));
+    ASSERT_TRUE(PumpUntil([&] { return m_sink.m_nStopped == 1; }, 30000));
+    EXPECT_EQ(45, m_thread.GetFrameCount());
+    EXPECT_NEAR(300, TotalDelay(m_thread), 1);
+    EXPECT_EQ(m_sink.m_nLength, TotalDelay(m_thread));
+    // 6.67 hundredths a frame: sixes and sevens, the remainder carried
+    for (int i = 1; i <= m_thread.GetFrameCount(); i++) {
+        EXPECT_GE(m_thread.GetFrame(i)->delay, 6) << i;
+        EXPECT_LE(m_thread.GetFrame(i)->delay, 7) << i;
+    }
 }
 
 void NoSleep(DWORD) {}

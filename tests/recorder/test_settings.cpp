@@ -199,6 +199,170 @@ TEST_F(SettingsTest, ValuesAsOthersWroteThem)
     EXPECT_EQ(1, a.m_nExpandFont);
 }
 
+// Every number the file can hold badly, and what the program uses and so writes back.
+struct HostileCase {
+    LPCWSTR key, stored;
+    const char* written;
+};
+const HostileCase kHostile[] = {
+    {L"Rate1", L"99999", "100"},
+    {L"Rate2", L"4294967276", "1"},
+    {L"File", L"5", "1"},
+    {L"Last10", L"4294967276", "1"},
+    {L"WhiteBK", L"0", "0"},
+    {L"Aero", L"-3", "1"},
+    {L"Notice", L"2", "1"},
+    {L"TopWnd", L"0", "0"},
+    {L"Mouse", L"7", "1"},  // the capture draws the cursor alone for it
+    {L"TxtEnableLogo", L"9", "1"},
+    {L"TxtLogoPos", L"9", "0"},
+    {L"LogoFont", L"99999", "999"},
+    {L"LogoBK", L"4294967276", "1"},
+    {L"LOGO_FONTBOLD", L"0", "0"},
+    {L"LOGO_FONTITALIC", L"8", "1"},
+    {L"ImgEnableLogo", L"1", "1"},
+    {L"ImgLogoPos", L"4294967276", "0"},
+    {L"ImgLogoSize", L"99999", "200"},
+    {L"ExpandFont", L"4294967276", "1"},
+    {L"DEFAULT_FONTSIZE", L"4294967276", "1"},
+    {L"DEFAULT_FONTBOLD", L"3", "1"},
+    {L"DEFAULT_FONTITALIC", L"0", "0"},
+    {L"DEFAULT_FONTVERTICAL", L"4294967276", "1"},
+    {L"DEFAULT_FONT_BK_STYLE", L"4294967276", "2"},
+    {L"DEFAULT_FONTCOLOR", L"#abc", "#AB0CBC"},
+    {L"DEFAULT_FONT_BK_COLOR", L"zz", "#000000"},
+    {L"LogoColor", L"#12345678", "#123478"},
+    {L"LogoBKColor", L"", "#000000"},
+    {L"DEFAULT_FONTNAME", L"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcd", "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234"},
+    {L"LogoFontName", L"Courier New", "Courier New"},
+    {L"LogoText", L"%s%n", "%s%n"},
+    {L"LogoImgFile", L"C:\\x.png", "C:\\x.png"},
+};
+
+TEST_F(SettingsTest, NumbersAreWrittenBackAsTheProgramUsesThem)
+{
+    for (const HostileCase& c : kHostile) WriteIni(L"Param", c.key, c.stored);
+    CTovrelApp a;
+    a.LoadSettings();
+    EXPECT_EQ(100, a.m_nRate1);
+    EXPECT_EQ(1, a.m_nMouse);
+    EXPECT_EQ(1, a.m_nDefFontSize);
+    EXPECT_EQ(2, a.m_nDefBkStyle);
+    EXPECT_EQ(200, a.m_nImgLogoSize);
+    a.SaveSettings();
+    for (const HostileCase& c : kHostile) EXPECT_EQ(c.written, U8(ReadIni(L"Param", c.key))) << U8(c.key);
+    // and read again they stay what they are
+    CTovrelApp b;
+    b.LoadSettings();
+    b.SaveSettings();
+    for (const HostileCase& c : kHostile) EXPECT_EQ(c.written, U8(ReadIni(L"Param", c.key))) << U8(c.key);
+}
+
+// The file's bytes in the encodings the profile functions read, and back.
+std::string EncodeText(const CString& text, int enc)
+{
+    std::string b;
+    if (enc == 0 || enc == 1) {
+        if (enc == 1) b = "\xEF\xBB\xBF";
+        int n = ::WideCharToMultiByte(enc ? CP_UTF8 : CP_ACP, 0, text, text.GetLength(), NULL, 0, NULL, NULL);
+        std::string body(n, '\0');
+        ::WideCharToMultiByte(enc ? CP_UTF8 : CP_ACP, 0, text, text.GetLength(), &body[0], n, NULL, NULL);
+        return b + body;
+    }
+    b = enc == 2 ? "\xFF\xFE" : "\xFE\xFF";
+    for (int i = 0; i < text.GetLength(); i++) {
+        char lo = (char)(text[i] & 0xFF), hi = (char)(text[i] >> 8);
+        b += enc == 2 ? lo : hi;
+        b += enc == 2 ? hi : lo;
+    }
+    return b;
+}
+
+CString DecodeText(const std::string& b, int enc)
+{
+    if (enc == 0 || enc == 1) {
+        const size_t skip = enc == 1 ? 3 : 0;
+        if (b.size() < skip) return CString();
+        const UINT cp = enc ? CP_UTF8 : CP_ACP;
+        int n = ::MultiByteToWideChar(cp, 0, b.data() + skip, (int)(b.size() - skip), NULL, 0);
+        CString s;
+        ::MultiByteToWideChar(cp, 0, b.data() + skip, (int)(b.size() - skip), s.GetBufferSetLength(n), n);
+        return s;
+    }
+    CString s;
+    for (size_t i = 2; i + 1 < b.size(); i += 2) {
+        BYTE lo = (BYTE)b[enc == 2 ? i : i + 1], hi = (BYTE)b[enc == 2 ? i + 1 : i];
+        s += (WCHAR)(lo | hi << 8);
+    }
+    return s;
+}
+
+void WriteRaw(LPCWSTR path, const std::string& bytes)
+{
+    HANDLE h = ::CreateFileW(path, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    DWORD done = 0;
+    ::WriteFile(h, bytes.data(), (DWORD)bytes.size(), &done, NULL);
+    ::CloseHandle(h);
+}
+
+TEST_F(SettingsTest, WhatTheProgramDoesNotOwnIsKept)
+{
+    // Others' lines before, inside and after the program's sections; a second [Param] the profile
+    // reader never reads; a section name in other letters; no [POS] yet.
+    const CString before = L"; written by hand\r\n[Other]\r\nkey = some value ; not a comment\r\n\r\n";
+    const CString param = L"[param]\r\n  Rate1 = 7  \r\nForeign=kept\r\n;note\r\nTopWnd=0\r\n\r\n";
+    const CString after = L"[Later]\nA=1\n[Param]\nRate1=3\n";
+    const char* names[] = {"ANSI", "UTF-8", "UTF-16LE", "UTF-16BE"};
+    for (int enc = 0; enc < 4; enc++) {
+        SCOPED_TRACE(names[enc]);
+        WriteRaw(IniPath(), EncodeText(before + param + after, enc));
+        CTovrelApp a;
+        a.LoadSettings();
+        EXPECT_EQ(7, a.m_nRate1);
+        a.m_nRate1 = 25;
+        a.m_nWndPosLeft = -40;
+        a.SaveSettings();
+        const std::string raw = ReadFileBytes(IniPath());
+        const std::string bom = EncodeText(L"", enc);
+        ASSERT_EQ(bom, raw.substr(0, bom.size()));  // the file keeps its encoding
+        const std::string text = U8(DecodeText(raw, enc));
+        const std::string head = U8(before + L"[param]\r\n  Rate1=25  \r\nForeign=kept\r\n;note\r\nTopWnd=0\r\nRate2=20\r\n");
+        EXPECT_EQ(0, text.compare(0, head.size(), head)) << text;  // the lines before, the key in its place
+        EXPECT_NE(std::string::npos, text.find(U8(after + L"[POS]\r\nWndPosLeft=-40\r\n"))) << text;
+        EXPECT_EQ("25", U8(ReadIni(L"Param", L"Rate1")));
+        EXPECT_EQ("kept", U8(ReadIni(L"Param", L"Foreign")));
+        EXPECT_EQ("some value ; not a comment", U8(ReadIni(L"Other", L"key")));
+        EXPECT_EQ("1", U8(ReadIni(L"Later", L"A")));
+        EXPECT_EQ("-40", U8(ReadIni(L"POS", L"WndPosLeft")));
+        EXPECT_EQ("#FFFF00", U8(ReadIni(L"Param", L"DEFAULT_FONTCOLOR")));  // added to the section
+        CTovrelApp b;
+        b.LoadSettings();
+        EXPECT_EQ(25, b.m_nRate1);
+        EXPECT_EQ(-40, b.m_nWndPosLeft);
+        EXPECT_EQ(0, b.m_bTopWnd);
+    }
+}
+
+TEST_F(SettingsTest, AnAnsiFileTakesTextsItCannotHoldAsUtf16)
+{
+    WriteRaw(IniPath(), "[Other]\r\nx=1\r\n[Param]\r\nRate1=10\r\n");
+    CTovrelApp a;
+    a.LoadSettings();
+    lstrcpyW(a.m_szDefFontName, L"微软雅黑");
+    lstrcpyW(a.m_szLogoText, L"水印\r\n[POS]");  // a line break cannot start a section
+    a.SaveSettings();
+    const std::string raw = ReadFileBytes(IniPath());
+    ASSERT_GE(raw.size(), 2u);
+    EXPECT_EQ("\xFF\xFE", raw.substr(0, 2));
+    CTovrelApp b;
+    b.LoadSettings();
+    EXPECT_EQ("微软雅黑", U8(b.m_szDefFontName));
+    EXPECT_EQ("水印  [POS]", U8(b.m_szLogoText));
+    EXPECT_EQ(10, b.m_nRate1);
+    EXPECT_EQ("1", U8(ReadIni(L"Other", L"x")));
+    EXPECT_EQ("300", U8(ReadIni(L"POS", L"WndPosLeft")));
+}
+
 struct ColorCase {
     const WCHAR* text;
     COLORREF expected;

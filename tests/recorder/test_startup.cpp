@@ -112,7 +112,14 @@ TEST(Startup, MainRoleShowsOneWindowAndStoresSettingsOnClose)
     ::GetWindowRect(wnd, &rc);
     EXPECT_EQ(120, rc.left);
     EXPECT_EQ(130, rc.top);
-    EXPECT_EQ(310 + 10, rc.right - rc.left);
+    // the default 310, or wider where the dialog font makes the toolbar's buttons need more
+    const int barWidth = rc.right - rc.left;
+    EXPECT_GE(barWidth, 310 + 10);
+    for (HWND b = ::GetWindow(wnd, GW_CHILD); b; b = ::GetWindow(b, GW_HWNDNEXT)) {
+        RECT rb;
+        ::GetWindowRect(b, &rb);
+        EXPECT_TRUE(rb.left >= rc.left && rb.right <= rc.right) << ::GetDlgCtrlID(b);
+    }
     ::PostMessageW(wnd, WM_CLOSE, 0, 0);
     if (::WaitForSingleObject(h, 20000) != WAIT_OBJECT_0) {
         ::TerminateProcess(h, 1);
@@ -126,7 +133,7 @@ TEST(Startup, MainRoleShowsOneWindowAndStoresSettingsOnClose)
     ::GetPrivateProfileStringW(L"POS", L"WndPosLeft", L"", buf, 64, dir.File(L"brislowe.ini"));
     EXPECT_EQ("120", U8(buf));
     ::GetPrivateProfileStringW(L"POS", L"WndPosEmptyWidth", L"", buf, 64, dir.File(L"brislowe.ini"));
-    EXPECT_EQ("310", U8(buf));
+    EXPECT_EQ(std::to_string(barWidth - 10), U8(buf));
     ::GetPrivateProfileStringW(L"Param", L"Rate1", L"", buf, 64, dir.File(L"brislowe.ini"));
     EXPECT_EQ("20", U8(buf));
 }

@@ -66,6 +66,9 @@ protected:
         theApp.m_pMainWnd = NULL;
     }
     CRect Rect(CWnd* w) { CRect r; w->GetWindowRect(&r); return r; }
+    // The capture width of the default 310 as restored: wider where the toolbar's buttons need it
+    // (the dialog font's metrics decide).
+    int DefaultWidth() const { return m_dlg->ToolbarWidth() - 10 > 310 ? m_dlg->ToolbarWidth() - 10 : 310; }
     CRect ClientRectIn(CWnd& child, CWnd& parent)
     {
         CRect r;
@@ -105,7 +108,7 @@ TEST_F(RecordingWindowTest, LayoutAtEveryTextSize)
         CRect W = Rect(m_dlg);
         EXPECT_EQ(200, W.left);
         EXPECT_EQ(100, W.top);
-        EXPECT_EQ(320, W.Width());
+        EXPECT_EQ(DefaultWidth() + 10, W.Width());
         EXPECT_EQ((int)(60 * c.scale), W.Height());
         CRect L = Rect(m_dlg->m_pLeftDlg), R = Rect(m_dlg->m_pRightDlg), B = Rect(m_dlg->m_pBottomDlg);
         EXPECT_EQ(CRect(W.left, W.bottom, W.left + 5, W.bottom + 250), L);
@@ -226,6 +229,42 @@ TEST_F(RecordingWindowTest, StaysOnTopByZOrder)
 }
 
 struct StoredCase { LPCWSTR left, top, width, height; int x, y, w, h; };
+const int kToolbar = -1;  // a width: as wide as the toolbar's buttons need
+const int kDefault = -2;  // the stored 310, or that where the toolbar needs more
+
+// A stored width too small for the toolbar restores one that shows every button, at every text
+// size; the user can still drag the frame narrower.
+TEST_F(RecordingWindowTest, RestoredFrameShowsEveryToolbarButton)
+{
+    for (LPCWSTR expand : {L"1", L"2", L"3"})
+        for (LPCWSTR width : {L"0", L"-500"}) {
+            SCOPED_TRACE(U8(width) + " at text size " + U8(expand));
+            Ini(L"Param", L"ExpandFont", expand);
+            Ini(L"POS", L"WndPosEmptyWidth", width);
+            Open();
+            CRect client;
+            m_dlg->GetClientRect(&client);
+            CWnd* buttons[] = {&m_dlg->m_btnStart, &m_dlg->m_btnEdit, &m_dlg->m_btnGenerate, &m_dlg->m_btnMore,
+                               &m_dlg->m_btnOpen, &m_dlg->m_btnMinimize, &m_dlg->m_btnA, &m_dlg->m_btnClose};
+            CRect previous(0, 0, 0, 0);
+            for (CWnd* b : buttons) {
+                CRect r = ClientRectIn(*b, *m_dlg);
+                EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= client.right && r.bottom <= client.bottom)
+                    << b->GetDlgCtrlID() << ": " << r.left << "," << r.top << "," << r.right << "," << r.bottom
+                    << " in " << client.Width() << "x" << client.Height();
+                CRect overlap;
+                EXPECT_FALSE(overlap.IntersectRect(&r, &previous)) << b->GetDlgCtrlID();
+                previous = r;
+            }
+            // the text buttons stay clear of the green strip at the right
+            EXPECT_LE(ClientRectIn(m_dlg->m_btnMore, *m_dlg).right, client.right - 5);
+            // dragging the right edge still makes the frame as narrow as the drags allow
+            CRect W = Rect(m_dlg);
+            Drag(m_dlg->m_pRightDlg, CPoint(2, 50), CPoint(W.left + 60, W.bottom + 50));
+            EXPECT_EQ(60, Rect(m_dlg).Width());
+            Close();
+        }
+}
 
 // Stored sizes and positions that cannot be used as they are: the capture thread gets the fitted
 // rectangle, the whole top bar lies on the screen, and the fitted values are written back.
@@ -234,9 +273,9 @@ TEST_F(RecordingWindowTest, StoredSizesAreFittedToTheScreen)
     const CRect screen = GetVirtualScreenRect();
     ASSERT_EQ(CRect(0, 0, 1280, 1024), screen);  // the test display
     const StoredCase cases[] = {
-        {L"200", L"100", L"-500", L"250", 200, 100, 50, 250},
-        {L"200", L"100", L"0", L"0", 200, 100, 50, 60},
-        {L"200", L"100", L"310", L"-300", 200, 100, 310, 60},
+        {L"200", L"100", L"-500", L"250", 200, 100, kToolbar, 250},
+        {L"200", L"100", L"0", L"0", 200, 100, kToolbar, 60},
+        {L"200", L"100", L"310", L"-300", 200, 100, kDefault, 60},
         {L"200", L"100", L"99999999", L"99999999", 0, 100, 1270, 924},  // bar 60 + hole + panel 40
         {L"1000", L"700", L"1200", L"300", 70, 700, 1200, 300},          // the bar would run off the right
         {L"1200", L"100", L"400", L"120", 100, 100, 400, 120},           // the old fall-back still holds
@@ -248,20 +287,21 @@ TEST_F(RecordingWindowTest, StoredSizesAreFittedToTheScreen)
         Ini(L"POS", L"WndPosEmptyWidth", c.width);
         Ini(L"POS", L"WndPosEmptyHeight", c.height);
         Open();
+        const int w = c.w == kToolbar ? m_dlg->ToolbarWidth() - 10 : c.w == kDefault ? DefaultWidth() : c.w;
         CRect W = Rect(m_dlg);
         EXPECT_EQ(CPoint(c.x, c.y), W.TopLeft());
         EXPECT_TRUE(W.left >= screen.left && W.top >= screen.top && W.right <= screen.right && W.bottom <= screen.bottom)
             << W.left << "," << W.top << "," << W.right << "," << W.bottom;
         m_dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BTN_START, BN_CLICKED), 0);
         RECT rc = m_dlg->m_gifThread.m_rcCapture;
-        EXPECT_EQ(CRect(c.x + 5, c.y + 60, c.x + 5 + c.w, c.y + 60 + c.h), CRect(rc));
+        EXPECT_EQ(CRect(c.x + 5, c.y + 60, c.x + 5 + w, c.y + 60 + c.h), CRect(rc));
         m_dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BTN_START, BN_CLICKED), 0);
         ASSERT_TRUE(PumpUntil([&] { return m_dlg->m_nState == 2; }, 5000));
         Close();
-        CString w, h;
-        w.Format(L"%d", c.w);
+        CString ws, h;
+        ws.Format(L"%d", w);
         h.Format(L"%d", c.h);
-        EXPECT_EQ(U8(w), U8(IniValue(L"POS", L"WndPosEmptyWidth")));
+        EXPECT_EQ(U8(ws), U8(IniValue(L"POS", L"WndPosEmptyWidth")));
         EXPECT_EQ(U8(h), U8(IniValue(L"POS", L"WndPosEmptyHeight")));
     }
 }
@@ -280,7 +320,7 @@ TEST(RecorderUtil, FitStoredFrameOnASmallScreen)
     };
     for (const FitCase& c : cases) {
         int x = c.x, y = c.y, w = c.w, h = c.h;
-        FitStoredFrame(x, y, w, h, 40, 60, screen, screen);
+        FitStoredFrame(x, y, w, h, 50, 40, 60, screen, screen);
         EXPECT_EQ(c.ex, x) << c.x << "," << c.y;
         EXPECT_EQ(c.ey, y);
         EXPECT_EQ(c.ew, w);
@@ -374,7 +414,13 @@ TEST_F(RecordingWindowTest, StartAndStopRecordTheHole)
     ASSERT_TRUE(img != NULL);
     EXPECT_EQ((DWORD)m_dlg->m_rcCaptureArea.Width(), img->GetWidth());
     EXPECT_EQ((DWORD)m_dlg->m_rcCaptureArea.Height(), img->GetHeight());
-    EXPECT_EQ(10, m_dlg->m_gifThread.GetFrame(1)->delay);
+    // each frame lasts until the next one was taken, the last one a period; together they
+    // make the length the panel shows
+    const int n = m_dlg->m_gifThread.GetFrameCount();
+    EXPECT_EQ(10, m_dlg->m_gifThread.GetFrame(n)->delay);
+    int total = 0;
+    for (int i = 1; i <= n; i++) total += m_dlg->m_gifThread.GetFrame(i)->delay;
+    EXPECT_EQ(m_dlg->m_nFramesLength, total);
 }
 
 // A window that changes colour on every timer tick, to be recorded through the hole.
@@ -517,7 +563,7 @@ TEST_F(RecordingWindowTest, CloseIsRefusedWhileEncoding)
     m_dlg->SendMessage(WM_CLOSE);
     PumpFor(100);
     EXPECT_FALSE(m_dlg->IsWindowVisible());
-    EXPECT_EQ("310", U8(IniValue(L"POS", L"WndPosEmptyWidth")));
+    EXPECT_EQ(std::to_string(DefaultWidth()), U8(IniValue(L"POS", L"WndPosEmptyWidth")));
     // The library goes once, when the windows are destroyed and the preview's browser is closed.
     EXPECT_TRUE(CefIsInitialized());
     m_dlg->DestroyWindow();
@@ -639,15 +685,16 @@ TEST_F(RecordingWindowTest, BottomPanelTexts)
     CString pos;
     pos.Format(L"Top Left: %d, %d", C.top, C.left);
     EXPECT_EQ(U8(pos), U8(t[0].text));
-    EXPECT_EQ("Size: 310*250", U8(t[1].text));
+    EXPECT_EQ("Size: " + std::to_string(DefaultWidth()) + "*250", U8(t[1].text));
     EXPECT_EQ(CRect(200, 0, 320, 20), t[0].rc);
     EXPECT_EQ(CRect(200, 20, 320, 40), t[1].rc);
 
     m_dlg->m_nState = 1;
     m_dlg->m_nFrameCount = 57;
+    m_dlg->m_nFramesLength = 431;  // 57 frames that took 4.31 s, not the 2.85 s of 20 a second
     ASSERT_EQ(2, b->GetTexts(t, 320, 40));
     EXPECT_EQ("57 Frames", U8(t[0].text));
-    EXPECT_EQ("2.9 Secs ", U8(t[1].text));
+    EXPECT_EQ("4.3 Secs ", U8(t[1].text));
     EXPECT_EQ(0x00630000u, t[0].clr);
 
     m_dlg->m_nState = 2;
@@ -663,6 +710,68 @@ TEST_F(RecordingWindowTest, BottomPanelTexts)
     EXPECT_EQ(700, t[0].weight);
     EXPECT_EQ(7, t[0].rc.left);
     m_dlg->m_nState = 2;
+}
+
+// A 10 MB settings file, most of it others' sections, with numbers the program cannot use as they
+// are: closing writes it in a moment, keeps every foreign line and writes each key as used.
+TEST_F(RecordingWindowTest, ClosingWithAHugeHostileSettingsFile)
+{
+    struct Key { const char* name; const char* stored; const char* written; };
+    const Key param[] = {
+        {"Rate1", "4294967276", "1"}, {"Rate2", "99999", "100"}, {"Mouse", "4294967276", "1"},
+        {"ExpandFont", "99", "3"}, {"DEFAULT_FONTSIZE", "4294967276", "1"}, {"DEFAULT_FONT_BK_STYLE", "7", "2"},
+        {"TxtLogoPos", "-1", "0"}, {"ImgLogoPos", "4", "0"}, {"LogoFont", "0", "1"}, {"ImgLogoSize", "-5", "20"},
+        {"TopWnd", "0", "0"}, {"Last10", "77", "1"}, {"DEFAULT_FONTCOLOR", "#ffff00", "#FFFF00"},
+    };
+    std::string head = "; kept by another program\r\n[Param]\r\nForeign=kept\r\n";
+    for (const Key& k : param) head += std::string(k.name) + "=" + k.stored + "\r\n";
+    head += "[POS]\r\nWndPosLeft=4294967276\r\nWndPosTop=-20\r\nWndPosEmptyWidth=4294967276\r\nWndPosEmptyHeight=-20\r\n";
+    std::string foreign;
+    const std::string value(600, 'v');
+    for (int i = 0; foreign.size() < 10 * 1024 * 1024; i++) {
+        foreign += "[Foreign" + std::to_string(i) + "]\r\n";
+        for (int k = 0; k < 4; k++) foreign += "k" + std::to_string(k) + "=" + value + "\r\n";
+    }
+    {
+        HANDLE h = ::CreateFileW(m_dir.File(L"brislowe.ini"), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+        DWORD done = 0;
+        const std::string all = head + foreign;
+        ASSERT_TRUE(::WriteFile(h, all.data(), (DWORD)all.size(), &done, NULL));
+        ::CloseHandle(h);
+    }
+    Open();
+    EXPECT_FLOAT_EQ(2.0f, theUIScale);  // ExpandFont 3
+    const int width = m_dlg->m_rcCaptureArea.Width();
+    LARGE_INTEGER f, t0, t1;
+    ::QueryPerformanceFrequency(&f);
+    ::QueryPerformanceCounter(&t0);
+    m_dlg->PostMessage(WM_COMMAND, MAKEWPARAM(IDC_BTN_CLOSE, BN_CLICKED), (LPARAM)m_dlg->m_btnClose.m_hWnd);
+    // the frame goes at once, and the whole close (settings written, capture thread ended) is quick
+    ASSERT_TRUE(PumpUntil([&] { return !m_dlg->IsWindowVisible() && !m_dlg->m_pBottomDlg->IsWindowVisible(); }, 120000));
+    ::QueryPerformanceCounter(&t1);
+    const double hiddenMs = (double)(t1.QuadPart - t0.QuadPart) * 1000.0 / f.QuadPart;
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->m_gifThread.GetThreadId() == 0; }, 120000));
+    ::QueryPerformanceCounter(&t1);
+    const double ms = (double)(t1.QuadPart - t0.QuadPart) * 1000.0 / f.QuadPart;
+    EXPECT_LT(hiddenMs, 1000.0) << "the frame went after " << hiddenMs << " ms";
+    EXPECT_LT(ms, 1000.0) << "closing took " << ms << " ms";
+    printf("closing with a %u-byte settings file: frame gone after %.0f ms, closed after %.0f ms\n",
+           (unsigned)(head.size() + foreign.size()), hiddenMs, ms);
+
+    const std::string raw = ReadFileBytes(m_dir.File(L"brislowe.ini"));
+    EXPECT_EQ(0, raw.find("; kept by another program\r\n[Param]\r\nForeign=kept\r\n"));
+    EXPECT_EQ(raw.size() - foreign.size(), raw.rfind(foreign)) << "the foreign sections, byte for byte, at the end";
+    for (const Key& k : param) {
+        CString name(k.name);
+        EXPECT_EQ(k.written, U8(IniValue(L"Param", name))) << k.name;
+    }
+    CString w;
+    w.Format(L"%d", width);
+    EXPECT_EQ("100", U8(IniValue(L"POS", L"WndPosLeft")));  // where the window was: the fall-back place
+    EXPECT_EQ("100", U8(IniValue(L"POS", L"WndPosTop")));
+    EXPECT_EQ(U8(w), U8(IniValue(L"POS", L"WndPosEmptyWidth")));
+    EXPECT_EQ("60", U8(IniValue(L"POS", L"WndPosEmptyHeight")));
+    EXPECT_EQ("Verdana", U8(IniValue(L"Param", L"DEFAULT_FONTNAME")));  // keys it lacked are added
 }
 
 TEST_F(RecordingWindowTest, CloseStoresPositionAndSize)

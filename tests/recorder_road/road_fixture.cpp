@@ -8,6 +8,21 @@
 #include "MenuKeys.h"
 #include "PreviewDlg.h"
 
+namespace {
+// "生成GIF动图" chosen in the More menu with posted keys (录制频率, GIF动图转WebP, 静态图片,
+// 导入WebP动图, separator, 生成GIF动图); TRUE once a dialog was answered and the window is in nState.
+bool ChooseMoreMenuGif(CTovrelDlg* dlg, const CDialogAnswerer& answer, int nState)
+{
+    std::atomic<bool> keysDone(false);
+    auto keys = PressMenuKeys({VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}, dlg->m_hWnd, keysDone);
+    dlg->PostMessage(WM_COMMAND, MAKEWPARAM(IDC_BTN_MORE, BN_CLICKED), 0);
+    const bool reached =
+        PumpUntil([&] { return keysDone.load() && answer.Count() >= 1 && dlg->m_nState == nState; }, 30000);
+    keys->Join();
+    return reached;
+}
+}  // namespace
+
 void RoadTest::SetUp()
 {
     m_oldLen = ::GetEnvironmentVariableW(L"APPDATA", m_old, 1024);
@@ -108,10 +123,19 @@ CSize RoadTest::TextWatermarkSize(LPCWSTR text)
     return CSize(rc.right - rc.left, rc.bottom - rc.top);
 }
 
-std::string RoadTest::GenerateWebPFromToolbar()
+void RoadTest::AddBusyFrames(int n, int w, int h)
 {
-    CDialogAnswerer answer(IDOK);
-    HWND button = ::GetDlgItem(m_dlg->m_hWnd, IDC_BTN_GENERATE);
+    for (int i = 0; i < n; i++)
+        AddFrame(m_dlg->m_gifThread,
+                 MakeImage(w, h, [i](int x, int y) { return RGB((x + 9 * i) & 255, (y + 5 * i) & 255, ((x ^ y) + i) & 255); }),
+                 4);
+    m_dlg->m_gifThread.SetCaptureRect(0, 0, w, h, 0);
+    m_dlg->m_nFrameCount = n;
+    m_dlg->m_nState = 2;
+}
+
+void RoadTest::ClickButton(HWND button)
+{
     // The pointer stands on the button, as a user's would: a window that appears meanwhile
     // sends the button the pointer's real place.
     RECT rc;
@@ -121,11 +145,32 @@ std::string RoadTest::GenerateWebPFromToolbar()
     const LPARAM at = MAKELPARAM((rc.right - rc.left) / 2, (rc.bottom - rc.top) / 2);
     ::PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, at);
     ::PostMessageW(button, WM_LBUTTONUP, 0, at);
+}
+
+std::string RoadTest::GenerateWebPFromToolbar()
+{
+    CDialogAnswerer answer(IDOK);
+    ClickButton(::GetDlgItem(m_dlg->m_hWnd, IDC_BTN_GENERATE));
     const bool done = PumpUntil([&] { return answer.Count() >= 1 && m_dlg->m_nState == 2; }, 30000);
     EXPECT_TRUE(done);
     EXPECT_EQ(1, answer.Count());  // the size dialog, nothing else
     ::ReleaseCapture();
     return done ? ReadFileBytes(m_dlg->m_strResultFile) : std::string();
+}
+
+bool RoadTest::StartWebPFromToolbar()
+{
+    CDialogAnswerer answer(IDOK);
+    ClickButton(::GetDlgItem(m_dlg->m_hWnd, IDC_BTN_GENERATE));
+    const bool started = PumpUntil([&] { return answer.Count() >= 1 && m_dlg->m_nState == 3; }, 30000);
+    ::ReleaseCapture();
+    return started && answer.Count() == 1;
+}
+
+bool RoadTest::StartGifFromMoreMenu()
+{
+    CDialogAnswerer answer(IDOK);
+    return ChooseMoreMenuGif(m_dlg, answer, 3) && answer.Count() == 1;
 }
 
 std::string RoadTest::GenerateFromEditor(int nButton)
@@ -147,12 +192,7 @@ std::string RoadTest::GenerateFromEditor(int nButton)
 std::string RoadTest::GenerateGifFromMoreMenu()
 {
     CDialogAnswerer answer(IDOK);
-    std::atomic<bool> keysDone(false);
-    // 录制频率, GIF动图转WebP, 静态图片, 导入WebP动图, (separator), 生成GIF动图
-    auto keys = PressMenuKeys({VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}, m_dlg->m_hWnd, keysDone);
-    m_dlg->PostMessage(WM_COMMAND, MAKEWPARAM(IDC_BTN_MORE, BN_CLICKED), 0);
-    const bool done = PumpUntil([&] { return keysDone.load() && answer.Count() >= 1 && m_dlg->m_nState == 2; }, 30000);
-    keys->Join();
+    const bool done = ChooseMoreMenuGif(m_dlg, answer, 2);
     EXPECT_TRUE(done);
     if (!done) return std::string();
     EXPECT_EQ("调整输出尺寸（建议800x800以内）", answer.Dialogs()[0].title);

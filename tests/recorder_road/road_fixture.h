@@ -22,9 +22,19 @@ public:
     // Its measured size, as the dialog's preview measures it.
     CSize TextWatermarkSize(LPCWSTR text);
 
+    // n frames of w x h that differ in every pixel from frame to frame, for an encode that takes
+    // its time.
+    void AddBusyFrames(int n, int w, int h);
+
+    // A posted mouse click on a button, the pointer standing on it as a user's would.
+    static void ClickButton(HWND button);
     // The toolbar's Generate clicked (posted mouse input), the size dialog confirmed; the
     // result's bytes once the encode is done.
     std::string GenerateWebPFromToolbar();
+    // The same, returning as soon as the encode has started: TRUE then.
+    bool StartWebPFromToolbar();
+    // "生成GIF动图" chosen in the More menu, the size dialog confirmed; TRUE once the encode started.
+    bool StartGifFromMoreMenu();
     // The editor opened with the toolbar's Edit button, its button nButton pressed, the size
     // dialog confirmed; the result's bytes (the WebP, or the GIF) once the encode is done.
     std::string GenerateFromEditor(int nButton);
