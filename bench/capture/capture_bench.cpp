@@ -1,10 +1,11 @@
 // Captures a 1280x720 rectangle of a changing window at 25 frames per second, in alternating
 // rounds: through the capture thread, through the floor (a screen blit into one bitmap and each
 // frame's pixels read into new memory that is kept, as the thread keeps its frames) and through a
-// loop that reads every frame into one reused buffer. Each run keeps the thread's schedule (one
-// frame per period, a late frame restarting it). Prints the frames delivered and the CPU time per frame of
-// each, the ratios thread / floor of each round with their median and range, and the cost of the
-// first write to new memory per frame.
+// loop that reads every frame into one reused buffer; the last two on a thread that lives for all
+// runs, as the capture thread does. Each run keeps the thread's schedule (one frame per period, a
+// late frame restarting it). Prints the frames delivered and the CPU time per frame of each, the
+// ratios thread / floor of each round with their median and range, and the cost of the first
+// write to new memory per frame.
 //   capture_bench.exe [--seconds S] [--rounds N]
 #include "GifThread.h"
 #include "bench_measure.h"
@@ -90,9 +91,8 @@ struct Run {
 
 // The floor, and with keep false the reused-buffer loop: the same rectangle blitted into one
 // bitmap and read out as 24-bit rows, on the capture thread's schedule.
-DWORD WINAPI BareLoop(LPVOID p)
+void BareLoop(Run* r)
 {
-    Run* r = (Run*)p;
     std::vector<BYTE*> kept;
     std::vector<BYTE> reused(kFrameBytes);
     HDC screen = ::GetDC(NULL);
@@ -130,20 +130,50 @@ DWORD WINAPI BareLoop(LPVOID p)
     ::DeleteDC(mem);
     ::ReleaseDC(NULL, screen);
     for (BYTE* b : kept) free(b);
-    return 0;
 }
 
 // Freed memory goes back to the system, so that every run writes its frames into new memory
 // (as a first recording does), not into what the run before left.
 void GiveBackMemory() { malloc_trim(0); }
 
-void RunBare(Run& r)
-{
-    HANDLE h = ::CreateThread(NULL, 0, BareLoop, &r, 0, NULL);
-    while (::WaitForSingleObject(h, 0) == WAIT_TIMEOUT) PumpFor(50);  // the window keeps changing
-    ::CloseHandle(h);
-    GiveBackMemory();
-}
+// The floor's own thread, started once and kept, as the capture thread is.
+class CFloorThread {
+public:
+    CFloorThread() : m_pRun(NULL)
+    {
+        m_hGo = ::CreateEventW(NULL, FALSE, FALSE, NULL);
+        m_hDone = ::CreateEventW(NULL, FALSE, FALSE, NULL);
+        m_hThread = ::CreateThread(NULL, 0, Proc, this, 0, NULL);
+    }
+    ~CFloorThread()
+    {
+        m_pRun = NULL;
+        ::SetEvent(m_hGo);
+        ::WaitForSingleObject(m_hThread, INFINITE);
+        for (HANDLE h : {m_hThread, m_hGo, m_hDone}) ::CloseHandle(h);
+    }
+    void Run(Run& r)
+    {
+        m_pRun = &r;
+        ::SetEvent(m_hGo);
+        while (::WaitForSingleObject(m_hDone, 0) == WAIT_TIMEOUT) PumpFor(50);  // the window keeps changing
+        GiveBackMemory();
+    }
+
+private:
+    static DWORD WINAPI Proc(LPVOID p)
+    {
+        CFloorThread* self = (CFloorThread*)p;
+        for (;;) {
+            ::WaitForSingleObject(self->m_hGo, INFINITE);
+            if (!self->m_pRun) return 0;
+            BareLoop(self->m_pRun);
+            ::SetEvent(self->m_hDone);
+        }
+    }
+    ::Run* volatile m_pRun;
+    HANDLE m_hGo, m_hDone, m_hThread;
+};
 
 void RunThread(CGifThread& thread, CSink& sink, Run& r)
 {
@@ -201,6 +231,7 @@ int main(int argc, char** argv)
     thread.Start();
     thread.SetCaptureRect(X, Y, X + W, Y + H, 0);
 
+    CFloorThread floor;
     const int asked = seconds * FPS;
     printf("%dx%d at %d fps, %d s per run (%d frames asked), %d rounds\n", W, H, FPS, seconds, asked, rounds);
     std::vector<double> tf, ff, rf, tc, fc, rc, first, again;
@@ -209,11 +240,11 @@ int main(int argc, char** argv)
         // Each round in the other order, so neither side always runs on a warmer machine.
         if (r % 2 == 0) {
             RunThread(thread, sink, t);
-            RunBare(f);
-            RunBare(u);
+            floor.Run(f);
+            floor.Run(u);
         } else {
-            RunBare(u);
-            RunBare(f);
+            floor.Run(u);
+            floor.Run(f);
             RunThread(thread, sink, t);
         }
         double a, b;

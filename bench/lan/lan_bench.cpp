@@ -84,19 +84,10 @@ double ServerRound(LPCWSTR path, HWND notify)
     }
     const LPARAM ok = port > 0 ? WaitFor(notify, UM_SEND_FINISHED) : -1;
     const double t = NowMs() - t0;
-    if (ok == -1 && port > 0) {
-        // A server that served someone else, or still waits: the cancel request ends it.
-        SOCKET cancel = Connect(port);
-        if (cancel != INVALID_SOCKET) {
-            send(cancel, "CLS", 3, 0);
-            closesocket(cancel);
-        }
-    }
-    server.Stop();
-    if (got != g_nSize || ok != 1) {
-        fprintf(stderr, "server round: %zu bytes, result %ld\n", got, (long)ok);
-        return -1;
-    }
+    server.Stop();  // ends a server that served someone else or still waits
+    if (port <= 0) printf("  the server reported no port (all of %d-%d taken?)\n", LAN_FIRST_PORT, LAN_LAST_PORT);
+    else if (got != g_nSize || ok != 1) printf("  %zu of %zu bytes arrived, the server reported %ld\n", got, g_nSize, (long)ok);
+    if (got != g_nSize || ok != 1) return -1;
     return t;
 }
 
