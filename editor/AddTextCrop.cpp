@@ -3,6 +3,7 @@
 #include "MyRectTracker.h"
 #include "TovrelApp.h"
 #include "XListView.h"
+#include <algorithm>
 
 namespace {
 const UINT kTrackerStyle = CRectTracker::dottedLine | CRectTracker::resizeOutside;
@@ -25,6 +26,7 @@ void CAddTextDlg::OnBnClickedCrop()
     m_pTracker = new CMyRectTracker(&m_rcImage, kTrackerStyle);
     m_pTracker->m_sizeMin = CSize(kMinCrop, kMinCrop);
     m_pTracker->m_rcBound = m_rcImage;
+    m_nKnobBeforeCrop = m_knobWidth.GetPos();
     m_knobWidth.SetPos((int)pImage->GetWidth());
     InvalidateRect(&m_rcPreview, TRUE);
     EnableControls(FALSE);
@@ -45,23 +47,39 @@ void CAddTextDlg::EndCrop()
         menu.DestroyMenu();
     }
     // The menu's loop may have ended the crop already (a resize).
-    if (nCmd == ID_CROP_CONFIRM && m_pTracker) CropFrames(CMyRectTracker::FrameRect(m_pTracker->m_rect, m_rcImage, m_fScale));
-    DeleteTracker();
+    const BOOL bConfirmed = nCmd == ID_CROP_CONFIRM && m_pTracker;
+    const BOOL bCropped = bConfirmed && CropFrames(CMyRectTracker::FrameRect(m_pTracker->m_rect, m_rcImage, m_fScale));
+    DeleteTracker(bCropped);
     EnableControls(TRUE);
     InvalidateRect(&m_rcPreview, TRUE);
+    if (bConfirmed && !bCropped) AfxMessageBox(IDS_CROP_REFUSED, MB_OK | MB_ICONWARNING);
 }
 
-void CAddTextDlg::CropFrames(const CRect& rcFrame)
+BOOL CAddTextDlg::CropFrames(const CRect& rcFrame)
 {
     CGifThread* pStore = FrameStore();
-    if (!pStore) return;
+    if (!pStore || pStore->GetFrameCount() <= 0) return FALSE;
+    // A rectangle that leaves nothing of some frame is refused before any frame changes.
+    CRect rc(rcFrame);
+    rc.NormalizeRect();
+    rc.left = std::max(0, (int)rc.left);  // as the kit clips it
+    rc.top = std::max(0, (int)rc.top);
+    for (int n = 1; n <= pStore->GetFrameCount(); n++) {
+        CxImage* pImage = pStore->GetFrameImage(n);
+        if (!pImage) continue;
+        const CRect whole(0, 0, (int)pImage->GetWidth(), (int)pImage->GetHeight());
+        CRect kept;
+        if (!kept.IntersectRect(&rc, &whole)) return FALSE;
+    }
+    int nCropped = 0;
     for (int n = 1; n <= pStore->GetFrameCount(); n++) {
         CxImage* pImage = pStore->GetFrameImage(n);
         if (!pImage) continue;
         const DWORD mark = pImage->GetFlags() != 0 ? 1 : 0;
-        pImage->Crop(rcFrame.left, rcFrame.top, rcFrame.right, rcFrame.bottom);
+        if (pImage->Crop(rc.left, rc.top, rc.right, rc.bottom)) nCropped++;
         pImage->SetFlags(mark, false);
     }
+    if (nCropped == 0) return FALSE;
     CxImage* pFirst = pStore->GetFrameImage(1);
     if (pFirst) {
         const int w = (int)pFirst->GetWidth();
@@ -72,6 +90,7 @@ void CAddTextDlg::CropFrames(const CRect& rcFrame)
     theApp.m_fOutputScale = 1.0f;
     m_knobWidth.InvalidateRect(NULL, TRUE);
     if (m_pFrameStrip) m_pFrameStrip->InvalidateRect(NULL, TRUE);
+    return TRUE;
 }
 
 BOOL CAddTextDlg::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
@@ -80,8 +99,13 @@ BOOL CAddTextDlg::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
     return CDialog::OnSetCursor(pWnd, nHitTest, message);
 }
 
-void CAddTextDlg::DeleteTracker()
+void CAddTextDlg::DeleteTracker(BOOL bCropped)
 {
+    // A crop that did not happen gives the knob back the width it showed.
+    if (m_pTracker && !bCropped) {
+        m_knobWidth.SetPos(m_nKnobBeforeCrop);
+        m_knobWidth.InvalidateRect(NULL, TRUE);
+    }
     delete m_pTracker;
     m_pTracker = NULL;
 }

@@ -106,7 +106,7 @@ int CALLBACK EnumFontFaceProc(const LOGFONTW* lplf, const TEXTMETRICW*, DWORD dw
 
 CAddTextDlg::CAddTextDlg(CWnd* pParent, int)
     : CDialog(IDD, pParent), m_ptDragOffset(0, 0), m_rcImage(0, 0, 0, 0), m_fScale(1.0f), m_nCurFrame(1),
-      m_bPlaying(0), m_pFilterTable(NULL), m_pFrameStrip(NULL), m_pTracker(NULL), m_pMaskBitmap(NULL),
+      m_bPlaying(0), m_pFilterTable(NULL), m_pFrameStrip(NULL), m_pTracker(NULL), m_nKnobBeforeCrop(0), m_pMaskBitmap(NULL),
       m_pMaskDC(NULL), m_ptLast(0, 0), m_pCinemagraphDlg(NULL), m_nBrushSize(40)
 {
     m_brHatch.CreateHatchBrush(HS_DIAGCROSS, RGB(0xBF, 0xBF, 0xBF));

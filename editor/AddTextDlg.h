@@ -60,6 +60,7 @@ public:
     CButtonST m_btnCinemagraph;
     CRoundSliderCtrl m_knobWidth;
     CMyRectTracker* m_pTracker;
+    int m_nKnobBeforeCrop;
     CBitmap* m_pMaskBitmap;
     CDC* m_pMaskDC;
     CPoint m_ptLast;
@@ -136,14 +137,16 @@ protected:
     // The strip beside the preview, and the preview rectangle, for the client area now.
     void PlaceStripAndPreview(BOOL bRecalc);
     void FillCaptionList();
-    void DeleteTracker();
+    // Ends the crop mode; without a crop the knob shows what it showed before the mode.
+    void DeleteTracker(BOOL bCropped = FALSE);
     // Lets go of the palette and frees the mask, without touching the editor's window.
     void DropCinemagraph();
     // The second crop command: menu 196, then the crop when confirmed.
     void EndCrop();
     // Every frame cut to rcFrame (frame pixels) with its include mark kept; output scale 1,
-    // capture rectangle and knob follow the new size.
-    void CropFrames(const CRect& rcFrame);
+    // capture rectangle and knob follow the new size. FALSE, and nothing changed, when the
+    // rectangle leaves nothing of a frame or no frame could be cut.
+    BOOL CropFrames(const CRect& rcFrame);
     // Frame pixel of a client point inside m_rcImage.
     CPoint ToFrame(CPoint point) const;
 

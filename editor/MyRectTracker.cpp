@@ -5,38 +5,50 @@ CMyRectTracker::CMyRectTracker() {}
 
 CMyRectTracker::CMyRectTracker(LPCRECT lpSrcRect, UINT nStyle) : CRectTracker(lpSrcRect, nStyle) {}
 
+namespace {
+// One axis of the rectangle (edges a, b; before the change a0, b0) kept inside lo..hi.
+// Upright: a move or a resize past an edge falls back to the previous size against that edge.
+// Inside out: the dragged edge stays inside and at least nMin from the other one, on the far
+// side when there is room, else back on the near side; only a bound too narrow for that moves
+// the other edge.
+void FitAxis(LONG& a, LONG& b, LONG a0, LONG b0, LONG lo, LONG hi, int nMin)
+{
+    if (a <= b) {
+        const LONG w = a0 <= b0 ? b0 - a0 : a0 - b0;
+        if (a < lo) {
+            a = lo;
+            b = a + w;
+        }
+        if (b > hi) {
+            b = hi;
+            a = b - w;
+        }
+        return;
+    }
+    const bool bDragA = b == b0;  // the edge that moved; a when both or neither did
+    LONG& d = bDragA ? a : b;
+    LONG& f = bDragA ? b : a;
+    const LONG m = std::min((LONG)nMin, hi - lo);
+    f = std::max(lo, std::min(f, hi));
+    const LONG s = d > f ? 1 : -1;  // the side of the fixed edge the dragged one crossed to
+    d = std::max(lo, std::min(d, hi));
+    if ((d - f) * s >= m) return;
+    if (f + s * m >= lo && f + s * m <= hi) {
+        d = f + s * m;
+    } else if (f - s * m >= lo && f - s * m <= hi) {
+        d = f - s * m;
+    } else {
+        d = s > 0 ? hi : lo;
+        f = d - s * m;
+    }
+}
+}  // namespace
+
 void CMyRectTracker::OnChangedRect(const CRect& rectOld)
 {
     if (m_rcBound.IsRectEmpty()) return;
-    CRect& r = m_rect;
-    if (r.left > r.right || r.top > r.bottom) {
-        // Dragged inside out: each edge stays within the bound.
-        r.left = std::max(m_rcBound.left, std::min((int)r.left, (int)m_rcBound.right));
-        r.right = std::max(m_rcBound.left, std::min((int)r.right, (int)m_rcBound.right));
-        r.top = std::max(m_rcBound.top, std::min((int)r.top, (int)m_rcBound.bottom));
-        r.bottom = std::max(m_rcBound.top, std::min((int)r.bottom, (int)m_rcBound.bottom));
-        return;
-    }
-    if (r.IsRectEmpty()) return;
-    CRect prev(rectOld);
-    prev.NormalizeRect();
-    const int w = prev.Width(), h = prev.Height();
-    if (r.left < m_rcBound.left) {
-        r.left = m_rcBound.left;
-        r.right = r.left + w;
-    }
-    if (r.top < m_rcBound.top) {
-        r.top = m_rcBound.top;
-        r.bottom = r.top + h;
-    }
-    if (r.right > m_rcBound.right) {
-        r.right = m_rcBound.right;
-        r.left = r.right - w;
-    }
-    if (r.bottom > m_rcBound.bottom) {
-        r.bottom = m_rcBound.bottom;
-        r.top = r.bottom - h;
-    }
+    FitAxis(m_rect.left, m_rect.right, rectOld.left, rectOld.right, m_rcBound.left, m_rcBound.right, m_sizeMin.cx);
+    FitAxis(m_rect.top, m_rect.bottom, rectOld.top, rectOld.bottom, m_rcBound.top, m_rcBound.bottom, m_sizeMin.cy);
 }
 
 void CMyRectTracker::DrawSizeLabel(CDC* pDC, float fScale)

@@ -26,6 +26,7 @@ void GetVersionStrings(CString& strVersion, CString& strLegal)
 }
 
 BEGIN_MESSAGE_MAP(CDsDlgAbout, CDialog)
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CDsDlgAbout::CDsDlgAbout(CWnd* pParent) : CDialog(IDD, pParent) {}
@@ -86,4 +87,13 @@ BOOL CDsDlgAbout::OnInitDialog()
     FitBanner();
     m_stCustom.SetWindowText(AfxGetApp()->GetProfileString(L"Custom", L"CustomInfo", L""));
     return TRUE;
+}
+
+void CDsDlgAbout::OnDestroy()
+{
+    // Taken back from the control, so that nothing refers to it when it is deleted.
+    HGDIOBJ banner = (HGDIOBJ)SendDlgItemMessage(IDC_ABOUT_BANNER, STM_GETIMAGE, IMAGE_BITMAP, 0);
+    if (banner) SendDlgItemMessage(IDC_ABOUT_BANNER, STM_SETIMAGE, IMAGE_BITMAP, 0);
+    CDialog::OnDestroy();
+    if (banner && ::GetObjectType(banner) == OBJ_BITMAP) ::DeleteObject(banner);
 }

@@ -32,5 +32,7 @@ protected:
     static void SetupAboutLink(CHyperLink& link, const CString& text, const CString& target);
     // Widens the banner to the dialog (less 3 pixels), its height in proportion.
     void FitBanner();
+    // The banner bitmap that the picture control loaded from the template is freed with the box.
+    afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()
 };

@@ -1,6 +1,7 @@
 #include "LogoSettingDlg.h"
 #include "LogoPreview.h"
 #include "TovrelApp.h"
+#include "WatermarkImage.h"
 #include "ximage.h"
 #include <afxdlgs.h>
 
@@ -15,7 +16,7 @@ BEGIN_MESSAGE_MAP(CLogoSettingDlg, CDialog)
     ON_BN_CLICKED(IDC_LOGO_BROWSE, OnBrowse)
 END_MESSAGE_MAP()
 
-CLogoSettingDlg::CLogoSettingDlg(CWnd* pParent) : CDialog(IDD, pParent), m_pLogo(NULL)
+CLogoSettingDlg::CLogoSettingDlg(CWnd* pParent) : CDialog(IDD, pParent), m_pLogo(NULL), m_bClosed(FALSE)
 {
     m_brHatch.CreateHatchBrush(HS_DIAGCROSS, RGB(0xBF, 0xBF, 0xBF));
 }
@@ -28,20 +29,6 @@ void CLogoSettingDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Control(pDX, IDC_LOGO_WIDTH, m_sliderWidth);
 }
 
-CxImage* CLogoSettingDlg::LoadLogo(LPCWSTR pszPath)
-{
-    if (!pszPath || !*pszPath) return NULL;
-    CString path(pszPath);
-    int dot = path.ReverseFind(L'.');
-    DWORD type = dot >= 0 ? CxImage::GetTypeIdFromName(path.Mid(dot + 1)) : 0;
-    CxImage* img = new CxImage;
-    if (!img->Load(pszPath, type) || !img->IsValid() || img->GetWidth() == 0 || img->GetHeight() == 0) {
-        delete img;
-        return NULL;
-    }
-    return img;
-}
-
 void CLogoSettingDlg::EnableSettings(BOOL bOn)
 {
     GetDlgItem(IDC_LOGO_CORNER)->EnableWindow(bOn);
@@ -52,13 +39,15 @@ void CLogoSettingDlg::EnableSettings(BOOL bOn)
 BOOL CLogoSettingDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    m_opened.Take();
+    m_bClosed = FALSE;
     m_sliderWidth.SetRange(20, 200, FALSE);
     m_sliderWidth.SetTicFreq(20);
     m_sliderWidth.SetPos(theApp.m_nImgLogoSize);
     FillCornerList((CComboBox*)GetDlgItem(IDC_LOGO_CORNER), theApp.m_nImgLogoPos);
     SetDlgItemText(IDC_LOGO_FILE, theApp.m_szImgLogoFile);
     delete m_pLogo;
-    m_pLogo = LoadLogo(theApp.m_szImgLogoFile);
+    m_pLogo = LoadWatermarkImage(theApp.m_szImgLogoFile);
     CString s;
     s.Format(L"%d", m_sliderWidth.GetPos());  // the width as the slider holds it
     SetDlgItemText(IDC_LOGO_WIDTH_TEXT, s);
@@ -104,7 +93,7 @@ BOOL CLogoSettingDlg::ChooseFile(CString& strPath)
 BOOL CLogoSettingDlg::UseLogoFile(LPCWSTR pszPath)
 {
     // Loaded aside: a file that does not load leaves the current logo as it was.
-    CxImage* img = LoadLogo(pszPath);
+    CxImage* img = LoadWatermarkImage(pszPath);
     if (!img) {
         CString msg;
         msg.LoadString(IDS_FILE_INCOMPLETE);
@@ -147,5 +136,12 @@ void CLogoSettingDlg::OnClose()
     GetDlgItemText(IDC_LOGO_FILE, theApp.m_szImgLogoFile, 260);
     delete m_pLogo;
     m_pLogo = NULL;
-    CDialog::OnClose();
+    m_bClosed = TRUE;
+    CDialog::OnClose();  // ends the dialog through IDCANCEL
+}
+
+void CLogoSettingDlg::OnCancel()
+{
+    if (!m_bClosed) m_opened.Restore();
+    CDialog::OnCancel();
 }

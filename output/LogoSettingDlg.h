@@ -4,6 +4,7 @@
 #include <afxwin.h>
 #include <afxcmn.h>
 #include "DialogFontScaler.h"
+#include "LogoSettings.h"
 #include "resource.h"
 
 class CxImage;
@@ -20,8 +21,6 @@ public:
     BOOL UseLogoFile(LPCWSTR pszPath);
     // The logo, when switched on and loaded, in its corner of a W x H preview DC.
     void DrawPreview(CDC* pDC, int W, int H);
-    // An image file loaded with the format its extension names; NULL when not valid.
-    static CxImage* LoadLogo(LPCWSTR pszPath);
 
     CxImage* m_pLogo;
     CBrush m_brHatch;
@@ -35,7 +34,8 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     void OnOK() override {}
-    void OnCancel() override { CDialog::OnCancel(); }
+    // Esc: every setting back as the dialog found it.
+    void OnCancel() override;
     afx_msg void OnEnable();
     afx_msg void OnClose();
     afx_msg void OnPaint();
@@ -44,4 +44,7 @@ protected:
     afx_msg void OnBrowse();
     void EnableSettings(BOOL bOn);
     DECLARE_MESSAGE_MAP()
+
+    CImageLogoSettings m_opened;  // the settings as the dialog opened
+    BOOL m_bClosed;               // the close box stored the settings
 };

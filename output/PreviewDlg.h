@@ -5,6 +5,7 @@
 #pragma once
 #include <afxwin.h>
 #include "ButtonST.h"
+#include "DialogFontScaler.h"
 #include "FontStatic.h"
 #include "Gifexplorer.h"
 #include "resource.h"
@@ -38,6 +39,7 @@ public:
     CButtonST m_btnSave;
     CButtonST m_btnHelp;
     CButtonST m_btnEdit;
+    CDialogFontScaler m_fontScaler;
 
 protected:
     // Seams of the actions that leave the program: the save dialog, opening a page or a tool.

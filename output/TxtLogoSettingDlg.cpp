@@ -34,7 +34,7 @@ void SelectPrefix(CComboBox* pList, LPCWSTR text)
 }
 }  // namespace
 
-CTxtLogoSettingDlg::CTxtLogoSettingDlg(CWnd* pParent) : CDialog(IDD, pParent), m_bCancelling(FALSE)
+CTxtLogoSettingDlg::CTxtLogoSettingDlg(CWnd* pParent) : CDialog(IDD, pParent), m_bCancelling(FALSE), m_bClosed(FALSE)
 {
     m_brHatch.CreateHatchBrush(HS_DIAGCROSS, RGB(0xBF, 0xBF, 0xBF));
 }
@@ -70,6 +70,8 @@ void CTxtLogoSettingDlg::RepaintPreview()
 BOOL CTxtLogoSettingDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    m_opened.Take();
+    m_bClosed = FALSE;
     m_btnTextColor.SetColor(theApp.m_clrLogo, TRUE);
     m_btnBkColor.SetColor(theApp.m_clrLogoBk, TRUE);
     FillCornerList((CComboBox*)GetDlgItem(IDC_LOGO_CORNER), theApp.m_nTxtLogoPos);
@@ -205,11 +207,14 @@ void CTxtLogoSettingDlg::OnClose()
     OnFontSize();
     OnFontFace();
     ApplyText();
-    CDialog::OnClose();
+    m_bClosed = TRUE;
+    CDialog::OnClose();  // ends the dialog through IDCANCEL
 }
 
+// Esc: every setting back as the dialog found it.
 void CTxtLogoSettingDlg::OnCancel()
 {
     m_bCancelling = TRUE;
+    if (!m_bClosed) m_opened.Restore();
     CDialog::OnCancel();
 }

@@ -5,6 +5,7 @@
 #include <afxctrl.h>
 #include "ColorPicker.h"
 #include "DialogFontScaler.h"
+#include "LogoSettings.h"
 #include "resource.h"
 
 class CTxtLogoSettingDlg : public CDialog {
@@ -49,4 +50,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     BOOL m_bCancelling;  // Esc: the focus loss on the way out stores nothing
+    BOOL m_bClosed;      // the close box stored the settings
+    CTextLogoSettings m_opened;  // the settings as the dialog opened
 };

@@ -1,6 +1,7 @@
 // The version page: the installed version beside the maker's page about the latest one.
 #pragma once
 #include <afxwin.h>
+#include "DialogFontScaler.h"
 #include "Gifexplorer.h"
 #include "resource.h"
 
@@ -13,6 +14,7 @@ public:
 
     CGifexplorer m_browser;
     CString m_strVersion;
+    CDialogFontScaler m_fontScaler;
 
     // "a.b.c.d" of the program's product version; empty without a version resource.
     CString GetVersionString();

@@ -58,12 +58,11 @@ BOOL CVersionBlock::String(DWORD key, LPCWSTR name, CString& value) const
     sub.Format(L"\\StringFileInfo\\%08lx\\%s", (DWORD)key, name);
     void* p;
     UINT len;
-    // len counts characters, the terminator included.
-    if (!Query(sub, &p, &len) || len == 0) return FALSE;
+    // len counts characters, the terminator included; a value found but empty is an empty text.
+    if (!Query(sub, &p, &len)) return FALSE;
     const WCHAR* s = (const WCHAR*)p;
     int n = 0;
     while (n < (int)len && s[n]) n++;
-    if (n == 0) return FALSE;
     value = CString(s, n);
     return TRUE;
 }

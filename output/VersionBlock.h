@@ -18,7 +18,7 @@ public:
     // The first translation as a string-table key (language in the high half, code page in
     // the low); FALSE when the Translation value is missing or empty.
     BOOL FirstTranslation(DWORD& key) const;
-    // "\StringFileInfo\<key>\<name>"; FALSE when missing or empty.
+    // "\StringFileInfo\<key>\<name>" (empty when the value is); FALSE when missing.
     BOOL String(DWORD key, LPCWSTR name, CString& value) const;
 
     // "a.b.c.d" of the product version; empty without fixed information.

@@ -5,6 +5,7 @@
 #include "FilterTable.h"
 #include "LogoPreview.h"
 #include "TovrelUtil.h"
+#include "WatermarkImage.h"
 #include <new>
 #include <stdarg.h>
 #include <stdio.h>
@@ -56,10 +57,9 @@ void CGifThread::MeasureTextLogo(int* pWidth, int* pHeight)
 // the kit cannot hold).
 static CxImage* LoadLogo(LPCWSTR pszFile, int nWidth)
 {
-    CxImage* logo = new (std::nothrow) CxImage;
+    CxImage* logo = LoadWatermarkImage(pszFile);
     if (!logo) return NULL;
-    const DWORD type = CxImage::GetTypeIdFromName(GetFileExtension(pszFile));
-    bool ok = type != CXIMAGE_FORMAT_UNKNOWN && logo->Load(pszFile, type) && logo->IncreaseBpp(24);
+    bool ok = logo->IncreaseBpp(24);
     if (ok) {
         const double h = (double)logo->GetHeight() / (double)logo->GetWidth() * nWidth;
         ok = nWidth >= 1 && h >= 1 && h <= CXIMAGE_MAX_DIMENSION &&

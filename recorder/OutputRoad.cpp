@@ -2,6 +2,7 @@
 // watermarks) and written as an animated GIF or WebP.
 #include "GifThread.h"
 #include "LogoPreview.h"
+#include <string.h>
 
 void CGifThread::DrawTextLogo(CxImage* pImage)
 {
@@ -16,23 +17,25 @@ void CGifThread::DrawTextLogo(CxImage* pImage)
     bi.bmiHeader.biBitCount = 24;
     bi.bmiHeader.biCompression = BI_RGB;
     if ((((DWORD)W * 3 + 3) & ~3u) != pImage->GetEffWidth()) return;
-    // Drawn on a bitmap of the screen, as the dialog's preview is, so the text has its size
-    // and look there.
-    HDC screen = ::GetDC(NULL);
-    HDC dc = screen ? ::CreateCompatibleDC(screen) : NULL;
-    HBITMAP bmp = dc ? ::CreateCompatibleBitmap(screen, W, H) : NULL;
-    if (bmp && ::SetDIBits(screen, bmp, 0, H, pImage->GetBits(0), &bi, DIB_RGB_COLORS) == H) {
+    // Drawn into a 24-bit DIB section that holds the frame's own rows: whatever the screen's
+    // depth, every byte the text does not touch stays as it was.
+    void* bits = NULL;
+    HBITMAP bmp = ::CreateDIBSection(NULL, &bi, DIB_RGB_COLORS, &bits, NULL, 0);
+    HDC dc = bmp && bits ? ::CreateCompatibleDC(NULL) : NULL;
+    if (dc) {
+        const size_t size = (size_t)pImage->GetEffWidth() * (size_t)H;
+        memcpy(bits, pImage->GetBits(0), size);
         HGDIOBJ old = ::SelectObject(dc, bmp);
         LOGFONTW lf = m_txtLogo.lfont;
         lf.lfCharSet = DEFAULT_CHARSET;
         ::DrawTextLogo(dc, lf, m_txtLogo.text, m_txtLogo.fcolor, m_txtLogo.opaque, m_txtLogo.bcolor, m_nTxtLogoPos, W,
                        H);
+        ::GdiFlush();
         ::SelectObject(dc, old);
-        ::GetDIBits(screen, bmp, 0, H, pImage->GetBits(0), &bi, DIB_RGB_COLORS);
+        memcpy(pImage->GetBits(0), bits, size);
+        ::DeleteDC(dc);
     }
     if (bmp) ::DeleteObject(bmp);
-    if (dc) ::DeleteDC(dc);
-    if (screen) ::ReleaseDC(NULL, screen);
 }
 
 int CGifThread::RunOutputRoad(int nFilterIndex, int nRoad)

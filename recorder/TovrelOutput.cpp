@@ -4,11 +4,12 @@
 #include "TovrelApp.h"
 #include "Caption.h"
 #include "PreviewDlg.h"
+#include "WatermarkImage.h"
 
 BOOL CTovrelDlg::NeedsCompositing() const
 {
     if (theApp.m_nFilterIndex > 0) return TRUE;
-    if (theApp.m_bImgLogo && theApp.m_szImgLogoFile[0]) return TRUE;
+    if (theApp.m_bImgLogo && IsWatermarkImageReadable(theApp.m_szImgLogoFile)) return TRUE;
     if (theApp.m_bTxtLogo && theApp.m_szLogoText[0]) return TRUE;
     const int n = m_gifThread.GetFrameCount();
     for (POSITION pos = theCaptionList.GetHeadPosition(); pos;) {

@@ -1,5 +1,6 @@
 // The crop tracker and the crop of every frame.
 #include "editor_fixture.h"
+#include "DialogAnswerer.h"
 #include "MyRectTracker.h"
 #include "Pump.h"
 #include "TovrelApp.h"
@@ -25,13 +26,28 @@ TEST(CropTracker, StaysInsideItsBound)
         {CRect(300, 150, 400, 250), CRect(300, 150, 450, 250), CRect(320, 150, 420, 250)},  // widened past
         {CRect(150, 250, 250, 330), CRect(150, 250, 250, 390), CRect(150, 260, 250, 340)},  // taller past
         {CRect(150, 150, 250, 250), CRect(250, 150, 90, 250), CRect(250, 150, 100, 250)},   // inside out
+        // An edge dragged across the opposite edge of the bound: the minimum stays inside.
+        {CRect(100, 100, 420, 340), CRect(480, 100, 420, 340), CRect(360, 100, 420, 340)},  // left past right
+        {CRect(100, 100, 420, 340), CRect(100, 400, 420, 340), CRect(100, 280, 420, 340)},  // top past bottom
+        {CRect(100, 100, 420, 340), CRect(100, 100, 40, 340), CRect(100, 100, 160, 340)},   // right past left
+        {CRect(100, 100, 420, 340), CRect(100, 100, 420, 40), CRect(100, 100, 420, 160)},   // bottom past top
+        {CRect(150, 150, 250, 250), CRect(310, 150, 250, 250), CRect(310, 150, 250, 250)},  // inside out, inside
     };
     for (const Case& c : cases) {
         CMyRectTracker t(&c.moved, CRectTracker::dottedLine | CRectTracker::resizeOutside);
+        t.m_sizeMin = CSize(60, 60);
         t.m_rcBound = bound;
         t.OnChangedRect(c.prev);
         EXPECT_EQ(c.want, t.m_rect) << c.moved.left << "," << c.moved.top << "," << c.moved.right << "," << c.moved.bottom;
     }
+    // A bound narrower than the minimum: the whole bound.
+    CMyRectTracker narrow(CRect(200, 100, 140, 340), 18);
+    narrow.m_sizeMin = CSize(60, 60);
+    narrow.m_rcBound.SetRect(100, 100, 140, 340);
+    narrow.OnChangedRect(CRect(100, 100, 140, 340));
+    CRect n(narrow.m_rect);
+    n.NormalizeRect();
+    EXPECT_EQ(CRect(100, 100, 140, 340), n);
     CMyRectTracker free(CRect(-50, -50, 10, 10), 18);
     free.OnChangedRect(CRect(0, 0, 60, 60));
     EXPECT_EQ(CRect(-50, -50, 10, 10), free.m_rect);  // no bound
@@ -159,6 +175,90 @@ TEST_F(CropTest, CancelOrDismissLeavesTheFrames)
         EXPECT_EQ(nullptr, m_pEditor->m_pTracker);
         EXPECT_EQ(640u, m_pMain->m_gifThread.GetFrameImage(1)->GetWidth());
         EXPECT_FLOAT_EQ(0.5f, theApp.m_fOutputScale);
+        EXPECT_EQ(320, m_pEditor->m_knobWidth.GetPos());  // the output width it showed before
+    }
+}
+
+// An edge dragged with the mouse across the opposite edge of the shown image: the rectangle ends
+// at least 60 preview pixels each way, inside the image, and crops to that.
+TEST_F(CropTest, EdgeDraggedAcrossTheOppositeEdgeKeepsTheMinimum)
+{
+    OpenFrames();
+    const struct Case {
+        const char* name;
+        CPoint handle, to;
+        CRect want;
+    } cases[] = {
+        {"left past right", CPoint(197, 220), CPoint(700, 230), CRect(460, 100, 520, 340)},
+        {"top past bottom", CPoint(360, 97), CPoint(350, 600), CRect(200, 280, 520, 340)},
+        {"bottom right past top left", CPoint(522, 342), CPoint(20, 20), CRect(200, 100, 260, 160)},
+        {"right just past left", CPoint(522, 220), CPoint(190, 220), CRect(200, 100, 260, 340)},
+    };
+    for (const Case& c : cases) {
+        Command();
+        ASSERT_NE(nullptr, m_pEditor->m_pTracker) << c.name;
+        HWND h = m_pEditor->m_hWnd;
+        ::PostMessageW(h, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM((c.handle.x + c.to.x) / 2, (c.handle.y + c.to.y) / 2));
+        ::PostMessageW(h, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(c.to.x, c.to.y));
+        ::PostMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(c.to.x, c.to.y));
+        m_pEditor->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.handle.x, c.handle.y));
+        const CRect r = m_pEditor->m_pTracker->m_rect;
+        EXPECT_EQ(c.want, r) << c.name;
+        EXPECT_GE(r.Width(), 60) << c.name;
+        EXPECT_GE(r.Height(), 60) << c.name;
+        Command({VK_UP, VK_RETURN});  // 取消
+    }
+    // The last one confirmed: 60 x 240 preview pixels at scale 2.
+    Command();
+    ::PostMessageW(m_pEditor->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(700, 230));
+    ::PostMessageW(m_pEditor->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(700, 230));
+    m_pEditor->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(197, 220));
+    Command({VK_DOWN, VK_RETURN});  // 确定裁剪
+    for (int n = 1; n <= 3; n++) {
+        CxImage* img = m_pMain->m_gifThread.GetFrameImage(n);
+        EXPECT_EQ(120u, img->GetWidth()) << n;
+        EXPECT_EQ(480u, img->GetHeight()) << n;
+        EXPECT_EQ(520 / 4, img->GetPixelColor(0, 479).rgbRed) << n;  // from column 520
+    }
+    EXPECT_EQ(120, m_pEditor->m_knobWidth.GetPos());
+}
+
+// A confirmed rectangle that leaves nothing of the frames is refused with a message, and changes
+// nothing: frames, output scale, knob and capture rectangle stay.
+TEST_F(CropTest, EmptyOrRefusedCropChangesNothing)
+{
+    OpenFrames();
+    CString refused;
+    refused.LoadString(IDS_CROP_REFUSED);
+    const struct Case {
+        const char* name;
+        CRect track;
+    } cases[] = {
+        {"empty", CRect(210, 120, 210, 170)},
+        {"beside the image", CRect(540, 120, 640, 170)},
+        {"above the image", CRect(210, 20, 310, 80)},
+    };
+    for (const Case& c : cases) {
+        Command();
+        ASSERT_NE(nullptr, m_pEditor->m_pTracker) << c.name;
+        m_pEditor->m_pTracker->m_rect = c.track;
+        CDialogAnswerer answer(IDOK);
+        Command({VK_DOWN, VK_RETURN});  // 确定裁剪
+        EXPECT_EQ(nullptr, m_pEditor->m_pTracker) << c.name;
+        ASSERT_EQ(1, answer.Count()) << c.name;
+        EXPECT_EQ(U8(refused), answer.Dialogs()[0].text) << c.name;
+        for (int n = 1; n <= 3; n++) {
+            CxImage* img = m_pMain->m_gifThread.GetFrameImage(n);
+            EXPECT_EQ(640u, img->GetWidth()) << c.name << " " << n;
+            EXPECT_EQ(480u, img->GetHeight()) << c.name << " " << n;
+            EXPECT_EQ(n == 2 ? 0u : 1u, img->GetFlags()) << c.name << " " << n;
+        }
+        EXPECT_FLOAT_EQ(0.5f, theApp.m_fOutputScale) << c.name;
+        EXPECT_EQ(320, m_pEditor->m_knobWidth.GetPos()) << c.name;
+        EXPECT_EQ(640, m_pEditor->m_knobWidth.GetRangeMax()) << c.name;
+        EXPECT_EQ(CRect(0, 0, 640, 480), CRect(m_pMain->m_gifThread.m_rcCapture)) << c.name;
+        EXPECT_EQ(1, m_pMain->m_gifThread.m_nCursorMode) << c.name;
+        EXPECT_TRUE(m_pEditor->GetDlgItem(IDC_ED_SLOW_PLAY)->IsWindowEnabled()) << c.name;
     }
 }
 
@@ -211,3 +311,4 @@ TEST_F(CropTest, ResizingTheEditorCancelsTheCrop)
     EXPECT_EQ(0, m_pEditor->m_btnCrop.GetCheck());
     EXPECT_EQ(640u, m_pMain->m_gifThread.GetFrameImage(1)->GetWidth());
 }
+

@@ -25,8 +25,9 @@ HINSTANCE FakeOpen(LPCWSTR url, int)
 struct Seen {
     CString version, legal, custom, webText, webUrl, supportText, supportUrl;
     COLORREF webColour = 0, supportHover = 0;
-    CRect dlg, banner;
+    CRect dlg, bannerRect;
     bool bannerBitmap = false;
+    HGDIOBJ banner = NULL;  // the picture control's bitmap while the box is open
 };
 
 class AboutDlgTest : public ::testing::Test {
@@ -65,8 +66,9 @@ protected:
                 s.webColour = m_linkWeb.GetLinkColor();
                 s.supportHover = m_linkSupport.GetHoverColor();
                 GetWindowRect(&s.dlg);
-                GetDlgItem(IDC_ABOUT_BANNER)->GetWindowRect(&s.banner);
-                s.bannerBitmap = GetDlgItem(IDC_ABOUT_BANNER)->SendMessage(STM_GETIMAGE, IMAGE_BITMAP) != 0;
+                GetDlgItem(IDC_ABOUT_BANNER)->GetWindowRect(&s.bannerRect);
+                s.banner = (HGDIOBJ)GetDlgItem(IDC_ABOUT_BANNER)->SendMessage(STM_GETIMAGE, IMAGE_BITMAP);
+                s.bannerBitmap = ::GetObjectType(s.banner) == OBJ_BITMAP;
             }
         } dlg;
         dlg.m_pSeen = &s;
@@ -89,6 +91,9 @@ protected:
 TEST_F(AboutDlgTest, ShowsVersionLinksAndBanner)
 {
     Seen s = Run();
+    // The banner bitmap went with the box.
+    ASSERT_TRUE(s.banner != NULL);
+    EXPECT_EQ(0u, ::GetObjectType(s.banner));
     EXPECT_EQ("Mirelant Version 1.1.3.0", Utf8(s.version));
     EXPECT_EQ("Copyright (C) 2026 Mirelant", Utf8(s.legal));
     EXPECT_TRUE(s.custom.IsEmpty());
@@ -101,8 +106,8 @@ TEST_F(AboutDlgTest, ShowsVersionLinksAndBanner)
     EXPECT_EQ(RGB(0, 0, 255), s.supportHover);
     // The banner spans the dialog less 3 pixels, its height in proportion.
     EXPECT_TRUE(s.bannerBitmap);
-    EXPECT_EQ(s.dlg.Width() - 3, s.banner.Width());
-    EXPECT_GT(s.banner.Height(), 0);
+    EXPECT_EQ(s.dlg.Width() - 3, s.bannerRect.Width());
+    EXPECT_GT(s.bannerRect.Height(), 0);
     // Each click opened its link's target.
     ASSERT_EQ(2u, s_opened.size());
     EXPECT_TRUE(s_opened[0] == Res(IDS_ABOUT_WEBSITE));

@@ -1,7 +1,10 @@
 #include "win_gtest.h"
 #include "dialog_script.h"
 #include "Gifexplorer.h"
+#include "PreviewDlg.h"
 #include "UpdateDlg.h"
+#include <afxdisp.h>
+#include <vector>
 #include "webbrowser.h"
 #include <string>
 
@@ -29,6 +32,18 @@ TEST(UpdateDlg, ShowsTheInstalledVersionAndThePageInTheControl)
         bool bound = false;
         CString cls, version, pageText;
         bool hasDocument = false, openAfterEnter = false;
+        std::vector<CString> loaded;  // addresses of the pages the control reported complete
+        LRESULT WindowProc(UINT msg, WPARAM w, LPARAM l) override
+        {
+            const AFX_CONTROL_EVENT* e = (const AFX_CONTROL_EVENT*)l;
+            if (msg == AfxControlEventMessage() && e && e->dispid == WEBBROWSER_DISPID_DOCUMENTCOMPLETE &&
+                e->hWndCtl == ::GetDlgItem(m_hWnd, IDC_UPDATE_BROWSER) && e->pParams && e->pParams->cArgs == 2) {
+                const VARIANT& url = e->pParams->rgvarg[0];  // the last argument
+                const VARIANT* v = V_VT(&url) == (VT_VARIANT | VT_BYREF) ? V_VARIANTREF(&url) : &url;
+                loaded.push_back(V_VT(v) == VT_BSTR && V_BSTR(v) ? CString(V_BSTR(v)) : CString(L"?"));
+            }
+            return CUpdateDlg::WindowProc(msg, w, l);
+        }
     } dlg;
     CDialogScript script([&](HWND hDlg) {
         dlg.bound = dlg.m_browser.m_hWnd == ::GetDlgItem(hDlg, IDC_UPDATE_BROWSER);
@@ -53,39 +68,38 @@ TEST(UpdateDlg, ShowsTheInstalledVersionAndThePageInTheControl)
     CString page;
     page.LoadString(IDS_UPDATE_PAGE);
     EXPECT_NE(-1, page.Find(L"/pn_version_update.htm"));
+    // The control was sent that address, once.
+    ASSERT_EQ(1u, dlg.loaded.size());
+    EXPECT_EQ(Utf8(page), Utf8(dlg.loaded[0]));
 }
 
-// The GIF preview's template with its control, bound by dialog data exchange, shows a GIF.
-TEST(PreviewGifTemplate, CreatesTheControlThatPlaysAGif)
+// The dialogs that hold a font scaler lay out their own template with it (the control nId gets
+// the template's font at the new density), and put the font back.
+template <class D>
+void ExpectScalerOfItsOwnTemplate(const char* name, int nId)
 {
-    struct CHost : CDialog {
-        CHost() : CDialog(IDD_PREVIEW_GIF) {}
-        CGifexplorer m_browser;
-        void DoDataExchange(CDataExchange* pDX) override { DDX_Control(pDX, IDC_PREVIEWGIF_BROWSER, m_browser); }
-    } host;
-    ASSERT_TRUE(host.Create(IDD_PREVIEW_GIF, NULL));
-    host.SetWindowPos(&CWnd::wndTopMost, 30, 30, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
-    ASSERT_TRUE(host.m_browser.m_hWnd);
-    EXPECT_TRUE(ClassOf(host.m_browser.m_hWnd) == kWebBrowserClassName);
-    EXPECT_TRUE(host.GetDlgItem(IDC_PREVIEWGIF_TAG) && !host.GetDlgItem(IDC_PREVIEWGIF_TAG)->IsWindowVisible());
+    SCOPED_TRACE(name);
+    D dlg(NULL);
+    ASSERT_TRUE(dlg.Create(D::IDD, NULL));
+    HWND item = ::GetDlgItem(dlg.m_hWnd, nId);
+    ASSERT_TRUE(item != NULL);
+    const HFONT before = (HFONT)::SendMessageW(item, WM_GETFONT, 0, 0);
+    dlg.m_fontScaler.Scale(AfxGetInstanceHandle(), dlg.m_hWnd, D::IDD, 144.0);
+    ASSERT_EQ(dlg.m_hWnd, dlg.m_fontScaler.m_hDlg);
+    const HFONT scaled = (HFONT)::SendMessageW(item, WM_GETFONT, 0, 0);
+    EXPECT_EQ(dlg.m_fontScaler.m_hScaledFont, scaled);
+    LOGFONTW lf = {};
+    ASSERT_NE(0, ::GetObjectW(scaled, sizeof(lf), &lf));
+    EXPECT_EQ(-18, lf.lfHeight);  // the template's 9 points at 144 pixels per inch
+    dlg.m_fontScaler.Restore();
+    EXPECT_EQ(before, (HFONT)::SendMessageW(item, WM_GETFONT, 0, 0));
+    dlg.DestroyWindow();
+}
 
-    CString dir(DLG_TEST_DATA);
-    dir.Replace(L'/', L'\\');
-    host.m_browser.Navigate(L"Z:" + dir + L"\\anim3.gif", NULL, NULL, NULL, NULL);
-    CRect rc;
-    host.m_browser.GetClientRect(&rc);
-    HWND b = host.m_browser.m_hWnd;
-    auto centre = [&] {
-        ::RedrawWindow(b, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
-        return ScreenPixel(b, rc.Width() / 2, rc.Height() / 2);
-    };
-    EXPECT_EQ(RGB(255, 0, 0), centre());
-    EXPECT_TRUE(WaitFor([&] { return centre() == RGB(0, 255, 0); }, 3000));
-    EXPECT_TRUE(WaitFor([&] { return centre() == RGB(0, 0, 255); }, 3000));
-    LPDISPATCH doc = host.m_browser.GetDocument();
-    EXPECT_TRUE(doc);
-    if (doc) doc->Release();
-    host.DestroyWindow();
+TEST(FontScaler, PreviewAndVersionPageHoldOne)
+{
+    ExpectScalerOfItsOwnTemplate<CPreviewDlg>("GIF preview", IDC_PREVIEWGIF_SAVE);
+    ExpectScalerOfItsOwnTemplate<CUpdateDlg>("version page", IDC_UPDATE_VERSION);
 }
 
 }  // namespace

@@ -56,7 +56,8 @@ TEST(VersionStrings, FallbacksForMissingPieces)
         {"empty translation", L"Translation", NULL, false, kNoVersion, kNoLegal, "1.1.3.0"},
         {"empty fixed block", L"VS_VERSION_INFO", NULL, false, kNoVersion, kNoLegal, ""},
         {"no legal line", NULL, L"LegalCopyright", false, "Mirelant Version 1.1.3.0", kNoLegal, "1.1.3.0"},
-        {"empty legal line", L"LegalCopyright", NULL, false, "Mirelant Version 1.1.3.0", kNoLegal, "1.1.3.0"},
+        // found but empty: an empty line
+        {"empty legal line", L"LegalCopyright", NULL, false, "Mirelant Version 1.1.3.0", "", "1.1.3.0"},
     };
     for (const Case& c : cases) {
         CVersionBlock block;

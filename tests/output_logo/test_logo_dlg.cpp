@@ -5,6 +5,7 @@
 #include "TovrelApp.h"
 #include "ximage.h"
 #include "Pump.h"
+#include "TempDir.h"
 
 namespace {
 
@@ -104,6 +105,40 @@ TEST_F(LogoDlgTest, AFileThatLoadsBecomesTheLogoAndIsStoredOnClose)
     EXPECT_TRUE(green == theApp.m_szImgLogoFile);
 }
 
+// The picture is read by its content, as the compositor reads it: a PNG named .dat is previewed,
+// a text file named .png is refused with the message.
+TEST_F(LogoDlgTest, APictureIsTakenByItsContent)
+{
+    CTempDir dir(L"logodlg");
+    const CString dat = dir.File(L"green.dat"), words = dir.File(L"words.png");
+    ASSERT_TRUE(::CopyFileW(LogoDataFile(L"green.png"), dat, FALSE));
+    HANDLE h = ::CreateFileW(words, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    DWORD done = 0;
+    ::WriteFile(h, "only words", 10, &done, NULL);
+    ::CloseHandle(h);
+    CImageDlg dlg;
+    CLateAnswerer answer;
+    CRect box;
+    CString shown;
+    BOOL tookWords = TRUE;
+    dlg.m_script = [&](CImageDlg& d) {
+        answer.Start();
+        EXPECT_TRUE(d.UseLogoFile(dat));
+        EXPECT_EQ(0, answer.Count());
+        box = PaintedBox(300, 300, RGB(0, 255, 0), [&](CDC* dc, int W, int H) { d.DrawPreview(dc, W, H); });
+        tookWords = d.UseLogoFile(words);
+        d.GetDlgItemText(IDC_LOGO_FILE, shown);
+        d.SendMessage(WM_CLOSE);
+    };
+    dlg.Run();
+    EXPECT_EQ(CRect(0, 0, 150, 50), box);
+    EXPECT_FALSE(tookWords);
+    ASSERT_EQ(1, answer.Count());
+    EXPECT_EQ("该文件不完整，无法打开。如果它来自网络，建议您重新获取。", answer.Dialogs()[0].text);
+    EXPECT_TRUE(shown == dat);
+    EXPECT_TRUE(dat == theApp.m_szImgLogoFile);
+}
+
 TEST_F(LogoDlgTest, AStoredCornerOutsideTheListIsClamped)
 {
     theApp.m_nImgLogoPos = 7;
@@ -118,14 +153,24 @@ TEST_F(LogoDlgTest, AStoredCornerOutsideTheListIsClamped)
     EXPECT_EQ(0, theApp.m_nImgLogoPos);
 }
 
-TEST_F(LogoDlgTest, EscStoresNothingAndTheCloseBoxStoresTheWidth)
+// Esc leaves every setting as it was when the dialog opened, also those stored as they are
+// clicked; the close box keeps them all.
+TEST_F(LogoDlgTest, EscRestoresEverySettingAndTheCloseBoxKeepsThem)
 {
+    const CString opened = theApp.m_szImgLogoFile, green = LogoDataFile(L"green.png");
     for (int close = 0; close < 2; close++) {
         SCOPED_TRACE(close);
+        theApp.m_bImgLogo = 0;
+        theApp.m_nImgLogoPos = 1;
         theApp.m_nImgLogoSize = 150;
+        lstrcpynW(theApp.m_szImgLogoFile, opened, 260);
         CImageDlg dlg;
         CString width;
         dlg.m_script = [&](CImageDlg& d) {
+            d.Click(IDC_LOGO_ENABLE);
+            ASSERT_TRUE(PumpUntil([] { return theApp.m_bImgLogo == 1; }, 2000));
+            d.Select(IDC_LOGO_CORNER, 3);
+            EXPECT_TRUE(d.UseLogoFile(green));
             d.m_sliderWidth.SetPos(80);
             d.SendMessage(WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, 80), (LPARAM)d.m_sliderWidth.m_hWnd);
             d.GetDlgItemText(IDC_LOGO_WIDTH_TEXT, width);
@@ -135,7 +180,10 @@ TEST_F(LogoDlgTest, EscStoresNothingAndTheCloseBoxStoresTheWidth)
         };
         EXPECT_EQ(IDCANCEL, dlg.Run());
         EXPECT_EQ("80", U8(width));
+        EXPECT_EQ(close ? 1 : 0, theApp.m_bImgLogo);
+        EXPECT_EQ(close ? 3 : 1, theApp.m_nImgLogoPos);
         EXPECT_EQ(close ? 80 : 150, theApp.m_nImgLogoSize);
+        EXPECT_TRUE((close ? green : opened) == theApp.m_szImgLogoFile);
     }
 }
 

@@ -93,22 +93,76 @@ TEST_F(TxtLogoDlgTest, SettingsAreDisabledWhileTheSwitchIsOff)
     dlg.Run();
 }
 
-TEST_F(TxtLogoDlgTest, EscStoresNothingAndTheCloseBoxStoresEverySetting)
+// Every setting the dialog holds, to compare them as the dialog opened and after it.
+struct TextSettings {
+    BYTE on, bk, bold, italic;
+    int corner, size;
+    COLORREF text, back;
+    std::string words, face;
+    static TextSettings Now()
+    {
+        return {theApp.m_bTxtLogo,  theApp.m_bLogoBk,  theApp.m_bLogoBold,      theApp.m_bLogoItalic,
+                theApp.m_nTxtLogoPos, theApp.m_nLogoFontSize, theApp.m_clrLogo, theApp.m_clrLogoBk,
+                U8(theApp.m_szLogoText), U8(theApp.m_szLogoFontName)};
+    }
+    bool operator==(const TextSettings& o) const
+    {
+        return on == o.on && bk == o.bk && bold == o.bold && italic == o.italic && corner == o.corner &&
+               size == o.size && text == o.text && back == o.back && words == o.words && face == o.face;
+    }
+};
+
+// Esc leaves every setting as it was when the dialog opened, also those stored as they changed;
+// the close box keeps the changes.
+TEST_F(TxtLogoDlgTest, EscRestoresEverySettingAndTheCloseBoxKeepsThem)
 {
     for (int close = 0; close < 2; close++) {
         SCOPED_TRACE(close);
-        lstrcpynW(theApp.m_szLogoText, L"Mirelant", 32);
+        SetUp();
+        const TextSettings opened = TextSettings::Now();
+        TextSettings changed = opened;
         CTextDlg dlg;
         dlg.m_script = [&](CTextDlg& d) {
             HWND edit = ::GetDlgItem(d.m_hWnd, IDC_TXTLOGO_TEXT);
             ::SetFocus(edit);
             d.SetDlgItemText(IDC_TXTLOGO_TEXT, L" typed ");
+            d.PostKey(edit, VK_RETURN);  // stores the text
+            PumpUntil([] { return U8(theApp.m_szLogoText) == "typed"; }, 2000);
+            d.Select(IDC_LOGO_CORNER, 2);
+            d.Select(IDC_TXTLOGO_SIZE, 5);
+            // a face other than the stored one
+            int other = 0;
+            const int count = d.m_cbFont.GetCount();
+            for (CString face; other < count; other++) {
+                d.m_cbFont.GetLBText(other, face);
+                if (face != theApp.m_szLogoFontName) break;
+            }
+            d.Select(IDC_TXTLOGO_FONT, other);
+            for (int id : {IDC_TXTLOGO_BOLD, IDC_TXTLOGO_ITALIC, IDC_TXTLOGO_BK}) {
+                d.CheckDlgButton(id, d.IsDlgButtonChecked(id) ? BST_UNCHECKED : BST_CHECKED);
+                d.Command(id, BN_CLICKED);
+            }
+            d.m_btnTextColor.SetColor(RGB(1, 2, 3), TRUE);
+            d.m_btnBkColor.SetColor(RGB(4, 5, 6), TRUE);
+            PumpUntil([] { return theApp.m_clrLogo == RGB(1, 2, 3) && theApp.m_clrLogoBk == RGB(4, 5, 6); }, 2000);
+            d.Click(IDC_LOGO_ENABLE);
+            PumpUntil([] { return theApp.m_bTxtLogo == 0; }, 2000);
+            changed = TextSettings::Now();
             if (close) d.PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
-            else d.PostKey(edit, VK_ESCAPE);
+            else d.PostKey(d.m_hWnd, VK_ESCAPE);
             PumpUntil([&] { return d.Ended(); }, 2000);
         };
         EXPECT_EQ(IDCANCEL, dlg.Run());
-        EXPECT_EQ(close ? "typed" : "Mirelant", U8(theApp.m_szLogoText));
+        // every setting did change while the dialog was open
+        EXPECT_EQ(0, changed.on);
+        EXPECT_EQ("typed", changed.words);
+        EXPECT_EQ(2, changed.corner);
+        EXPECT_EQ(18, changed.size);
+        EXPECT_NE(opened.face, changed.face);
+        EXPECT_TRUE(changed.bold && changed.italic && !changed.bk);
+        EXPECT_EQ(RGB(1, 2, 3), changed.text);
+        EXPECT_EQ(RGB(4, 5, 6), changed.back);
+        EXPECT_TRUE(TextSettings::Now() == (close ? changed : opened));
     }
 }
 

@@ -165,22 +165,55 @@ TEST_F(CompositorTest, TranslucentLogoBlendsByItsAlpha)
     EXPECT_TRUE(Near(kBlue, OutPixel(img, 150, 80)));
 }
 
+// Copies of the green logo under names that do not say PNG, and a text file named like a
+// picture: the watermark is read by its content.
+class MisnamedLogos {
+public:
+    MisnamedLogos() : m_dir(L"logos")
+    {
+        const std::string png = ReadFileBytes(LogoFile(L"logo_green.png"));
+        EXPECT_FALSE(png.empty());
+        for (LPCWSTR name : {L"logo.dat", L"logo.jpg", L"noext"}) EXPECT_TRUE(WriteBytes(m_dir.File(name), png));
+        EXPECT_TRUE(WriteBytes(m_dir.File(L"text.png"), "not a picture, only some words"));
+    }
+    CString File(LPCWSTR name) const { return m_dir.File(name); }
+private:
+    CTempDir m_dir;
+};
+
+TEST_F(CompositorTest, LogoIsReadByItsContent)
+{
+    MisnamedLogos logos;
+    Frames(1, 400, 248, [](int, int) { return kBlue; });
+    for (LPCWSTR name : {L"logo.dat", L"logo.jpg", L"noext"}) {
+        SCOPED_TRACE(U8(name));
+        m_thread.SetImageWatermark(1, 0, 100, logos.File(name));
+        m_thread.ClearOutFrames();
+        m_thread.CompositeFrames();
+        ASSERT_EQ(1, m_thread.m_outFrames.GetSize());
+        Coverage k = Cover(m_thread.m_outFrames[0]->image, RECT{0, 0, 100, 50}, kGreen);
+        EXPECT_EQ(0, k.insideOther);
+        EXPECT_EQ(0, k.outsideSame);
+    }
+}
+
 TEST_F(CompositorTest, UnusableLogosAreSkipped)
 {
+    MisnamedLogos logos;
     const struct {
         const char* what;
-        LPCWSTR file;
+        CString file;
         int width;
     } cases[] = {
-        {"missing file", L"no_such_logo.png", 100},
-        {"unknown extension", L"logo_green.xyz", 100},
-        {"width 0", L"logo_green.png", 0},
-        {"height below 1", L"logo_green.png", 1},
-        {"beyond the kit's limits", L"logo_green.png", 40000},
+        {"missing file", LogoFile(L"no_such_logo.png"), 100},
+        {"no picture inside", logos.File(L"text.png"), 100},
+        {"width 0", LogoFile(L"logo_green.png"), 0},
+        {"height below 1", LogoFile(L"logo_green.png"), 1},
+        {"beyond the kit's limits", LogoFile(L"logo_green.png"), 40000},
     };
     Frames(1, 64, 32, [](int, int) { return kBlue; });
     for (const auto& c : cases) {
-        m_thread.SetImageWatermark(1, 0, c.width, LogoFile(c.file));
+        m_thread.SetImageWatermark(1, 0, c.width, c.file);
         m_thread.ClearOutFrames();
         m_thread.CompositeFrames();
         ASSERT_EQ(1, m_thread.m_outFrames.GetSize()) << c.what;
@@ -244,4 +277,56 @@ TEST_F(CompositorTest, FilterTableMapsEveryPixel)
     m_thread.ApplyFilterTable(&copy);
     EXPECT_EQ(0, memcmp(copy.GetBits(0), m_thread.GetFrameImage(1)->GetBits(0), copy.GetEffWidth() * 8));
     EXPECT_FALSE(m_thread.LoadFilterTable(99));
+}
+
+// The text watermark changes the frame only inside its own rectangle, byte for byte, whatever
+// the screen's depth (the test runs once more on a 16-bit display, which says so in
+// MIRELANT_SCREEN_BPP).
+TEST_F(CompositorTest, TextWatermarkLeavesTheRestOfTheFrameByteForByte)
+{
+    HDC screen = ::GetDC(NULL);
+    const int bpp = ::GetDeviceCaps(screen, BITSPIXEL);
+    ::ReleaseDC(NULL, screen);
+    char want[8] = {0};
+    if (::GetEnvironmentVariableA("MIRELANT_SCREEN_BPP", want, sizeof(want))) {
+        ASSERT_EQ(atoi(want), bpp);
+    }
+    const int W = 64, H = 32;
+    Frames(1, W, H, [](int x, int y) { return RGB(x * 4, y * 8, 255 - x * 2 - y * 2); });
+    m_thread.CompositeFrames();
+    ASSERT_EQ(1, m_thread.m_outFrames.GetSize());
+    const CxImage* plain = m_thread.m_outFrames[0]->image;
+    const DWORD stride = plain->GetEffWidth();
+    const std::vector<BYTE> before(plain->GetBits(0), plain->GetBits(0) + stride * H);
+    for (int corner : {0, 3}) {
+        SCOPED_TRACE(corner);
+        m_thread.SetTextWatermark(1, corner, RGB(255, 255, 255), RGB(200, 0, 0), -12, 1, 0, 1, L"Wm",
+                                  L"WenQuanYi Micro Hei");
+        int tw = 0, th = 0;
+        m_thread.MeasureTextLogo(&tw, &th);
+        ASSERT_GT(tw, 0);
+        ASSERT_LT(tw, W);
+        ASSERT_LT(th, H);
+        const CPoint at = corner == 3 ? CPoint(W - tw, H - th) : CPoint(0, 0);
+        const CRect text(at, CSize(tw, th));
+        m_thread.ClearOutFrames();
+        m_thread.CompositeFrames();
+        ASSERT_EQ(1, m_thread.m_outFrames.GetSize());
+        const CxImage* img = m_thread.m_outFrames[0]->image;
+        int changedOutside = 0, changedInside = 0;
+        for (int y = 0; y < H; y++) {
+            const BYTE* row = img->GetBits((DWORD)y);  // rows from the top
+            for (int x = 0; x < W; x++)
+                for (int c = 0; c < 3; c++) {
+                    const bool changed = row[x * 3 + c] != before[(size_t)y * stride + x * 3 + c];
+                    if (!changed) continue;
+                    if (text.PtInRect(CPoint(x, y))) changedInside++;
+                    else changedOutside++;
+                }
+        }
+        EXPECT_EQ(0, changedOutside) << "of " << W * H * 3 << " bytes at " << bpp << " bits";
+        EXPECT_GT(changedInside, 0);
+        EXPECT_TRUE(Near(RGB(200, 0, 0), OutPixel(img, text.left, text.top)));
+    }
+    m_thread.SetTextWatermark(0, 0, 0, 0, -12, 0, 0, 0, L"", L"");
 }

@@ -269,6 +269,58 @@ TEST_F(RoadTest, WatermarksSitFlushInTheirCorners)
 }
 
 
+// The composited (lossy) road is taken for an image watermark exactly when its file can be read
+// as a picture, by its content, as the compositor and the dialog read it.
+TEST_F(RoadTest, OnlyAReadableWatermarkPictureTakesTheCompositedRoad)
+{
+    CString png(OUTPUT_TEST_DATA);
+    png.Replace(L'/', L'\\');
+    const CString misnamed = m_dir.File(L"logo.dat"), words = m_dir.File(L"words.png");
+    ASSERT_TRUE(::CopyFileW(L"Z:" + png + L"\\logo_green.png", misnamed, FALSE));
+    ASSERT_TRUE(WriteBytes(words, "only words, no picture"));
+    const struct {
+        const char* what;
+        CString file;
+        BOOL composited;
+    } cases[] = {
+        {"a PNG named .dat", misnamed, TRUE},
+        {"words named .png", words, FALSE},
+        {"a missing file", m_dir.File(L"gone.png"), FALSE},
+        {"no file", L"", FALSE},
+    };
+    AddFrames(2, kW, kH, kColours);
+    theApp.m_bImgLogo = 1;
+    for (const auto& c : cases) {
+        lstrcpynW(theApp.m_szImgLogoFile, c.file, 260);
+        EXPECT_EQ(c.composited, m_dlg->NeedsCompositing()) << c.what;
+    }
+    theApp.m_bImgLogo = 0;
+    EXPECT_FALSE(m_dlg->NeedsCompositing());
+}
+
+// A picture whose name does not say what it is still gets into the file, as the dialog shows it.
+TEST_F(RoadTest, MisnamedWatermarkPictureShowsInTheFile)
+{
+    const int W = 160, H = 120;
+    const COLORREF frame = RGB(40, 40, 200), green = RGB(0, 200, 0);
+    CString png(OUTPUT_TEST_DATA);
+    png.Replace(L'/', L'\\');
+    const CString logo = m_dir.File(L"logo.dat");
+    ASSERT_TRUE(::CopyFileW(L"Z:" + png + L"\\logo_green.png", logo, FALSE));  // 100 x 50, drawn 40 x 20
+    AddFrames(2, W, H, {frame});
+    theApp.m_bImgLogo = 1;
+    theApp.m_nImgLogoPos = 3;
+    theApp.m_nImgLogoSize = 40;
+    lstrcpynW(theApp.m_szImgLogoFile, logo, 260);
+    EXPECT_TRUE(m_dlg->NeedsCompositing());
+    const DecodedAnim anim = DecodeAnim(GenerateWebPFromToolbar());
+    ASSERT_TRUE(anim.ok);
+    for (const auto& c : Canvases(anim)) {
+        EXPECT_EQ(0, CountOff(c, W, RECT{W - 38, H - 18, W - 2, H - 2}, green, 16));
+        EXPECT_EQ(0, CountOff(c, W, RECT{0, 0, W - 44, H}, frame, 16));
+    }
+}
+
 TEST_F(RoadTest, GifOpensInTheGifPreview)
 {
     AddFrames(3, kW, kH, kColours);
