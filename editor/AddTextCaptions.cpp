@@ -91,7 +91,6 @@ void CAddTextDlg::OnAddCaption()
     c->y = h1 - rand() % 5 - 20;
     c->nStartFrame = m_nCurFrame;
     c->nEndFrame = pStore->GetFrameCount();
-    c->bSelected = 0;
     c->cx = c->cy = 0;
 
     CString face, size;
@@ -117,6 +116,11 @@ void CAddTextDlg::OnAddCaption()
     m_listCaptions.SetItemText(0, kColText, ListText(text));
     m_listCaptions.SetItemText(0, kColX, Number(c->x));
     m_listCaptions.SetItemText(0, kColY, Number(c->y));
+    // The new caption is the selected one: the row's style controls act on it.
+    for (POSITION pos = theCaptionList.GetHeadPosition(); pos;) {
+        CAPTION* other = (CAPTION*)theCaptionList.GetNext(pos);
+        other->bSelected = other == c ? 1 : 0;
+    }
     InvalidateRect(&m_rcImage, FALSE);
 
     // Open the text cell for editing, as a double click on it would.
@@ -129,6 +133,7 @@ void CAddTextDlg::OnAddCaption()
     nm.iSubItem = kColText;
     if (CWnd* pParent = m_listCaptions.GetParent())
         pParent->SendMessage(WM_NOTIFY, IDC_ED_CAPTIONS, (LPARAM)&nm);
+    SelectCaptionRow(c);  // after the edit's start, which clears the list's selection
 }
 
 void CAddTextDlg::OnDeleteCaption()
