@@ -28,3 +28,6 @@ CRect GetPrimaryScreenRect();
 // Puts a top-level window into the topmost band (or out of it) together with the windows it
 // owns. Wine leaves a window that owns other windows out of the band when it is asked alone.
 void SetWindowTopmost(HWND hWnd, BOOL bTopmost);
+// Puts a topmost window and the windows it owns on top again, in the order they have,
+// without activating any: each one is restacked on the display as well.
+void RestackTopmost(HWND hWnd);
