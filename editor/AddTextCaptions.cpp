@@ -2,6 +2,7 @@
 // its in-place edits, and selecting and dragging them on the preview.
 #include "AddTextDlg.h"
 #include "XListView.h"
+#include <algorithm>
 #include <new>
 #include <stdlib.h>
 #include <time.h>
@@ -91,7 +92,6 @@ void CAddTextDlg::OnAddCaption()
     c->y = h1 - rand() % 5 - 20;
     c->nStartFrame = m_nCurFrame;
     c->nEndFrame = pStore->GetFrameCount();
-    c->bSelected = 0;
     c->cx = c->cy = 0;
 
     CString face, size;
@@ -117,6 +117,11 @@ void CAddTextDlg::OnAddCaption()
     m_listCaptions.SetItemText(0, kColText, ListText(text));
     m_listCaptions.SetItemText(0, kColX, Number(c->x));
     m_listCaptions.SetItemText(0, kColY, Number(c->y));
+    // The new caption is the selected one: the row's style controls act on it.
+    for (POSITION pos = theCaptionList.GetHeadPosition(); pos;) {
+        CAPTION* other = (CAPTION*)theCaptionList.GetNext(pos);
+        other->bSelected = other == c ? 1 : 0;
+    }
     InvalidateRect(&m_rcImage, FALSE);
 
     // Open the text cell for editing, as a double click on it would.
@@ -129,6 +134,7 @@ void CAddTextDlg::OnAddCaption()
     nm.iSubItem = kColText;
     if (CWnd* pParent = m_listCaptions.GetParent())
         pParent->SendMessage(WM_NOTIFY, IDC_ED_CAPTIONS, (LPARAM)&nm);
+    SelectCaptionRow(c);  // after the edit's start, which clears the list's selection
 }
 
 void CAddTextDlg::OnDeleteCaption()
@@ -340,6 +346,32 @@ int CAddTextDlg::OnCaptionEditEnd(CWnd** ppEditor, int, int nColumn, CString* pT
     return 1;
 }
 
+void CAddTextDlg::ShowCaptionPlace(CAPTION* pCaption)
+{
+    const int row = FindCaptionRow(m_listCaptions, pCaption);
+    if (row < 0) return;
+    m_listCaptions.SetItemText(row, kColX, Number(pCaption->x));
+    m_listCaptions.SetItemText(row, kColY, Number(pCaption->y));
+}
+
+void CAddTextDlg::CropCaptions(const CRect& rcCrop, CSize frame)
+{
+    for (POSITION pos = theCaptionList.GetHeadPosition(); pos;) {
+        CAPTION* c = (CAPTION*)theCaptionList.GetNext(pos);
+        // Measured now: the size of the last drawing is stale for a caption edited while its
+        // frames were not shown, and 0 for one never drawn.
+        const CSize size = c->MeasureText(NULL);
+        c->cx = size.cx;
+        c->cy = size.cy;
+        // The caption moves with the picture and stays on it: its box inside the frame where
+        // it fits, else its top-left corner on the frame's, so the text's start shows.
+        const long long x = (long long)c->x - rcCrop.left, y = (long long)c->y - rcCrop.top;
+        c->x = (int)std::max(0LL, std::min(x, (long long)frame.cx - c->cx));
+        c->y = (int)std::max((long long)c->cy, std::min(y, (long long)frame.cy));
+        ShowCaptionPlace(c);
+    }
+}
+
 void CAddTextDlg::HitTestCaption(CPoint pt)
 {
     CAPTION* pHit = NULL;
@@ -365,10 +397,6 @@ void CAddTextDlg::DragCaption(CPoint pt)
     if (!c) return;
     c->x = pt.x - m_ptDragOffset.x;
     c->y = pt.y + c->cy - m_ptDragOffset.y;
-    const int row = FindCaptionRow(m_listCaptions, c);
-    if (row >= 0) {
-        m_listCaptions.SetItemText(row, kColX, Number(c->x));
-        m_listCaptions.SetItemText(row, kColY, Number(c->y));
-    }
+    ShowCaptionPlace(c);
     InvalidateRect(&m_rcImage, FALSE);
 }

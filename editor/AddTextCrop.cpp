@@ -86,6 +86,7 @@ BOOL CAddTextDlg::CropFrames(const CRect& rcFrame)
         m_knobWidth.SetRange(50, w, FALSE);
         m_knobWidth.SetPos(w);
         pStore->SetCaptureRect(0, 0, w, (int)pFirst->GetHeight(), 0);
+        CropCaptions(rc, CSize(w, (int)pFirst->GetHeight()));
     }
     theApp.m_fOutputScale = 1.0f;
     m_knobWidth.InvalidateRect(NULL, TRUE);

@@ -108,6 +108,10 @@ public:
     void SelectCaption(CAPTION* pCaption);
     void SelectCaptionRow(CAPTION* pCaption);
     void HitTestCaption(CPoint ptFrame);
+    // The caption's x and y in its list row.
+    void ShowCaptionPlace(CAPTION* pCaption);
+    // Every caption moved by the crop's origin (frame pixels) and kept on the cropped frame.
+    void CropCaptions(const CRect& rcCrop, CSize frame);
     void DragCaption(CPoint ptFrame);
     // Vertical pixels per logical inch of the editor's DC.
     int GetPixelsPerInchY();

@@ -100,6 +100,28 @@ CBottomDialog::CBottomDialog()
     : CDialog(IDD), m_bSizeLeft(0), m_bSizeRight(0), m_bSizeBottom(0), m_bSizeBottomLeft(0),
       m_bSizeBottomRight(0), m_nPercent(0) {}
 
+BOOL CBottomDialog::MakeFont(CFont& font, const Text& t)
+{
+    return font.CreateFont(t.height, 0, 0, 0, t.weight, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Verdana");
+}
+
+CRect CBottomDialog::TextBox(const Text& t)
+{
+    CRect box(0, 0, 0, 0);
+    HDC dc = ::GetDC(NULL);
+    CFont font;
+    if (dc && MakeFont(font, t)) {
+        HGDIOBJ old = ::SelectObject(dc, font.m_hObject);
+        ::DrawTextW(dc, t.text, t.text.GetLength(), &box, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+        ::SelectObject(dc, old);
+    }
+    if (dc) ::ReleaseDC(NULL, dc);
+    const int w = box.Width(), h = box.Height();
+    const int top = (t.format & DT_VCENTER) ? t.rc.top + (t.rc.Height() - h) / 2 : t.rc.top;
+    return CRect(t.rc.left, top, t.rc.left + w, top + h);
+}
+
 int CBottomDialog::GetTexts(Text out[4], int cw, int ch) const
 {
     const CTovrelDlg* dlg = RecordingWindow(this);
@@ -107,6 +129,7 @@ int CBottomDialog::GetTexts(Text out[4], int cw, int ch) const
     int n = 0;
     const UINT kTop = DT_SINGLELINE | DT_TOP | DT_LEFT;
     const UINT kMiddle = DT_SINGLELINE | DT_VCENTER | DT_LEFT;
+    const int kStrip = 5;  // the green edge
     auto add = [&](const CString& t, const CRect& rc, COLORREF clr, UINT fmt, int height, int weight) {
         out[n].text = t;
         out[n].rc = rc;
@@ -116,6 +139,12 @@ int CBottomDialog::GetTexts(Text out[4], int cw, int ch) const
         out[n].weight = weight;
         n++;
     };
+    // Both lines of a pair start at the same left edge; the width the wider one needs.
+    auto pairWidth = [&](int first) {
+        const int a = TextBox(out[first]).Width(), b = TextBox(out[first + 1]).Width();
+        return a > b ? a : b;
+    };
+    int posLeft = cw;  // left edge of the position texts, once placed
     auto positionAndSize = [&]() {
         CRect c = ScaleCaptureRect(dlg->m_rcCaptureArea, dlg->m_bWin10, dlg->m_fDisplayScale);
         CRect rc((int)(cw - 120 * theUIScale), 0, cw, ch / 2);
@@ -125,6 +154,12 @@ int CBottomDialog::GetTexts(Text out[4], int cw, int ch) const
         rc.OffsetRect(0, ch / 2);
         s.Format(L"Size: %d*%d", c.Width(), c.Height());
         add(s, rc, 0, kTop, (int)(12 * theUIScale), 400);
+        // Larger text sizes need more than the fixed width: moved left until whole.
+        const int need = pairWidth(n - 2);
+        int left = out[n - 2].rc.left;
+        if (left + need > cw - kStrip) left = cw - kStrip - need > kStrip ? cw - kStrip - need : kStrip;
+        out[n - 2].rc.left = out[n - 1].rc.left = left;
+        posLeft = left;
     };
     auto framesAndSeconds = [&](COLORREF clr) {
         CRect rc(8, 0, cw, ch / 2);
@@ -134,6 +169,8 @@ int CBottomDialog::GetTexts(Text out[4], int cw, int ch) const
         rc.OffsetRect(0, ch / 2);
         s.Format(L"%.1f Secs ", dlg->m_nFramesLength / 100.0);  // as long as the frames play
         add(s, rc, clr, kTop, (int)(12 * theUIScale), 400);
+        // Each pair ends where the other begins.
+        out[n - 2].rc.right = out[n - 1].rc.right = posLeft < cw ? posLeft : cw;
     };
     switch (dlg->m_nState) {
     case 3: {
@@ -152,7 +189,11 @@ int CBottomDialog::GetTexts(Text out[4], int cw, int ch) const
         break;
     case 2:
         positionAndSize();
-        if (cw > 200) framesAndSeconds(0);
+        if (cw > 200) {
+            framesAndSeconds(0);
+            // Only beside the position texts, with a gap, never over them.
+            if (8 + pairWidth(n - 2) + (int)(8 * theUIScale) > posLeft) n -= 2;
+        }
         break;
     }
     return n;
@@ -177,8 +218,7 @@ void CBottomDialog::OnPaint()
     dc.SetBkMode(TRANSPARENT);
     for (int i = 0; i < n; i++) {
         CFont font;
-        font.CreateFont(texts[i].height, 0, 0, 0, texts[i].weight, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Verdana");
+        MakeFont(font, texts[i]);
         CFont* old = dc.SelectObject(&font);
         dc.SetTextColor(texts[i].clr);
         dc.DrawText(texts[i].text, &texts[i].rc, texts[i].format);

@@ -21,6 +21,10 @@ enum { CAPTURE_STOPPED_ASKED = 0, CAPTURE_STOPPED_BUDGET = 1 };
 
 // The file a composited output run writes.
 enum { OUTPUT_WEBP = 0, OUTPUT_GIF = 1 };
+// Whether the GIF command's writer spreads the palette's error over neighbouring pixels: it does
+// not, since on screen content diffusion sprinkles dots over flat areas and text, and makes the
+// file larger and slower to write.
+enum { GIF_ERROR_DIFFUSION = 0 };
 
 // Commands posted to the capture thread
 #define UM_CAPTURE_START (WM_USER + 210)  // wParam keep-last-10 flag, lParam milliseconds per frame
@@ -100,7 +104,7 @@ public:
     // working canvases, and with compositing (always for a GIF) every output frame besides.
     unsigned long long OutputNeedBytes(float fScale, int nRoad, BOOL bComposite) const;
     // UM_ENCODE_OUTPUT: filter nFilterIndex loaded, the frames composited and written to
-    // m_szOutFile as an animated GIF (play for ever, error diffusion) or WebP; 1 when written.
+    // m_szOutFile as an animated GIF (play for ever, GIF_ERROR_DIFFUSION) or WebP; 1 when written.
     int RunOutputRoad(int nFilterIndex, int nRoad);
     // Animated GIF of frames as CompositeFrames leaves them (24-bit, one size, rows top first)
     // with one shared palette; the frames are not changed. nPlayCount 0 plays for ever. 1 when

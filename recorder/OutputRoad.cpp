@@ -45,7 +45,7 @@ int CGifThread::RunOutputRoad(int nFilterIndex, int nRoad)
     LoadFilterTable(nFilterIndex);
     CompositeFrames();
     const UINT n = (UINT)m_outFrames.GetSize();
-    const int ok = nRoad == OUTPUT_GIF ? WriteGif(m_szOutFile, m_outFrames.GetData(), n, 1, 0)
+    const int ok = nRoad == OUTPUT_GIF ? WriteGif(m_szOutFile, m_outFrames.GetData(), n, GIF_ERROR_DIFFUSION, 0)
                                        : WriteWebPFrames(m_szOutFile, m_outFrames.GetData(), n);
     // The writers leave nothing the next run needs.
     ClearOutFrames();

@@ -17,6 +17,8 @@ namespace {
 const COLORREF kGreenTop = 0x0087A22B;
 const COLORREF kGreen = 0x00687E21;
 const COLORREF kGold = 0x0000D7FF;
+const UINT_PTR kOnTopTimer = 1;
+const UINT kOnTopDelayMs = 200;
 
 enum Zone { ZoneNone, ZoneTopLeft, ZoneTopRight, ZoneLeft, ZoneRight, ZoneTop };
 
@@ -51,6 +53,10 @@ BEGIN_MESSAGE_MAP(CTovrelDlg, CDialog)
     ON_WM_DESTROY()
     ON_COMMAND(IDC_BTN_START, OnStartStop)
     ON_MESSAGE(UM_LAYOUT_BORDERS, OnLayoutBordersMsg)
+    ON_MESSAGE(UM_FRAME_ON_TOP, OnFrameOnTop)
+    ON_WM_ACTIVATE()
+    ON_WM_ACTIVATEAPP()
+    ON_WM_TIMER()
     ON_MESSAGE(UM_FRAME_CAPTURED, OnFrameCaptured)
     ON_MESSAGE(UM_CAPTURE_STOPPED, OnCaptureStopped)
     ON_MESSAGE(UM_ENCODE_PROGRESS, OnEncodeProgress)
@@ -74,7 +80,8 @@ CTovrelDlg::CTovrelDlg(CWnd* pParent)
       m_bSizeLeft(0), m_bSizeRight(0), m_bSizeTop(0), m_bSizeTopLeft(0), m_bSizeTopRight(0), m_bBlink(0),
       m_pPreviewDlg(NULL), m_pGifPreviewDlg(NULL), m_pBottomDlg(NULL), m_pRightDlg(NULL), m_pLeftDlg(NULL), m_nState(0), m_nFrameCount(0), m_nFramesLength(0),
       m_nImportFault(IMPORT_OK), m_bGeneratePending(FALSE), m_nPendingRoad(OUTPUT_WEBP), m_nRoad(OUTPUT_WEBP), m_bImporting(FALSE),
-      m_nReadFault(0), m_nReadNeed(0)
+      m_nReadFault(0), m_nReadNeed(0),
+      m_bOnTopPosted(FALSE)
 {
     m_hIcon = theApp.LoadIcon(IDR_MAINFRAME);
     theUIScale = 1.0f;
@@ -93,7 +100,59 @@ void CTovrelDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Control(pDX, IDC_BTN_MORE, m_btnMore);
 }
 
-BOOL CTovrelDlg::PreTranslateMessage(MSG* pMsg) { return CDialog::PreTranslateMessage(pMsg); }
+BOOL CTovrelDlg::PreTranslateMessage(MSG* pMsg)
+{
+    // A press on the top bar, its buttons or a panel (whose owner this window is).
+    switch (pMsg->message) {
+    case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
+    case WM_NCLBUTTONDOWN: case WM_NCRBUTTONDOWN:
+        if (pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd) || ::GetWindow(pMsg->hwnd, GW_OWNER) == m_hWnd)
+            PostFrameOnTop();
+        break;
+    }
+    return CDialog::PreTranslateMessage(pMsg);
+}
+
+void CTovrelDlg::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized)
+{
+    CDialog::OnActivate(nState, pWndOther, bMinimized);
+    PostFrameOnTop();
+}
+
+void CTovrelDlg::OnActivateApp(BOOL bActive, DWORD dwThreadID)
+{
+    CDialog::OnActivateApp(bActive, dwThreadID);
+    PostFrameOnTop();
+    // Another program's window may be raised on the display only after this window has been
+    // told it lost the activation: the frame is put back once more a moment later.
+    if (!bActive) SetTimer(kOnTopTimer, kOnTopDelayMs, NULL);
+}
+
+void CTovrelDlg::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent != kOnTopTimer) {
+        CDialog::OnTimer(nIDEvent);
+        return;
+    }
+    KillTimer(kOnTopTimer);
+    OnFrameOnTop(0, 0);
+}
+
+void CTovrelDlg::PostFrameOnTop()
+{
+    // Acted on once the click or activation is done, when the display has raised its window.
+    if (m_bOnTopPosted || !m_hWnd) return;
+    m_bOnTopPosted = PostMessage(UM_FRAME_ON_TOP);
+}
+
+LRESULT CTovrelDlg::OnFrameOnTop(WPARAM, LPARAM)
+{
+    m_bOnTopPosted = FALSE;
+    // Only while the frame is topmost (the setting, or a recording), and shown.
+    if (!(GetExStyle() & WS_EX_TOPMOST) || !IsWindowVisible() || IsIconic()) return 0;
+    RestackTopmost(m_hWnd);  // the panels are among the windows it owns
+    return 0;
+}
 
 BOOL CTovrelDlg::OnInitDialog()
 {

@@ -9,6 +9,7 @@
 #include <functional>
 
 #define UM_LAYOUT_BORDERS (WM_USER + 101)  // wParam new capture-area height, 0 to keep
+#define UM_FRAME_ON_TOP (WM_USER + 102)    // posted when a click or an activation may have covered the frame
 
 // Process-wide interface scale: ExpandFont / 2 + 0.5.
 extern float theUIScale;
@@ -133,6 +134,14 @@ protected:
     afx_msg LRESULT OnEncodeProgress(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnEncodeDone(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnLayoutBordersMsg(WPARAM wParam, LPARAM lParam) { return OnLayoutBorders(wParam, lParam); }
+    afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
+    afx_msg void OnActivateApp(BOOL bActive, DWORD dwThreadID);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    // While the frame is topmost: the top bar and its three panels put back on top of the
+    // display without taking the activation. Without a window manager the display raises only
+    // the window that is clicked or activated, whatever the topmost band says.
+    afx_msg LRESULT OnFrameOnTop(WPARAM wParam, LPARAM lParam);
+    void PostFrameOnTop();
 
     // Zone of the top bar under a client point: 0 none, else one of the Zone values.
     int HitZone(CPoint point) const;
@@ -181,5 +190,6 @@ protected:
     BOOL m_bImporting;
     int m_nReadFault;                 // why a GIF's frames could not be read (CXLOAD_*)
     unsigned long long m_nReadNeed;  // and, for memory, what they needed
+    BOOL m_bOnTopPosted;      // UM_FRAME_ON_TOP is on its way
     DECLARE_MESSAGE_MAP()
 };

@@ -129,18 +129,20 @@ BOOL CALLBACK CollectOwned(HWND hWnd, LPARAM lParam)
 }
 }  // namespace
 
-void SetWindowTopmost(HWND hWnd, BOOL bTopmost)
+// The window into a band (HWND_TOPMOST or HWND_NOTOPMOST) with nFlags, and the windows it owns
+// after it, above it, in the order they had.
+static void PlaceInBand(HWND hWnd, HWND hBand, UINT nFlags)
 {
     if (!::IsWindow(hWnd)) return;
-    HWND after = bTopmost ? HWND_TOPMOST : HWND_NOTOPMOST;
-    OwnedWindows owned;
+    OwnedWindows owned;  // in z-order, the top one first
     owned.hOwner = hWnd;
     ::EnumWindows(CollectOwned, (LPARAM)&owned);
-    // Owned for the moment by no one, the window moves alone; then its windows follow it, above it.
+    // Owned for the moment by no one, the window moves alone and first on the display too; then
+    // its windows follow it, above it, each put on top in turn, the lowest first.
     for (INT_PTR i = 0; i < owned.list.GetSize(); i++) ::SetWindowLongPtrW(owned.list[i], GWLP_HWNDPARENT, 0);
-    ::SetWindowPos(hWnd, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    for (INT_PTR i = 0; i < owned.list.GetSize(); i++) {
-        ::SetWindowPos(owned.list[i], after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ::SetWindowPos(hWnd, hBand, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | nFlags);
+    for (INT_PTR i = owned.list.GetSize() - 1; i >= 0; i--) {
+        ::SetWindowPos(owned.list[i], hBand, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         ::SetWindowLongPtrW(owned.list[i], GWLP_HWNDPARENT, (LONG_PTR)hWnd);
     }
 }
@@ -153,3 +155,7 @@ void ShowMemoryMessage(UINT nID, unsigned long long nNeededBytes)
     ::wsprintfW(text, format, CxMegabytes(nNeededBytes), CxMegabytes(CxMemoryBudget()));
     AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
+
+void SetWindowTopmost(HWND hWnd, BOOL bTopmost) { PlaceInBand(hWnd, bTopmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0); }
+
+void RestackTopmost(HWND hWnd) { PlaceInBand(hWnd, HWND_TOPMOST, SWP_NOACTIVATE); }

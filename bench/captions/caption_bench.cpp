@@ -1,13 +1,16 @@
 // Repaints the editor's preview once per drag move over a 1280x720 frame: with five thick-outline
-// captions (one of them dragged), and the same repaint with no captions. Prints the time per
-// repaint of each (the fastest of five alternating rounds) and their ratio.
-//   caption_bench.exe [moves]
+// captions (one of them dragged), and the same repaint with no captions, in alternating rounds.
+// Prints the time per repaint of each (medians) and the ratio of each round with its median and
+// range.
+//   caption_bench.exe [moves] [--rounds N]
 #include "AddTextDlg.h"
 #include "bench_measure.h"
 #include "TovrelApp.h"
 #include "TovrelDlg.h"
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
+#include <vector>
 
 CTovrelApp theApp;
 
@@ -80,7 +83,12 @@ double Run(CAddTextDlg& dlg, int moves)
 
 int main(int argc, char** argv)
 {
-    const int moves = argc > 1 ? atoi(argv[1]) : 200;
+    int moves = 200, rounds = 5;
+    for (int i = 1; i < argc; i++) {
+        if (!strcmp(argv[i], "--rounds") && i + 1 < argc) rounds = atoi(argv[++i]);
+        else if (atoi(argv[i]) > 0) moves = atoi(argv[i]);
+    }
+    if (rounds < 5) rounds = 5;
     theUIScale = 1.0f;
     CTovrelDlg* pMain = new CTovrelDlg;
     theApp.m_pMainWnd = pMain;
@@ -107,29 +115,28 @@ int main(int argc, char** argv)
     };
     Run(dlg, moves / 10 + 1);  // warm-up
 
-    // Rounds alternate between the two, and the fastest round of each counts, so that a busy
-    // machine weighs on both alike.
-    const int rounds = 5, per = moves / rounds > 0 ? moves / rounds : 1;
-    double bare = 1e30, withCaptions = 1e30;
+    // Alternating rounds, so that a busy machine weighs on both alike.
+    const int per = moves / rounds > 0 ? moves / rounds : 1;
+    std::vector<double> bare, withCaptions;
     bool dragged = true;
-    for (int r = 0; r < rounds; r++) {
-        const double b = Run(dlg, per);
-        if (b < bare) bare = b;
+    auto none = [&] { bare.push_back(Run(dlg, per)); };
+    auto five = [&] {
         place();
         const int x0 = caps[0]->x;
-        const double w = Run(dlg, per);
-        if (w < withCaptions) withCaptions = w;
+        withCaptions.push_back(Run(dlg, per));
         dragged = dragged && caps[0]->x != x0;
         while (!theCaptionList.IsEmpty()) theCaptionList.RemoveHead();  // kept for the next round
-    }
+    };
+    for (int r = 0; r < rounds; r++) Alternate(r, none, five);
     for (CAPTION* c : caps) delete c;
     const CRect img = dlg.m_rcImage;
 
     printf("frame %dx%d shown at scale %.2f in %dx%d, %d moves\n", W, H, dlg.m_fScale, img.Width(), img.Height(),
            moves);
-    printf("no captions:                  %.2f ms per repaint\n", bare);
-    printf("five thick-outline captions:  %.2f ms per repaint%s\n", withCaptions, dragged ? "" : " (NOT dragged)");
-    printf("ratio captions / none         %.2f (target <= 2)\n", bare > 0 ? withCaptions / bare : 0);
+    printf("no captions:                  %.2f ms per repaint (median of %d rounds)\n", Median(bare), rounds);
+    printf("five thick-outline captions:  %.2f ms per repaint%s\n", Median(withCaptions),
+           dragged ? "" : " (NOT dragged)");
+    PrintRatio("ratio captions / none", withCaptions, bare, "(target <= 2)");
 
     dlg.DestroyWindow();
     theApp.m_pMainWnd = NULL;

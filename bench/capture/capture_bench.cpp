@@ -1,20 +1,27 @@
-// Captures an 800x600 rectangle of a changing window at 25 frames per second for 10 seconds,
-// once through the capture thread and once with a bare BitBlt + GetDIBits loop, and prints
-// the frames delivered and the CPU time per frame of each, and their ratio.
-//   capture_bench.exe [seconds]          both runs
-//   capture_bench.exe --window SECONDS   only shows the changing window (for an outside capturer)
+// Captures a 1280x720 rectangle of a changing window at 25 frames per second, in alternating
+// rounds: through the capture thread, through the floor (a screen blit into one bitmap and each
+// frame's pixels read into new memory that is kept, as the thread keeps its frames) and through a
+// loop that reads every frame into one reused buffer; the last two on a thread that lives for all
+// runs, as the capture thread does. Each run keeps the thread's schedule (one frame per period, a
+// late frame restarting it). Prints the frames delivered and the CPU time per frame of each, the
+// ratios thread / floor of each round with their median and range, and the cost of the first
+// write to new memory per frame.
+//   capture_bench.exe [--seconds S] [--rounds N]
 #include "GifThread.h"
 #include "bench_measure.h"
 #include "TovrelApp.h"
+#include <malloc.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <vector>
 
 CTovrelApp theApp;
 
 namespace {
 
-const int X = 100, Y = 100, W = 800, H = 600, FPS = 25;
+const int X = 0, Y = 100, W = 1280, H = 720, FPS = 25;
+const size_t kStride = ((W * 3 + 3) & ~3), kFrameBytes = kStride * H;
 
 // A window whose content moves every 20 ms.
 class CChangingWnd : public CWnd {
@@ -51,16 +58,13 @@ END_MESSAGE_MAP()
 
 class CSink : public CWnd {
 public:
-    int m_nFrames = 0;
     int m_nStopped = 0;
 protected:
-    LRESULT OnFrame(WPARAM, LPARAM l) { m_nFrames = (int)l; return 0; }
     LRESULT OnStopped(WPARAM, LPARAM) { m_nStopped++; return 0; }
     DECLARE_MESSAGE_MAP()
 };
 
 BEGIN_MESSAGE_MAP(CSink, CWnd)
-    ON_MESSAGE(UM_FRAME_CAPTURED, OnFrame)
     ON_MESSAGE(UM_CAPTURE_STOPPED, OnStopped)
 END_MESSAGE_MAP()
 
@@ -78,102 +82,200 @@ void PumpFor(DWORD ms, int* stopFlag = NULL, int stopValue = 0)
     }
 }
 
-struct BareResult {
+struct Run {
+    bool keep;   // each frame into new memory, kept until the run ends
+    int seconds;
     int frames;
     double cpuMs;
-    int seconds;
 };
 
-// The floor: screen BitBlt and 24-bit GetDIBits of the same rectangle, on the same schedule.
-DWORD WINAPI BareLoop(LPVOID p)
+// The floor, and with keep false the reused-buffer loop: the same rectangle blitted into one
+// bitmap and read out as 24-bit rows, on the capture thread's schedule.
+void BareLoop(Run* r)
 {
-    BareResult* r = (BareResult*)p;
-    std::vector<BYTE> bits(((W * 3 + 3) & ~3) * H);
+    std::vector<BYTE*> kept;
+    std::vector<BYTE> reused(kFrameBytes);
+    HDC screen = ::GetDC(NULL);
+    HDC mem = ::CreateCompatibleDC(screen);
+    HBITMAP bmp = ::CreateCompatibleBitmap(screen, W, H);
+    BITMAPINFO bi;
+    ZeroMemory(&bi, sizeof(bi));
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = W;
+    bi.bmiHeader.biHeight = H;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 24;
     LARGE_INTEGER freq, t0, t1, start;
     ::QueryPerformanceFrequency(&freq);
     ::QueryPerformanceCounter(&start);
-    const LONGLONG period = freq.QuadPart / FPS;
+    const LONGLONG period = freq.QuadPart * (1000 / FPS) / 1000;
     LONGLONG next = start.QuadPart;
+    const double cpu0 = ThreadCpuMs();
     for (;;) {
         ::QueryPerformanceCounter(&t0);
         if ((t0.QuadPart - start.QuadPart) * 1000 / freq.QuadPart >= r->seconds * 1000LL) break;
-        HDC screen = ::GetDC(NULL);
-        HDC mem = ::CreateCompatibleDC(screen);
-        HBITMAP bmp = ::CreateCompatibleBitmap(screen, W, H);
         HGDIOBJ old = ::SelectObject(mem, bmp);
         ::BitBlt(mem, 0, 0, W, H, screen, X, Y, SRCCOPY | CAPTUREBLT);
         ::SelectObject(mem, old);
-        BITMAPINFO bi;
-        ZeroMemory(&bi, sizeof(bi));
-        bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-        bi.bmiHeader.biWidth = W;
-        bi.bmiHeader.biHeight = H;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 24;
-        if (::GetDIBits(mem, bmp, 0, H, bits.data(), &bi, DIB_RGB_COLORS) == H) r->frames++;
-        ::DeleteObject(bmp);
-        ::DeleteDC(mem);
-        ::ReleaseDC(NULL, screen);
+        BYTE* bits = r->keep ? (BYTE*)calloc(1, kFrameBytes) : reused.data();
+        if (bits && ::GetDIBits(screen, bmp, 0, H, bits, &bi, DIB_RGB_COLORS) == H) r->frames++;
+        if (r->keep && bits) kept.push_back(bits);
         ::QueryPerformanceCounter(&t1);
-        next += period;  // the same schedule as the capture thread keeps
+        next += period;  // the capture thread's schedule: one frame per period, no catching up
         if (next <= t1.QuadPart) next = t1.QuadPart;
         else ::Sleep((DWORD)((next - t1.QuadPart) * 1000 / freq.QuadPart));
     }
-    r->cpuMs = ThreadCpuMs(::GetCurrentThread());
-    return 0;
+    r->cpuMs = ThreadCpuMs() - cpu0;
+    ::DeleteObject(bmp);
+    ::DeleteDC(mem);
+    ::ReleaseDC(NULL, screen);
+    for (BYTE* b : kept) free(b);
 }
+
+// Freed memory goes back to the system, so that every run writes its frames into new memory
+// (as a first recording does), not into what the run before left.
+void GiveBackMemory() { malloc_trim(0); }
+
+// The floor's own thread, started once and kept, as the capture thread is.
+class CFloorThread {
+public:
+    CFloorThread() : m_pRun(NULL)
+    {
+        m_hGo = ::CreateEventW(NULL, FALSE, FALSE, NULL);
+        m_hDone = ::CreateEventW(NULL, FALSE, FALSE, NULL);
+        m_hThread = ::CreateThread(NULL, 0, Proc, this, 0, NULL);
+    }
+    ~CFloorThread()
+    {
+        m_pRun = NULL;
+        ::SetEvent(m_hGo);
+        ::WaitForSingleObject(m_hThread, INFINITE);
+        for (HANDLE h : {m_hThread, m_hGo, m_hDone}) ::CloseHandle(h);
+    }
+    void Run(Run& r)
+    {
+        m_pRun = &r;
+        ::SetEvent(m_hGo);
+        while (::WaitForSingleObject(m_hDone, 0) == WAIT_TIMEOUT) PumpFor(50);  // the window keeps changing
+        GiveBackMemory();
+    }
+
+private:
+    static DWORD WINAPI Proc(LPVOID p)
+    {
+        CFloorThread* self = (CFloorThread*)p;
+        for (;;) {
+            ::WaitForSingleObject(self->m_hGo, INFINITE);
+            if (!self->m_pRun) return 0;
+            BareLoop(self->m_pRun);
+            ::SetEvent(self->m_hDone);
+        }
+    }
+    ::Run* volatile m_pRun;
+    HANDLE m_hGo, m_hDone, m_hThread;
+};
+
+void RunThread(CGifThread& thread, CSink& sink, Run& r)
+{
+    const double cpu0 = ThreadCpuMs(thread.m_hThread);
+    sink.m_nStopped = 0;
+    thread.PostCommand(UM_CAPTURE_START, 0, 1000 / FPS);
+    PumpFor(r.seconds * 1000);
+    thread.PostCommand(UM_CAPTURE_STOP);
+    PumpFor(5000, &sink.m_nStopped, 1);
+    r.cpuMs = ThreadCpuMs(thread.m_hThread) - cpu0;
+    r.frames = thread.GetFrameCount();
+    thread.ClearFrames();  // the thread is stopped
+    GiveBackMemory();
+}
+
+// Milliseconds per frame of the first write to new memory, and of writing a reused buffer.
+void WriteCost(double& first, double& again)
+{
+    const int n = 10;
+    std::vector<BYTE*> b(n);
+    double t0 = NowMs();
+    for (int i = 0; i < n; i++) {
+        b[i] = (BYTE*)malloc(kFrameBytes);
+        if (b[i]) memset(b[i], i + 1, kFrameBytes);
+    }
+    first = (NowMs() - t0) / n;
+    t0 = NowMs();
+    for (int i = 0; i < n; i++)
+        if (b[i]) memset(b[i], i + 2, kFrameBytes);
+    again = (NowMs() - t0) / n;
+    for (BYTE* p : b) free(p);
+}
+
+double PerFrame(const Run& r) { return r.frames ? r.cpuMs / r.frames : 0; }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    int seconds = 10;
-    bool windowOnly = false;
+    int seconds = 4, rounds = 5;
     for (int i = 1; i < argc; i++) {
-        if (!strcmp(argv[i], "--window") && i + 1 < argc) { windowOnly = true; seconds = atoi(argv[++i]); }
-        else seconds = atoi(argv[i]);
+        if (!strcmp(argv[i], "--seconds") && i + 1 < argc) seconds = atoi(argv[++i]);
+        else if (!strcmp(argv[i], "--rounds") && i + 1 < argc) rounds = atoi(argv[++i]);
     }
-    if (seconds <= 0) seconds = 10;
+    if (seconds <= 0) seconds = 4;
+    if (rounds < 5) rounds = 5;
 
     CChangingWnd wnd;
     if (!wnd.Open()) { fprintf(stderr, "cannot open the window\n"); return 1; }
     PumpFor(500);
-    if (windowOnly) {
-        PumpFor(seconds * 1000);
-        return 0;
-    }
-    const int asked = seconds * FPS;
-
-    // 1. the capture thread
     CSink sink;
     sink.CreateEx(0, AfxRegisterWndClass(0), L"sink", WS_POPUP, 0, 0, 1, 1, NULL, NULL);
     CGifThread thread;
     thread.SetNotifyWnd(sink.m_hWnd);
     thread.Start();
     thread.SetCaptureRect(X, Y, X + W, Y + H, 0);
-    double cpu0 = ThreadCpuMs(thread.m_hThread);
-    thread.PostCommand(UM_CAPTURE_START, 0, 1000 / FPS);
-    PumpFor(seconds * 1000);
-    thread.PostCommand(UM_CAPTURE_STOP);
-    PumpFor(5000, &sink.m_nStopped, 1);
-    double threadCpu = ThreadCpuMs(thread.m_hThread) - cpu0;
-    int threadFrames = thread.GetFrameCount();
+
+    CFloorThread floor;
+    const int asked = seconds * FPS;
+    printf("%dx%d at %d fps, %d s per run (%d frames asked), %d rounds\n", W, H, FPS, seconds, asked, rounds);
+    std::vector<double> tf, ff, rf, tc, fc, rc, first, again;
+    for (int r = 0; r < rounds; r++) {
+        Run t = {true, seconds, 0, 0}, f = {true, seconds, 0, 0}, u = {false, seconds, 0, 0};
+        // Each round in the other order, so neither side always runs on a warmer machine.
+        if (r % 2 == 0) {
+            RunThread(thread, sink, t);
+            floor.Run(f);
+            floor.Run(u);
+        } else {
+            floor.Run(u);
+            floor.Run(f);
+            RunThread(thread, sink, t);
+        }
+        double a, b;
+        WriteCost(a, b);
+        tf.push_back(t.frames);
+        ff.push_back(f.frames);
+        rf.push_back(u.frames);
+        tc.push_back(PerFrame(t));
+        fc.push_back(PerFrame(f));
+        rc.push_back(PerFrame(u));
+        first.push_back(a);
+        again.push_back(b);
+        printf("round %d: capture thread %3d frames (CPU %5.2f ms each), floor %3d (%5.2f), reused buffer %3d (%5.2f)\n",
+               r + 1, t.frames, PerFrame(t), f.frames, PerFrame(f), u.frames, PerFrame(u));
+        fflush(stdout);
+    }
     thread.Stop();
 
-    // 2. the bare loop, on its own thread while this one keeps the window changing
-    BareResult bare = {0, 0, seconds};
-    HANDLE h = ::CreateThread(NULL, 0, BareLoop, &bare, 0, NULL);
-    while (::WaitForSingleObject(h, 0) == WAIT_TIMEOUT) PumpFor(50);
-    ::CloseHandle(h);
-
-    double perThread = threadFrames ? threadCpu / threadFrames : 0;
-    double perBare = bare.frames ? bare.cpuMs / bare.frames : 0;
-    printf("frames asked                    %d\n", asked);
-    printf("capture thread: frames           %d (%.1f%% of asked)\n", threadFrames, 100.0 * threadFrames / asked);
-    printf("capture thread: CPU per frame    %.2f ms\n", perThread);
-    printf("bare loop:      frames           %d (%.1f%% of asked)\n", bare.frames, 100.0 * bare.frames / asked);
-    printf("bare loop:      CPU per frame    %.2f ms\n", perBare);
-    printf("ratio CPU capture thread / bare  %.2f\n", perBare > 0 ? perThread / perBare : 0);
+    printf("\nframes delivered of %d (median, range):\n", asked);
+    printf("  capture thread                   %5.0f  (%.0f - %.0f)\n", Median(tf), Best(tf), Worst(tf));
+    printf("  floor, each frame in new memory  %5.0f  (%.0f - %.0f)\n", Median(ff), Best(ff), Worst(ff));
+    printf("  reused-buffer loop               %5.0f  (%.0f - %.0f)\n", Median(rf), Best(rf), Worst(rf));
+    printf("CPU per frame (median): capture thread %.2f ms, floor %.2f ms, reused-buffer loop %.2f ms\n", Median(tc),
+           Median(fc), Median(rc));
+    printf("first write to new memory: %.2f ms per %dx%d frame (range %.2f - %.2f; %.1f us per 4 KB page); "
+           "rewriting it %.2f ms\n",
+           Median(first), W, H, Best(first), Worst(first), Median(first) * 1000 / (kFrameBytes / 4096.0),
+           Median(again));
+    PrintRatio("ratio frames capture thread / floor", tf, ff, "(target >= 0.95)");
+    PrintRatio("ratio CPU per frame capture thread / floor", tc, fc);
+    PrintRatio("ratio frames floor / reused-buffer loop", ff, rf);
     fflush(stdout);
     sink.DestroyWindow();
     wnd.DestroyWindow();

@@ -1,8 +1,9 @@
 // The cinemagraph apply on 100 frames of 1280 x 720 with a half-painted mask: the editor's still
-// mask (collected once, copied into every frame) against a plain masked row copy that tests the
-// mask pixel by pixel, each on its own copy of the frames; the outputs must be byte-identical.
-// Prints time and peak memory of each and their ratios; --literal also runs the point-list form
-// (one heap point per still pixel, pixel reads and writes through the kit).
+// mask (collected once, copied into every frame) against a floor that finds the runs of unpainted
+// pixels of each mask row once and copies those runs into every frame, each on its own copy of the
+// frames, in alternating rounds; the outputs must be byte-identical. Prints time and peak memory
+// of each and the ratio of each round with its median and range; --literal also runs the
+// point-list form (one heap point per still pixel, pixel reads and writes through the kit).
 //   cinemagraph_bench.exe [--rounds N] [--literal]
 #include <math.h>
 #include <stdio.h>
@@ -69,19 +70,27 @@ void Apply(const CxImage& mask, CFrames& frames)
     for (INT_PTR i = 0; i < frames.GetSize(); i++) still.Apply(*s, *frames[i]);
 }
 
-// The floor: every mask pixel tested in every frame, still pixels copied three bytes at a time.
-void RowCopy(const CxImage& mask, CFrames& frames)
+// The floor: the runs of white mask pixels of each row found once, then each run copied into
+// every frame with one memcpy.
+void RunCopy(const CxImage& mask, CFrames& frames)
 {
-    const CxImage* s = frames[STILL - 1];
-    for (INT_PTR i = 0; i < frames.GetSize(); i++) {
-        for (int y = 0; y < H; y++) {
-            const BYTE* m = mask.GetBits(y);
-            const BYTE* in = s->GetBits(y);
-            BYTE* out = frames[i]->GetBits(y);
-            for (int x = 0; x < W; x++)
-                if (m[x * 3] == 255 && m[x * 3 + 1] == 255 && m[x * 3 + 2] == 255) memcpy(out + x * 3, in + x * 3, 3);
+    struct Span {
+        int y, x0, x1;
+    };
+    std::vector<Span> runs;
+    for (int y = 0; y < H; y++) {
+        const BYTE* m = mask.GetBits(y);
+        for (int x = 0; x < W;) {
+            while (x < W && !(m[x * 3] == 255 && m[x * 3 + 1] == 255 && m[x * 3 + 2] == 255)) x++;
+            const int x0 = x;
+            while (x < W && m[x * 3] == 255 && m[x * 3 + 1] == 255 && m[x * 3 + 2] == 255) x++;
+            if (x > x0) runs.push_back(Span{y, x0, x});
         }
     }
+    const CxImage* s = frames[STILL - 1];
+    for (INT_PTR i = 0; i < frames.GetSize(); i++)
+        for (const Span& r : runs)
+            memcpy(frames[i]->GetBits(r.y) + r.x0 * 3, s->GetBits(r.y) + r.x0 * 3, (size_t)(r.x1 - r.x0) * 3);
 }
 
 // The literal form: a list of heap points, then pixel reads and writes through the kit.
@@ -142,7 +151,7 @@ int main(int argc, char** argv)
         if (!strcmp(argv[i], "--rounds") && i + 1 < argc) rounds = atoi(argv[++i]);
         else if (!strcmp(argv[i], "--literal")) literal = true;
     }
-    if (rounds < 1) rounds = 1;
+    if (rounds < 5) rounds = 5;
     const CxImage mask = MakeMask();
     CFrames ours, floor, points;
     for (int k = 0; k < FRAMES; k++) {
@@ -160,17 +169,17 @@ int main(int argc, char** argv)
     std::vector<double> oursMs, floorMs;
     long oursRss = 0, floorRss = 0;
     long long oursHeap = 0, floorHeap = 0;
-    // Interleaved rounds, so both see the same machine load; the medians are compared.
+    // Alternating rounds, each in the other order, so both see the same machine load.
     for (int r = 0; r < rounds; r++) {
-        Run a = Measure([&] { Apply(mask, ours); });
-        Run b = Measure([&] { RowCopy(mask, floor); });
+        Run a, b;
+        Alternate(r, [&] { a = Measure([&] { Apply(mask, ours); }); }, [&] { b = Measure([&] { RunCopy(mask, floor); }); });
         oursMs.push_back(a.ms);
         floorMs.push_back(b.ms);
         oursRss = (std::max)(oursRss, a.rssKb);
         floorRss = (std::max)(floorRss, b.rssKb);
         oursHeap = (std::max)(oursHeap, a.heapKb);
         floorHeap = (std::max)(floorHeap, b.heapKb);
-        printf("round %d: still mask %6.1f ms (heap +%lld KB, resident +%ld KB)   row copy %6.1f ms (heap +%lld KB, "
+        printf("round %d: still mask %6.1f ms (heap +%lld KB, resident +%ld KB)   run copy %6.1f ms (heap +%lld KB, "
                "resident +%ld KB)\n",
                r + 1, a.ms, a.heapKb, a.rssKb, b.ms, b.heapKb, b.rssKb);
     }
@@ -180,17 +189,15 @@ int main(int argc, char** argv)
     const double heldKb = (double)HeapInUse() / 1024;
     printf("\n%-20s %10s %10s %14s %16s\n", "(median / largest)", "time (ms)", "best (ms)", "peak heap", "peak resident");
     printf("%-20s %10.1f %10.1f %11lld KB %13ld KB\n", "still mask (ours)", om, Best(oursMs), oursHeap, oursRss);
-    printf("%-20s %10.1f %10.1f %11lld KB %13ld KB\n", "masked row copy", fm, Best(floorMs), floorHeap, floorRss);
+    printf("%-20s %10.1f %10.1f %11lld KB %13ld KB\n", "run copy (floor)", fm, Best(floorMs), floorHeap, floorRss);
     if (literal) {
         Run c = Measure([&] { PointList(mask, points); });
         printf("%-20s %10.1f %10s %11lld KB %13ld KB   (output %s)\n", "point list (literal)", c.ms, "-", c.heapKb,
                c.rssKb, Identical(ours, points) ? "identical" : "DIFFERS");
     }
-    printf("ours / row copy: time %.3f (best %.3f); peak heap %.4f (%.0f KB held before the runs, %+lld KB extra); "
-           "outputs %s\n",
-           om / fm, Best(oursMs) / Best(floorMs), (heldKb + oursHeap) / (heldKb + floorHeap), heldKb,
-           oursHeap - floorHeap, same ? "identical" : "DIFFER");
-    printf("RESULT time_ratio=%.3f heap_kb=%lld identical=%d\n", om / fm, oursHeap, same ? 1 : 0);
+    printf("ours / run copy: peak heap %.4f (%.0f KB held before the runs, %+lld KB extra); outputs %s\n",
+           (heldKb + oursHeap) / (heldKb + floorHeap), heldKb, oursHeap - floorHeap, same ? "identical" : "DIFFER");
+    PrintRatio("ratio time still mask / run copy", oursMs, floorMs);
     Free(ours);
     Free(floor);
     Free(points);

@@ -84,8 +84,37 @@ DWORD WINAPI CHeapSampler::Proc(void* p)
 
 double Median(std::vector<double> v)
 {
+    if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 double Best(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+double Worst(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
+
+RatioStats Ratios(const std::vector<double>& ours, const std::vector<double>& ref)
+{
+    std::vector<double> r;
+    for (size_t i = 0; i < ours.size() && i < ref.size(); i++)
+        if (ref[i] > 0) r.push_back(ours[i] / ref[i]);
+    if (r.empty()) return RatioStats{0, 0, 0, 0};
+    return RatioStats{Median(r), Best(r), Worst(r), r.size()};
+}
+
+void PrintRatio(const char* label, const std::vector<double>& ours, const std::vector<double>& ref,
+                const char* suffix)
+{
+    const RatioStats s = Ratios(ours, ref);
+    printf("%s: median %.3f (range %.3f - %.3f, %u rounds)%s%s\n", label, s.median, s.low, s.high,
+           (unsigned)s.rounds, *suffix ? " " : "", suffix);
+}
+
+bool ReadCommand(char* command, char* argument)
+{
+    char line[1100];
+    command[0] = argument[0] = 0;
+    if (!fgets(line, sizeof(line), stdin)) return false;
+    return sscanf(line, "%31s %999[^\r\n]", command, argument) >= 1 && strcmp(command, "quit") != 0;
+}

@@ -1,8 +1,12 @@
 // Encodes the same 100 frames (640 x 480, moving content, 25 frames per second) into an animated
 // WebP, through CGifThread::EncodeWebP and through a bare loop over libwebp's animation encoder
-// on the same pixels and settings, and prints time, peak memory and file size of each.
+// on the same pixels and settings, in alternating rounds, and prints time, peak memory and file
+// size of each and the ratio of each round with its median and range.
 //   encode_bench.exe [--lossless] [--rounds N] [--frames WINDOWS_FOLDER]
 // --frames also writes the frames there as f000.png ... f099.png (for img2webp, see run.sh).
+//   encode_bench.exe --serve WINDOWS_FOLDER [--lossless]
+// reads commands, one per line: "ours PATH" decodes those PNG files with the imaging kit into the
+// frame store and encodes it with EncodeWebP into PATH, printing "ms WALL cpu CPU"; "quit".
 #include "GifThread.h"
 #include "TovrelApp.h"
 #include "bench_measure.h"
@@ -134,19 +138,52 @@ Run Measure(F f)
     return Run{t1 - t0, c1 - c0, StatusKb("VmHWM") - base, heap / 1024};
 }
 
+// The PNG files decoded by the kit into the store, as recorded frames, and encoded.
+bool DecodeAndEncode(const CString& dir, LPCWSTR path, bool lossless)
+{
+    CGifThread t;
+    bool ok = true;
+    for (int k = 0; k < FRAMES && ok; k++) {
+        CString name;
+        name.Format(L"%s\\f%03d.png", (LPCWSTR)dir, k);
+        CxFrame* f = new CxFrame;
+        f->image = new CxImage;
+        f->delay = DELAY;
+        t.m_frames.Add(f);
+        ok = f->image->Load(name, CXIMAGE_FORMAT_PNG) && f->image->GetBpp() == 24;
+        f->image->SetFlags(1, false);
+    }
+    if (ok) {
+        t.SetCaptureRect(0, 0, (int)t.GetFrameImage(1)->GetWidth(), (int)t.GetFrameImage(1)->GetHeight(), 0);
+        t.SetOutput(1.0f, path, 0, 0);
+        ok = t.EncodeWebP(path, lossless ? 1 : 0) == 1;
+    }
+    t.ClearFrames();
+    return ok;
+}
+
+int Serve(const CString& dir, bool lossless)
+{
+    return ServeTimed("", [&](const char* cmd, const char* path) {
+        return !strcmp(cmd, "ours") && DecodeAndEncode(dir, CString(path), lossless);
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     bool lossless = false;
     int rounds = 9;
-    CString framesDir;
+    CString framesDir, serveDir;
     for (int i = 1; i < argc; i++) {
         if (!strcmp(argv[i], "--lossless")) lossless = true;
         else if (!strcmp(argv[i], "--rounds") && i + 1 < argc) rounds = atoi(argv[++i]);
         else if (!strcmp(argv[i], "--frames") && i + 1 < argc) framesDir = CString(argv[++i]);
+        else if (!strcmp(argv[i], "--serve") && i + 1 < argc) serveDir = CString(argv[++i]);
     }
-    if (rounds < 1) rounds = 1;
+    if (!serveDir.IsEmpty()) return Serve(serveDir, lossless);
+    if (rounds < 5) rounds = 5;
 
     CGifThread thread;
     thread.SetCaptureRect(0, 0, W, H, 0);
@@ -185,12 +222,14 @@ int main(int argc, char** argv)
     std::vector<double> oursMs, floorMs, oursCpu, floorCpu;
     long oursRss = 0, floorRss = 0;
     long long oursHeap = 0, floorHeap = 0;
-    // Interleaved rounds, so both see the same machine load; the medians are compared.
+    // Alternating rounds, each in the other order, so both see the same machine load.
     for (int r = 0; r < rounds; r++) {
-        Run a = Measure([&] { return thread.EncodeWebP(oursPath, lossless ? 1 : 0) == 1; });
+        auto ours = [&] { return thread.EncodeWebP(oursPath, lossless ? 1 : 0) == 1; };
+        auto plain = [&] { return PlainLoop(thread, floorPath, lossless); };
+        Run a, b;
+        Alternate(r, [&] { a = Measure(ours); }, [&] { b = Measure(plain); });
         MSG msg;
         while (::PeekMessageW(&msg, sink, 0, 0, PM_REMOVE)) {}
-        Run b = Measure([&] { return PlainLoop(thread, floorPath, lossless); });
         oursMs.push_back(a.ms);
         floorMs.push_back(b.ms);
         oursCpu.push_back(a.cpuMs);
@@ -215,23 +254,19 @@ int main(int argc, char** argv)
         prepMs.push_back(NowMs() - t0);
     }
     double om = Median(oursMs), fm = Median(floorMs), oc = Median(oursCpu), fc = Median(floorCpu);
-    double ob = Best(oursMs), fb = Best(floorMs);
     long long os = FileSize(oursPath), fs = FileSize(floorPath);
     bool same = FileBytes(oursPath) == FileBytes(floorPath);
-    printf("\n%-24s %10s %10s %14s %16s %12s\n", "(median / largest)", "time (ms)", "cpu (ms)", "peak heap",
+    printf("\n%-24s %10s %10s %14s %16s %12s\n", "(medians; peaks largest)", "time (ms)", "cpu (ms)", "peak heap",
            "peak resident", "file (bytes)");
     printf("%-24s %10.0f %10.0f %11lld KB %13ld KB %12lld\n", "CGifThread::EncodeWebP", om, oc, oursHeap, oursRss, os);
     printf("%-24s %10.0f %10.0f %11lld KB %13ld KB %12lld\n", "plain libwebp loop", fm, fc, floorHeap, floorRss, fs);
-    printf("best of %d: ours %.0f ms, plain %.0f ms\n", rounds, ob, fb);
     printf("PrepareFrame alone for all frames: %.1f ms (median), %.2f%% of the plain loop\n", Median(prepMs),
            Median(prepMs) * 100 / fm);
-    printf("ours / plain: time %.3f (best %.3f), cpu %.3f; peak heap %+lld KB (one prepared frame is %lld KB); "
-           "files %s\n",
-           om / fm, ob / fb, oc / fc, oursHeap - floorHeap, preparedBytes / 1024, same ? "identical" : "differ");
+    printf("ours - plain: peak heap %+lld KB (one prepared frame is %lld KB); files %s\n", oursHeap - floorHeap,
+           preparedBytes / 1024, same ? "identical" : "differ");
+    PrintRatio("ratio time ours / plain libwebp", oursMs, floorMs, "(target <= 1.05)");
+    PrintRatio("ratio CPU ours / plain libwebp", oursCpu, floorCpu);
     printf("resident with the frames held: %ld KB (frames %lld KB)\n", StatusKb("VmRSS"), frameBytes / 1024);
-    // For run.sh
-    printf("RESULT ours_ms=%.0f ours_cpu_ms=%.0f floor_ms=%.0f ours_bytes=%lld ours_heap_kb=%lld\n", om, oc, fm, os,
-           oursHeap);
     ::DestroyWindow(sink);
     thread.ClearFrames();
     return 0;

@@ -1,35 +1,52 @@
 #!/usr/bin/env bash
-# Encode benchmark: CGifThread::EncodeWebP and a bare libwebp loop in one process (encode_bench),
-# then img2webp on the same frames (written as PNG files) with the same settings.
-# Usage: BUILD=build-folder bench/encode/run.sh [--lossless] [--rounds N]
-# Builds nothing: build the target encode_bench first.
+# Encode benchmark: CGifThread::EncodeWebP against a bare libwebp loop on the same frames in memory
+# (encode_bench, alternating rounds in one process); then, from the same 100 PNG files, our decode
+# (the imaging kit) and encode against img2webp with the same settings, alternating. Each prints
+# the ratio of every round with its median and range.
+# Usage: bench/encode/run.sh [--lossless] [--rounds N]   (N >= 5, default 9 in process, 5 against img2webp)
+# Installs what it needs (scripts/setup-debian.sh --bench) and builds the benchmark into $BUILD.
 set -euo pipefail
-cd "$(dirname "$0")/../.."
-source scripts/env.sh
+source "$(dirname "$0")/../common/bench.sh"
+LOSSLESS=()
+ROUNDS=5
+args=("$@")
+for ((i = 0; i < ${#args[@]}; i++)); do
+  [ "${args[i]}" = "--lossless" ] && LOSSLESS=(--lossless)
+  [ "${args[i]}" = "--rounds" ] && ROUNDS="${args[i + 1]:-5}"
+done
+[ "$ROUNDS" -ge 5 ] 2>/dev/null || ROUNDS=5
+bench_prepare encode_bench
 BIN="$BUILD/bench/encode/encode_bench.exe.so"
-[ -f "$BIN" ] || { echo "no $BIN: build the target encode_bench first" >&2; exit 1; }
-command -v img2webp >/dev/null || { echo "img2webp not installed (Debian package webp)" >&2; exit 1; }
-[ -d "$WINEPREFIX" ] || scripts/wine-prefix.sh
-LOSSLESS=0
-for a in "$@"; do [ "$a" = "--lossless" ] && LOSSLESS=1; done
 DIR=$(mktemp -d /tmp/encode_bench.XXXXXX)
-trap 'rm -rf "$DIR"' EXIT
-OUT=$(xvfb-run -a -s "-screen 0 1280x1024x24" wine "$BIN" --frames "Z:${DIR//\//\\}" "$@" 2>&1 | grep -v '^X connection')
-echo "$OUT" | grep -v '^RESULT'
-RESULT=$(echo "$OUT" | grep '^RESULT')
-val() { echo "$RESULT" | sed -n "s/.* $1=\([0-9]*\).*/\1/p"; }
+trap 'wineserver -k >/dev/null 2>&1 || true; rm -rf "$DIR"' EXIT
+bench_wine "$BIN" --frames "$(winpath "$DIR")" "$@"
 
 # img2webp: lossy frames with the mixed mode at quality 75 (or lossless), 40 ms each, loop for ever.
-if [ "$LOSSLESS" = 1 ]; then MODE=(-lossless); else MODE=(-mixed -lossy -q 75); fi
+if [ ${#LOSSLESS[@]} = 1 ]; then MODE=(-lossless); else MODE=(-mixed -lossy -q 75); fi
 FILES=("$DIR"/f*.png)
-/usr/bin/time -o "$DIR/time.txt" -f "%e %U %S %M" img2webp -loop 0 "${MODE[@]}" -d 40 "${FILES[@]}" \
-    -o "$DIR/img2webp.webp" >/dev/null 2>&1
-read -r EL US SY MAXKB < "$DIR/time.txt"
-SIZE=$(stat -c %s "$DIR/img2webp.webp")
-awk -v el="$EL" -v us="$US" -v sy="$SY" -v kb="$MAXKB" -v sz="$SIZE" -v n="${#FILES[@]}" \
-    -v oms="$(val ours_ms)" -v ocpu="$(val ours_cpu_ms)" -v obytes="$(val ours_bytes)" 'BEGIN {
-  printf "\nimg2webp (%d PNG frames read from disk): %.0f ms (cpu %.0f ms), peak resident %d KB (whole process), file %d bytes\n",
-         n, el * 1000, (us + sy) * 1000, kb, sz
-  printf "ours / img2webp: time %.3f, cpu %.3f, file size %.3f\n", oms / (el * 1000), ocpu / ((us + sy) * 1000), obytes / sz
-}'
-wineserver -k >/dev/null 2>&1 || true
+IMG2WEBP=(img2webp -loop 0 "${MODE[@]}" -d 40 "${FILES[@]}" -o "$DIR/img2webp.webp")
+coproc OURS { bench_wine "$BIN" --serve "$(winpath "$DIR")" "${LOSSLESS[@]}"; }
+read -r READY <&"${OURS[0]}"
+[ "$READY" = ready ] || { echo "the benchmark program did not start: $READY" >&2; exit 1; }
+: > "$DIR/ours.times"; : > "$DIR/ref.times"
+ours() {
+  local tag ms cpu
+  echo "ours $(winpath "$DIR/ours.webp")" >&"${OURS[1]}"
+  read -r tag ms _ cpu <&"${OURS[0]}"
+  [ "$tag" = ms ] || { echo "our decode and encode failed" >&2; exit 1; }
+  echo "$ms $cpu" >> "$DIR/ours.times"
+}
+echo
+echo "From ${#FILES[@]} PNG files, decode included:"
+for r in $(seq 1 "$ROUNDS"); do
+  if [ $((r % 2)) = 1 ]; then ours; timed "$DIR/ref.times" "${IMG2WEBP[@]}"
+  else timed "$DIR/ref.times" "${IMG2WEBP[@]}"; ours; fi
+  printf "round %d: ours (kit decode + EncodeWebP) %6s ms   img2webp %6s ms\n" "$r" \
+    "$(sed -n "${r}p" "$DIR/ours.times" | cut -d' ' -f1)" "$(sed -n "${r}p" "$DIR/ref.times" | cut -d' ' -f1)"
+done
+echo quit >&"${OURS[1]}"
+wait "$OURS_PID" 2>/dev/null || true
+col() { cut -d' ' -f"$2" "$1" | tr '\n' ' '; }
+echo "files: ours $(stat -c %s "$DIR/ours.webp") bytes, img2webp $(stat -c %s "$DIR/img2webp.webp") bytes"
+ratio_line "ratio time ours / img2webp" "$(col "$DIR/ours.times" 1)" "$(col "$DIR/ref.times" 1)"
+ratio_line "ratio CPU ours / img2webp" "$(col "$DIR/ours.times" 2)" "$(col "$DIR/ref.times" 2)"

@@ -1,5 +1,6 @@
 // ApplyFilterTable on a 1920 x 1080 frame against a bare loop over a precomputed 64^3 lookup
-// (the output must be byte-identical), then the time to open the filter panel on 1280 x 720.
+// (the output must be byte-identical), in alternating rounds: the ratio of each round with its
+// median and range. Then the time to open the filter panel on 1280 x 720.
 //   filter_bench.exe [--rounds N]
 #include "AddTextDlg.h"
 #include "bench_measure.h"
@@ -79,7 +80,7 @@ int main(int argc, char** argv)
 {
     int rounds = 10;
     for (int i = 1; i + 1 < argc; i++)
-        if (strcmp(argv[i], "--rounds") == 0) rounds = std::max(1, atoi(argv[i + 1]));
+        if (strcmp(argv[i], "--rounds") == 0) rounds = std::max(5, atoi(argv[i + 1]));
 
     const CString dir = DosPath(SHIPPED_TABLES);
     CxImage table;
@@ -90,21 +91,26 @@ int main(int argc, char** argv)
     CxImage* frame = MakeFrame(1920, 1080);
     std::vector<BYTE> cube;
     BuildCube(table, cube);
-    double ours = 1e30, ref = 1e30;
+    std::vector<double> ours, ref;
     bool same = true;
     for (int k = 0; k < rounds; k++) {
         CxImage a(*frame), b(*frame);
-        double t0 = NowMs();
-        ApplyFilterTable(&a, &table);
-        double t1 = NowMs();
-        ApplyCube(b, cube);
-        double t2 = NowMs();
-        ours = std::min(ours, t1 - t0);
-        ref = std::min(ref, t2 - t1);
+        auto one = [&] {
+            const double t0 = NowMs();
+            ApplyFilterTable(&a, &table);
+            ours.push_back(NowMs() - t0);
+        };
+        auto two = [&] {
+            const double t0 = NowMs();
+            ApplyCube(b, cube);
+            ref.push_back(NowMs() - t0);
+        };
+        Alternate(k, one, two);
         same = same && memcmp(a.GetBits(0), b.GetBits(0), a.GetEffWidth() * a.GetHeight()) == 0;
     }
-    printf("ApplyFilterTable 1920x1080: best of %d %.2f ms; precomputed 64^3 loop %.2f ms; ratio %.3f; output %s\n",
-           rounds, ours, ref, ours / ref, same ? "identical" : "DIFFERENT");
+    printf("ApplyFilterTable 1920x1080: %.2f ms; precomputed 64^3 loop %.2f ms (medians of %d rounds); output %s\n",
+           Median(ours), Median(ref), rounds, same ? "identical" : "DIFFERENT");
+    PrintRatio("ratio ApplyFilterTable / precomputed loop", ours, ref);
     delete frame;
 
     // The panel: its tables come from a private APPDATA\zelmo.
@@ -127,19 +133,19 @@ int main(int argc, char** argv)
     f->image = MakeFrame(1280, 720);
     f->delay = 10;
     main->m_gifThread.m_frames.Add(f);
-    double open = 1e30;
-    const int panelRounds = std::max(1, rounds / 3);
+    std::vector<double> open;
+    const int panelRounds = std::max(5, rounds / 2);
     for (int k = 0; k < panelRounds; k++) {
         CFilterDialog* panel = new CFilterDialog(NULL, NULL, 1, 0, 0);
         double t0 = NowMs();
         panel->Create(CFilterDialog::IDD, NULL);
-        double t1 = NowMs();
-        open = std::min(open, t1 - t0);
+        open.push_back(NowMs() - t0);
         panel->DestroyWindow();
         delete panel;
     }
-    printf("filter panel on 1280x720: best of %d opens %.1f ms (16 pictures, 15 table loads and mappings)\n",
-           panelRounds, open);
+    printf("filter panel on 1280x720: %.1f ms per open (median of %d, range %.1f - %.1f; 16 pictures, 15 table loads "
+           "and mappings)\n",
+           Median(open), panelRounds, Best(open), Worst(open));
     theApp.m_pMainWnd = NULL;
     delete main;
     for (int n = 1; n <= FILTER_TABLE_COUNT; n++) {

@@ -1,7 +1,9 @@
-// Reads one animated GIF into frames of 320 x 240, fitted and centred, twice: through
-// CPictureEx (Load + ExtractFrames) and through a bare loop of giflib decoding with the
-// GIF's disposals and the kit's resample. Prints the time of each and their ratio.
+// Reads one animated GIF into frames of 320 x 240, fitted and centred, in alternating rounds:
+// through CPictureEx (Load + ExtractFrames) and through a bare loop of giflib decoding with the
+// GIF's disposals and the kit's resample. Prints the time of each (medians) and the ratio of
+// each round with its median and range.
 //   gif_bench.exe WINDOWS_PATH_OF_GIF [--rounds N]
+//   gif_bench.exe --serve   reads "ours PATH" lines (see ServeTimed), for run.sh's ImageMagick rounds
 #include "PictureEx.h"
 #include "bench_measure.h"
 #include "TovrelApp.h"
@@ -98,42 +100,62 @@ int Ours(LPCWSTR path, CxFrameArray& out)
     return pic.ExtractFrames(W, H, &out, NULL);
 }
 
+void FreeFrames(CxFrameArray& frames)
+{
+    for (INT_PTR i = 0; i < frames.GetSize(); i++) {
+        delete frames[i]->image;
+        delete frames[i];
+    }
+    frames.RemoveAll();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc >= 2 && !strcmp(argv[1], "--serve")) {
+        return ServeTimed("", [](const char* cmd, const char* arg) {
+            WCHAR p[MAX_PATH * 2];
+            ::MultiByteToWideChar(CP_ACP, 0, arg, -1, p, MAX_PATH * 2);
+            CxFrameArray frames;
+            const bool ok = !strcmp(cmd, "ours") && Ours(p, frames) > 0;
+            FreeFrames(frames);
+            return ok;
+        });
+    }
     if (argc < 2) {
         fprintf(stderr, "usage: gif_bench.exe GIF [--rounds N]\n");
         return 2;
     }
     WCHAR path[MAX_PATH * 2];
     ::MultiByteToWideChar(CP_ACP, 0, argv[1], -1, path, MAX_PATH * 2);
-    int rounds = 3;
+    int rounds = 5;
     for (int i = 2; i + 1 < argc; i++)
-        if (!strcmp(argv[i], "--rounds")) rounds = std::max(1, atoi(argv[i + 1]));
-    double best[2] = {1e30, 1e30};
+        if (!strcmp(argv[i], "--rounds")) rounds = std::max(5, atoi(argv[i + 1]));
+    std::vector<double> times[2];
     int frames[2] = {0, 0};
     for (int r = 0; r < rounds; r++) {
-        // Each round reads the file afresh, as a user's insert does.
-        double t0 = NowMs();
-        CxFrameArray ours;
-        frames[0] = Ours(path, ours);
-        best[0] = std::min(best[0], NowMs() - t0);
-        for (INT_PTR i = 0; i < ours.GetSize(); i++) {
-            delete ours[i]->image;
-            delete ours[i];
+        // Each round reads the file afresh, as a user's insert does, and in the other order.
+        for (int k = 0; k < 2; k++) {
+            const double t0 = NowMs();
+            if ((r + k) % 2 == 0) {
+                CxFrameArray ours;
+                frames[0] = Ours(path, ours);
+                times[0].push_back(NowMs() - t0);
+                FreeFrames(ours);
+            } else {
+                std::string bytes = ReadAll(path);
+                std::vector<CxImage*> bare;
+                frames[1] = BareLoop(bytes, bare);
+                times[1].push_back(NowMs() - t0);
+                for (CxImage* p : bare) delete p;
+            }
         }
-        t0 = NowMs();
-        std::string bytes = ReadAll(path);
-        std::vector<CxImage*> bare;
-        frames[1] = BareLoop(bytes, bare);
-        best[1] = std::min(best[1], NowMs() - t0);
-        for (CxImage* p : bare) delete p;
     }
-    printf("CPictureEx Load + ExtractFrames(%d, %d): %d frames, %.0f ms (best of %d)\n", W, H, frames[0], best[0], rounds);
+    printf("CPictureEx Load + ExtractFrames(%d, %d): %d frames, %.0f ms (median of %d)\n", W, H, frames[0],
+           Median(times[0]), rounds);
     printf("  of which Load (walk and decoding of the one-image GIFs): %.0f ms in the last round\n", g_loadMs);
-    printf("bare giflib decode + the same resample:   %d frames, %.0f ms\n", frames[1], best[1]);
-    printf("ours / bare loop: %.3f\n", best[0] / best[1]);
-    printf("RESULT ours_ms=%.0f bare_ms=%.0f frames=%d\n", best[0], best[1], frames[0]);
+    printf("bare giflib decode + the same resample:   %d frames, %.0f ms\n", frames[1], Median(times[1]));
+    PrintRatio("ratio ours / bare loop", times[0], times[1]);
     return frames[0] > 0 && frames[0] == frames[1] ? 0 : 1;
 }

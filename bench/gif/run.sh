@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # GIF reading benchmark: a 200-frame 640 x 480 GIF made by ImageMagick is read into 320 x 240
-# frames by CPictureEx and by a bare giflib loop with the same resample (gif_bench, one
-# process), then by ImageMagick's convert -coalesce -resize. Prints the ratios.
-# Usage: BUILD=build-folder bench/gif/run.sh [--rounds N]
-# Builds nothing: build the target gif_bench first.
+# frames by CPictureEx and by a bare giflib loop with the same resample (gif_bench, alternating
+# rounds in one process), then by CPictureEx and ImageMagick's convert -coalesce -resize,
+# alternating. Each prints the ratio of every round with its median and range.
+# Usage: bench/gif/run.sh [--rounds N]   (N >= 5, default 5)
+# Installs what it needs (scripts/setup-debian.sh --bench) and builds the benchmark into $BUILD.
 set -euo pipefail
-cd "$(dirname "$0")/../.."
-source scripts/env.sh
+source "$(dirname "$0")/../common/bench.sh"
+ROUNDS=5
+[ "${1:-}" = "--rounds" ] && ROUNDS="${2:-5}"
+[ "$ROUNDS" -ge 5 ] 2>/dev/null || ROUNDS=5
+bench_prepare gif_bench
 BIN="$BUILD/bench/gif/gif_bench.exe.so"
-[ -f "$BIN" ] || { echo "no $BIN: build the target gif_bench first" >&2; exit 1; }
-[ -d "$WINEPREFIX" ] || scripts/wine-prefix.sh
 DIR=$(mktemp -d /tmp/gif_bench.XXXXXX)
-trap 'rm -rf "$DIR"' EXIT
+trap 'wineserver -k >/dev/null 2>&1 || true; rm -rf "$DIR"' EXIT
 
 # 200 frames: a ball and a bar moving over a fixed picture, optimised by ImageMagick into
 # partial frames with transparency.
@@ -25,17 +27,29 @@ for i in $(seq 0 199); do
 done
 convert -delay 4 "${ARGS[@]}" +dither -layers Optimize -loop 0 "$DIR/x.gif"
 echo "input: $(stat -c %s "$DIR/x.gif") bytes, $(identify "$DIR/x.gif" | wc -l) frames"
-
-OUT=$(xvfb-run -a -s "-screen 0 1280x1024x24" wine "$BIN" "Z:${DIR//\//\\}\\x.gif" "$@" 2>&1 | grep -v '^X connection')
-echo "$OUT" | grep -v '^RESULT'
-RESULT=$(echo "$OUT" | grep '^RESULT')
-val() { echo "$RESULT" | sed -n "s/.* $1=\([0-9]*\).*/\1/p"; }
+GIF="$(winpath "$DIR")\\x.gif"
+bench_wine "$BIN" "$GIF" --rounds "$ROUNDS"
 
 mkdir "$DIR/im"
-/usr/bin/time -o "$DIR/time.txt" -f "%e" convert "$DIR/x.gif" -coalesce -resize 320x240 "$DIR/im/frames%d.ppm"
-read -r EL < "$DIR/time.txt"
-awk -v el="$EL" -v ours="$(val ours_ms)" -v n="$(ls "$DIR/im" | wc -l)" 'BEGIN {
-  printf "ImageMagick convert -coalesce -resize 320x240: %d frames, %.0f ms\n", n, el * 1000
-  printf "ours / ImageMagick: %.3f\n", ours / (el * 1000)
-}'
-wineserver -k >/dev/null 2>&1 || true
+coproc OURS { bench_wine "$BIN" --serve; }
+read -r READY <&"${OURS[0]}"
+[ "$READY" = ready ] || { echo "the benchmark program did not start: $READY" >&2; exit 1; }
+: > "$DIR/ours.times"; : > "$DIR/im.times"
+ours() {
+  local tag ms cpu
+  echo "ours $GIF" >&"${OURS[1]}"
+  read -r tag ms _ cpu <&"${OURS[0]}"
+  [ "$tag" = ms ] || { echo "our read failed" >&2; exit 1; }
+  echo "$ms $cpu" >> "$DIR/ours.times"
+}
+IM=(convert "$DIR/x.gif" -coalesce -resize 320x240 "$DIR/im/frames%d.ppm")
+for r in $(seq 1 "$ROUNDS"); do
+  if [ $((r % 2)) = 1 ]; then ours; timed "$DIR/im.times" "${IM[@]}"
+  else timed "$DIR/im.times" "${IM[@]}"; ours; fi
+done
+echo quit >&"${OURS[1]}"
+wait "$OURS_PID" 2>/dev/null || true
+col() { cut -d' ' -f"$2" "$1" | tr '\n' ' '; }
+echo "CPictureEx $(median "$(col "$DIR/ours.times" 1)") ms, ImageMagick convert -coalesce -resize 320x240:" \
+     "$(ls "$DIR/im" | wc -l) frames, $(median "$(col "$DIR/im.times" 1)") ms (medians)"
+ratio_line "ratio ours / ImageMagick" "$(col "$DIR/ours.times" 1)" "$(col "$DIR/im.times" 1)"

@@ -1,52 +1,103 @@
 #!/usr/bin/env bash
-# GIF benchmark: CGifThread::CompositeFrames + WriteGif (gifwrite_bench, which also writes the
-# composited frames as PNG), then on the same frames ffmpeg's two-pass palettegen/paletteuse and
-# gifsicle -O2 (on a GIF of per-frame palettes made by ffmpeg beforehand, not timed). Prints time,
-# peak memory, file size and PSNR against the 24-bit frames (ffmpeg's psnr filter, frames
-# expanded to 25 per second so merged GIF frames count once per shown frame).
-# Usage: BUILD=build-folder bench/gifwrite/run.sh [--rounds N]
-# Builds nothing: build the target gifwrite_bench first. Installs ffmpeg and gifsicle when missing.
+# GIF benchmark on a clip of screen content (800x600, 200 frames at 20 fps, drawn by gifwrite_bench:
+# a terminal scrolling coloured text, a settings window, clocks, a photo window dragged across a
+# gradient desktop, the pointer). The clip is decoded once into raw frames; then, in alternating
+# rounds, the GIF command's road (compositor and writer, frames held in memory) and ffmpeg's
+# palettegen + paletteuse (one process, the raw frames through a pipe; default dither and no
+# dither). Prints each time, the ratio of each round with its median and range, then file size,
+# PSNR and SSIM against the source frames for ours (and ours with error diffusion the other way),
+# ffmpeg's two and gifsicle; last the second WebP encoder against the first on the same clip.
+# Usage: bench/gifwrite/run.sh [--rounds N]   (N >= 5, default 5)
+# Installs what it needs (scripts/setup-debian.sh --bench: ffmpeg, gifsicle, GNU time) and builds
+# the benchmark into $BUILD (default build/).
 set -euo pipefail
-cd "$(dirname "$0")/../.."
-source scripts/env.sh
+source "$(dirname "$0")/../common/bench.sh"
+ROUNDS=5
+[ "${1:-}" = "--rounds" ] && ROUNDS="${2:-5}"
+[ "$ROUNDS" -ge 5 ] 2>/dev/null || ROUNDS=5
+bench_prepare gifwrite_bench
 BIN="$BUILD/bench/gifwrite/gifwrite_bench.exe.so"
-[ -f "$BIN" ] || { echo "no $BIN: build the target gifwrite_bench first" >&2; exit 1; }
-scripts/setup-debian.sh --bench
-for t in ffmpeg gifsicle /usr/bin/time; do command -v $t >/dev/null || { echo "$t not installed" >&2; exit 1; }; done
-[ -d "$WINEPREFIX" ] || scripts/wine-prefix.sh
 DIR=$(mktemp -d /tmp/gifwrite_bench.XXXXXX)
-trap 'rm -rf "$DIR"' EXIT
-OUT=$(xvfb-run -a -s "-screen 0 1280x1024x24" wine "$BIN" --frames "Z:${DIR//\//\\}" "$@" 2>&1 | grep -v '^X connection')
-echo "$OUT" | grep -v '^RESULT'
-RESULT=$(echo "$OUT" | grep '^RESULT')
-val() { echo "$RESULT" | sed -n "s/.* $1=\([0-9]*\).*/\1/p"; }
-val0() { echo "$RESULT" | sed -n "s/RESULT $1=\([0-9]*\).*/\1/p"; }
+trap 'wineserver -k >/dev/null 2>&1 || true; rm -rf "$DIR"' EXIT
 
-# time in ms and peak resident KB of a command
-timed() { /usr/bin/time -o "$DIR/t.txt" -f "%e %M" "$@" >/dev/null 2>&1; read -r E M < "$DIR/t.txt"; echo "$(awk -v e="$E" 'BEGIN{printf "%.0f", e*1000}') $M"; }
-psnr() {
-  ffmpeg -hide_banner -nostats -i "$1" -framerate 25 -i "$DIR/f%03d.png" \
-    -lavfi "[0:v]fps=25,format=rgb24[a];[1:v]format=rgb24[b];[a][b]psnr" -f null - 2>&1 |
-    sed -n 's/.*average:\([0-9.inf]*\).*/\1/p' | tail -1
+read -r _ W H N FPS < <(bench_wine "$BIN" --clip "$(winpath "$DIR")" | grep '^clip')
+RAW="$DIR/clip.bgr"
+SRC=(-f rawvideo -pix_fmt bgr24 -video_size "${W}x${H}" -framerate "$FPS")
+echo "clip: ${W}x${H}, $N frames at $FPS fps, $(( $(stat -c %s "$RAW") / 1048576 )) MB of raw frames"
+
+# ffmpeg from the raw frames on its standard input: one palette for the whole clip.
+FF=(ffmpeg -hide_banner -loglevel error -y "${SRC[@]}" -i pipe:0 -loop 0)
+FFD=("${FF[@]}" -lavfi "split[a][b];[a]palettegen[p];[b][p]paletteuse" "$DIR/ffmpeg.gif")
+FFN=("${FF[@]}" -lavfi "split[a][b];[a]palettegen[p];[b][p]paletteuse=dither=none" "$DIR/ffmpeg_nodither.gif")
+
+coproc OURS { bench_wine "$BIN" --serve "$(winpath "$DIR")"; }
+read -r READY _ _ _ DIFFUSION <&"${OURS[0]}"
+[ "$READY" = ready ] || { echo "the benchmark program did not start: $READY" >&2; exit 1; }
+ours() {  # COMMAND OUT TIMES
+  local ms cpu tag
+  echo "$1 $(winpath "$2")" >&"${OURS[1]}"
+  read -r tag ms _ cpu <&"${OURS[0]}"
+  [ "$tag" = ms ] || { echo "our road failed: $tag $ms" >&2; exit 1; }
+  echo "$ms $cpu" >> "$3"
 }
 
-read -r PG_MS PG_KB < <(timed ffmpeg -y -framerate 25 -i "$DIR/f%03d.png" -vf palettegen "$DIR/pal.png")
-read -r PU_MS PU_KB < <(timed ffmpeg -y -framerate 25 -i "$DIR/f%03d.png" -i "$DIR/pal.png" -lavfi paletteuse "$DIR/ffmpeg.gif")
-FF_MS=$((PG_MS + PU_MS)); FF_KB=$(( PG_KB > PU_KB ? PG_KB : PU_KB ))
-ffmpeg -y -framerate 25 -i "$DIR/f%03d.png" -lavfi "split[a][b];[a]palettegen=stats_mode=single[p];[b][p]paletteuse=new=1" \
-  "$DIR/local.gif" >/dev/null 2>&1
-read -r GS_MS GS_KB < <(timed gifsicle -O2 --colors 256 "$DIR/local.gif" -o "$DIR/gifsicle.gif")
+: > "$DIR/ours.times"; : > "$DIR/ffd.times"; : > "$DIR/ffn.times"
+for r in $(seq 1 "$ROUNDS"); do
+  # Each round in the other order, so neither side always runs on a warmer machine.
+  if [ $((r % 2)) = 1 ]; then
+    ours road "$DIR/ours.gif" "$DIR/ours.times"
+    timed "$DIR/ffd.times" "${FFD[@]}" < "$RAW"
+    timed "$DIR/ffn.times" "${FFN[@]}" < "$RAW"
+  else
+    timed "$DIR/ffn.times" "${FFN[@]}" < "$RAW"
+    timed "$DIR/ffd.times" "${FFD[@]}" < "$RAW"
+    ours road "$DIR/ours.gif" "$DIR/ours.times"
+  fi
+  printf "round %d: ours %6s ms   ffmpeg (default dither) %6s ms   ffmpeg (no dither) %6s ms\n" "$r" \
+    "$(sed -n "${r}p" "$DIR/ours.times" | cut -d' ' -f1)" "$(sed -n "${r}p" "$DIR/ffd.times" | cut -d' ' -f1)" \
+    "$(sed -n "${r}p" "$DIR/ffn.times" | cut -d' ' -f1)"
+done
+ours other "$DIR/ours_other.gif" "$DIR/other.times"
+echo quit >&"${OURS[1]}"
+wait "$OURS_PID" 2>/dev/null || true
 
-OURS_MS=$(val0 gif_ms); OURS_KB=$(val gif_rss_kb); FS_MS=$(val gif_fs_ms); FS_KB=$(val gif_fs_rss_kb)
-P_OURS=$(psnr "$DIR/ours.gif"); P_FS=$(psnr "$DIR/ours_fs.gif"); P_FF=$(psnr "$DIR/ffmpeg.gif"); P_GS=$(psnr "$DIR/gifsicle.gif")
-S_OURS=$(stat -c %s "$DIR/ours.gif"); S_FS=$(stat -c %s "$DIR/ours_fs.gif"); S_FF=$(stat -c %s "$DIR/ffmpeg.gif"); S_GS=$(stat -c %s "$DIR/gifsicle.gif")
-printf "\n%-34s %9s %14s %12s %9s\n" "GIF of the 100 composited frames" "time ms" "peak memory" "bytes" "PSNR dB"
-printf "%-34s %9s %11s KB %12s %9s\n" "WriteGif (no diffusion)" "$OURS_MS" "+$OURS_KB" "$S_OURS" "$P_OURS"
-printf "%-34s %9s %11s KB %12s %9s\n" "WriteGif (error diffusion)" "$FS_MS" "+$FS_KB" "$S_FS" "$P_FS"
-printf "%-34s %9s %11s KB %12s %9s\n" "ffmpeg palettegen + paletteuse" "$FF_MS" "$FF_KB" "$S_FF" "$P_FF"
-printf "%-34s %9s %11s KB %12s %9s\n" "gifsicle -O2 --colors 256" "$GS_MS" "$GS_KB" "$S_GS" "$P_GS"
-echo "(ours: in-process, frames already in memory, peak above the held frames; ffmpeg reads the PNG files, whole-process peak)"
-awk -v o="$OURS_MS" -v fo="$FS_MS" -v pd="$P_FS" -v sd="$S_FS" -v f="$FF_MS" -v po="$P_OURS" -v pf="$P_FF" -v so="$S_OURS" -v sf="$S_FF" 'BEGIN {
-  printf "ours / ffmpeg: time %.3f (target <= 1), PSNR %+.2f dB (target >= -1), size %.3f\n", o / f, po - pf, so / sf
-  printf "ours with error diffusion / ffmpeg: time %.3f, PSNR %+.2f dB, size %.3f\n", fo / f, pd - pf, sd / sf }'
-wineserver -k >/dev/null 2>&1 || true
+col() { cut -d' ' -f"$2" "$1" | tr '\n' ' '; }
+echo
+ratio_line "ratio time ours / ffmpeg default" "$(col "$DIR/ours.times" 1)" "$(col "$DIR/ffd.times" 1)" "(target <= 1)"
+ratio_line "ratio time ours / ffmpeg no dither" "$(col "$DIR/ours.times" 1)" "$(col "$DIR/ffn.times" 1)"
+ratio_line "ratio CPU ours / ffmpeg default" "$(col "$DIR/ours.times" 2)" "$(col "$DIR/ffd.times" 2)"
+
+# gifsicle reduces a GIF of per-frame palettes (made by ffmpeg beforehand, not timed) to 256 colours.
+ffmpeg -hide_banner -loglevel error -y "${SRC[@]}" -i pipe:0 \
+  -lavfi "split[a][b];[a]palettegen=stats_mode=single[p];[b][p]paletteuse=new=1:dither=none" "$DIR/local.gif" < "$RAW"
+: > "$DIR/gs.times"
+timed "$DIR/gs.times" gifsicle -O2 --colors 256 "$DIR/local.gif" -o "$DIR/gifsicle.gif"
+
+# Quality against the source frames; the GIF's frames expanded to the clip's rate, so merged
+# repeats count once per shown frame.
+quality() {  # GIF FILTER -> its figure
+  ffmpeg -hide_banner -nostats -i "$1" "${SRC[@]}" -i "$RAW" \
+    -lavfi "[0:v]fps=$FPS,format=rgb24[a];[1:v]format=rgb24[b];[a][b]$2" -f null - 2>&1
+}
+psnr() { quality "$1" psnr | sed -n 's/.*average:\([0-9.inf]*\).*/\1/p' | tail -1; }
+ssim() { quality "$1" ssim | sed -n 's/.*All:\([0-9.]*\).*/\1/p' | tail -1; }
+if [ "$DIFFUSION" = 1 ]; then ROAD="with error diffusion"; OTHER="without diffusion"
+else ROAD="without error diffusion"; OTHER="with error diffusion"; fi
+printf "\n%-44s %9s %11s %9s %7s\n" "GIF of the clip (one palette)" "time ms" "bytes" "PSNR dB" "SSIM"
+row() { printf "%-44s %9s %11s %9s %7s\n" "$1" "$2" "$(stat -c %s "$3")" "$(psnr "$3")" "$(ssim "$3")"; }
+row "ours: the GIF command ($ROAD)" "$(median "$(col "$DIR/ours.times" 1)")" "$DIR/ours.gif"
+row "ours $OTHER (same road, one run)" "$(col "$DIR/other.times" 1)" "$DIR/ours_other.gif"
+row "ffmpeg palettegen + paletteuse (default)" "$(median "$(col "$DIR/ffd.times" 1)")" "$DIR/ffmpeg.gif"
+row "ffmpeg palettegen + paletteuse dither=none" "$(median "$(col "$DIR/ffn.times" 1)")" "$DIR/ffmpeg_nodither.gif"
+row "gifsicle -O2 --colors 256" "$(col "$DIR/gs.times" 1)" "$DIR/gifsicle.gif"
+awk -v o="$(psnr "$DIR/ours.gif")" -v f="$(psnr "$DIR/ffmpeg.gif")" \
+  'BEGIN { printf "PSNR ours - ffmpeg default: %+.2f dB (target >= -1 where the palette allows)\n", o - f }'
+# Where a gap comes from: the same nearest-colour mapping with our octree palette and with
+# ffmpeg's palettegen palette.
+ffmpeg -hide_banner -loglevel error -y "${SRC[@]}" -i "$RAW" -vf palettegen -f rawvideo -pix_fmt bgr24 "$DIR/palette.bgr"
+bench_wine "$BIN" --palettes "$(winpath "$DIR")"
+echo "(times: median of $ROUNDS rounds, wall clock; ours in-process from frames in memory, ffmpeg one process"
+echo " reading the raw frames through a pipe; gifsicle one run, from a GIF)"
+
+echo
+bench_wine "$BIN" --webp "$(winpath "$DIR")" --rounds "$ROUNDS"

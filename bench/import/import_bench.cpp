@@ -1,7 +1,8 @@
 // Imports an animated WebP into the frame store through CTovrelDlg::ImportWebp and through a bare
 // loop over libwebp's animation decoder that copies each canvas into a 24-bit buffer; prints the
 // time and the peak heap of each against the frames' own bytes. Then turns 300 frames of
-// 1280 x 720 a quarter left with CxImage::RotateLeft and with a plain transpose loop.
+// 1280 x 720 a quarter left with CxImage::RotateLeft and with a plain transpose loop. Both in
+// alternating rounds, with the ratio of each round, its median and range.
 //   import_bench.exe --frames WINDOWS_FOLDER   writes the frames f000.png ... (for run.sh)
 //   import_bench.exe FILE.webp                 the import benchmark on that file
 //   import_bench.exe --rotate                  the rotation benchmark
@@ -17,6 +18,8 @@
 CTovrelApp theApp;
 
 namespace {
+
+const int kRounds = 5;
 
 std::vector<BYTE> ReadAll(LPCWSTR path)
 {
@@ -104,39 +107,38 @@ int ImportBench(LPCWSTR path)
     CTovrelDlg* dlg = new CTovrelDlg;
     theApp.m_pMainWnd = dlg;
     if (!dlg->Create(CTovrelDlg::IDD, NULL)) return 1;
-    double bareMs[3], oursMs[3];
+    std::vector<double> bareMs, oursMs;
     long long bareHeap = 0, oursHeap = 0, frameBytes = 0, canvas = 0;
-    int n = 0;
-    for (int round = 0; round < 3; round++) {
-        {
-            std::vector<BYTE*> frames;
-            UINT w = 0, h = 0;
-            CHeapSampler peak(HeapInUse());
-            const double t0 = NowMs();
-            if (!BareLoop(path, frames, w, h)) return 1;
-            bareMs[round] = NowMs() - t0;
-            bareHeap = peak.Stop();
-            n = (int)frames.size();
-            frameBytes = (long long)n * (((long long)w * 3 + 3) & ~3LL) * h;
-            canvas = (long long)w * h * 4;
-            for (BYTE* f : frames) free(f);
-        }
-        {
-            dlg->m_gifThread.ClearFrames();
-            CHeapSampler peak(HeapInUse());
-            const double t0 = NowMs();
-            if (!dlg->ImportWebp(path)) return 1;
-            oursMs[round] = NowMs() - t0;
-            oursHeap = peak.Stop();
-            if (dlg->m_gifThread.GetFrameCount() != n) return 1;
-            dlg->m_gifThread.ClearFrames();
-        }
-    }
-    std::sort(bareMs, bareMs + 3);
-    std::sort(oursMs, oursMs + 3);
-    printf("WebP import of %d frames: bare decode loop %.0f ms, CTovrelDlg::ImportWebp %.0f ms (medians of 3)\n", n,
-           bareMs[1], oursMs[1]);
-    printf("  time ours / bare: %.3f (target <= 1.2)\n", oursMs[1] / bareMs[1]);
+    int n = 0, imported = 0;
+    bool ok = true;
+    auto bare = [&] {
+        std::vector<BYTE*> frames;
+        UINT w = 0, h = 0;
+        CHeapSampler peak(HeapInUse());
+        const double t0 = NowMs();
+        ok = ok && BareLoop(path, frames, w, h);
+        bareMs.push_back(NowMs() - t0);
+        bareHeap = peak.Stop();
+        n = (int)frames.size();
+        frameBytes = (long long)n * (((long long)w * 3 + 3) & ~3LL) * h;
+        canvas = (long long)w * h * 4;
+        for (BYTE* f : frames) free(f);
+    };
+    auto ours = [&] {
+        dlg->m_gifThread.ClearFrames();
+        CHeapSampler peak(HeapInUse());
+        const double t0 = NowMs();
+        ok = ok && dlg->ImportWebp(path);
+        oursMs.push_back(NowMs() - t0);
+        oursHeap = peak.Stop();
+        imported = dlg->m_gifThread.GetFrameCount();
+        dlg->m_gifThread.ClearFrames();
+    };
+    for (int round = 0; round < kRounds && ok; round++) Alternate(round, bare, ours);
+    if (!ok || imported != n) return 1;
+    printf("WebP import of %d frames: bare decode loop %.0f ms, CTovrelDlg::ImportWebp %.0f ms (medians of %d)\n", n,
+           Median(bareMs), Median(oursMs), kRounds);
+    PrintRatio("  ratio time ours / bare", oursMs, bareMs, "(target <= 1.2)");
     printf("  peak heap: frames' own bytes %lld KB, bare %lld KB, ours %lld KB\n", frameBytes / 1024, bareHeap / 1024,
            oursHeap / 1024);
     printf("  ours / (frames + two canvases): %.3f (target <= 1.0); ours / frames %.3f\n",
@@ -172,20 +174,23 @@ int RotateBench()
     const int N = 300;
     std::vector<CxImage*> frames;
     for (int k = 0; k < N; k++) frames.push_back(MakeFrame(1280, 720, k));
-    double plain[3], ours[3];
-    for (int round = 0; round < 3; round++) {
-        double t0 = NowMs();
-        for (CxImage* f : frames) free(PlainTurnLeft(*f));
-        plain[round] = NowMs() - t0;
-        t0 = NowMs();
-        for (CxImage* f : frames) f->RotateLeft();
-        ours[round] = NowMs() - t0;
+    std::vector<double> plain, ours;
+    for (int round = 0; round < kRounds; round++) {
+        auto one = [&] {
+            const double t0 = NowMs();
+            for (CxImage* f : frames) f->RotateLeft();
+            ours.push_back(NowMs() - t0);
+        };
+        auto two = [&] {
+            const double t0 = NowMs();
+            for (CxImage* f : frames) free(PlainTurnLeft(*f));
+            plain.push_back(NowMs() - t0);
+        };
+        Alternate(round, two, one);
     }
-    std::sort(plain, plain + 3);
-    std::sort(ours, ours + 3);
-    printf("Quarter turn of %d frames of 1280x720: plain transpose loop %.0f ms, CxImage::RotateLeft %.0f ms\n", N,
-           plain[1], ours[1]);
-    printf("  time ours / plain: %.3f (target <= 1.5)\n", ours[1] / plain[1]);
+    printf("Quarter turn of %d frames of 1280x720: plain transpose loop %.0f ms, CxImage::RotateLeft %.0f ms "
+           "(medians of %d)\n", N, Median(plain), Median(ours), kRounds);
+    PrintRatio("  ratio time ours / plain", ours, plain, "(target <= 1.5)");
     for (CxImage* f : frames) delete f;
     return 0;
 }

@@ -1,12 +1,10 @@
 #!/usr/bin/env bash
-# LAN transfer benchmark: 20 MB over 127.0.0.1 through CSockThread against a bare Winsock
-# loop of 64 KB sends in the same process. Prints the ratio.
-# Usage: BUILD=build-folder bench/lan/run.sh [--rounds N]
-# Builds nothing: build the target lan_bench first.
+# LAN transfer benchmark: a 200 MB file over 127.0.0.1 through CSockThread against a bare Winsock
+# loop of 64 KB sends from memory in the same process, in alternating rounds; prints each side's
+# median and spread and the ratio of each round with its median and range.
+# Usage: bench/lan/run.sh [--rounds N] [--mb SIZE]   (N >= 5, default 9)
+# Installs what it needs (scripts/setup-debian.sh --bench) and builds the benchmark into $BUILD.
 set -euo pipefail
-cd "$(dirname "$0")/../.."
-source scripts/env.sh
-BIN="$BUILD/bench/lan/lan_bench.exe.so"
-[ -f "$BIN" ] || { echo "no $BIN: build the target lan_bench first" >&2; exit 1; }
-[ -d "$WINEPREFIX" ] || scripts/wine-prefix.sh
-xvfb-run -a -s "-screen 0 1280x1024x24" wine "$BIN" "$@" 2>&1 | grep -v '^X connection'
+source "$(dirname "$0")/../common/bench.sh"
+bench_prepare lan_bench
+bench_wine "$BUILD/bench/lan/lan_bench.exe.so" "$@"

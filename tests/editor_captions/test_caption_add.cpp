@@ -53,7 +53,8 @@ TEST_F(CaptionAdd, NewCaptionNearTheBottomLeftFromTheCurrentFrameToTheLast)
     EXPECT_LE(c->y, 460);
     EXPECT_EQ(2, c->nStartFrame);
     EXPECT_EQ(4, c->nEndFrame);
-    EXPECT_EQ(0, c->bSelected);
+    EXPECT_EQ(1, c->bSelected);  // the selected caption, its row selected
+    EXPECT_EQ(0, List().GetNextItem(-1, LVNI_SELECTED));
     EXPECT_EQ(U8(NewCaptionText()), U8(c->textInfo.text));
     EXPECT_EQ(U8(L"双击字幕栏的文字来修改内容"), U8(c->textInfo.text));
 
@@ -153,6 +154,8 @@ TEST_F(CaptionAdd, DeleteFreesTheSelectedRowsCaptionOnce)
     WatchFree(1, newer);
 
     // no row selected: nothing happens
+    EXPECT_EQ(0, List().GetNextItem(-1, LVNI_SELECTED));  // the newer one's, after adding it
+    List().SetItemState(0, 0, LVIS_SELECTED);
     PostCommand(m_pEditor, IDC_ED_DELETE_CAPTION, BN_CLICKED);
     PumpFor(30);
     EXPECT_EQ(2, theCaptionList.GetCount());
@@ -177,4 +180,61 @@ TEST_F(CaptionAdd, DeleteFreesTheSelectedRowsCaptionOnce)
     EXPECT_EQ(1, FreedCount(0));
     EXPECT_EQ(1, List().GetItemCount());
     List().DeleteAllItems();
+}
+
+// The style controls act on the caption just added, whichever caption was selected before.
+TEST_F(CaptionAdd, RowControlsActOnTheCaptionJustAdded)
+{
+    for (int i = 0; i < 3; i++) AddFrame(120, 100);
+    const struct Case {
+        const char* name;
+        bool bClickFirst;  // the first caption's row clicked before the second is added
+    } cases[] = {{"first caption selected", true}, {"nothing selected before", false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Open();
+        m_pEditor->CheckDlgButton(IDC_ED_VERTICAL, BST_UNCHECKED);
+        PostCommand(m_pEditor, IDC_ED_ADD_CAPTION, BN_CLICKED);
+        ASSERT_TRUE(PumpUntil([] { return theCaptionList.GetCount() == 1; }));
+        CAPTION* first = (CAPTION*)theCaptionList.GetHead();
+        if (k.bClickFirst) {
+            List().EndEdit(1);
+            first->bSelected = 0;
+            CRect cell;
+            ASSERT_TRUE(List().GetSubItemRect(0, 0, LVIR_LABEL, cell));
+            const LPARAM at = MAKELPARAM(cell.left + 8, cell.CenterPoint().y);
+            List().PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+            List().PostMessage(WM_LBUTTONUP, 0, at);
+            ASSERT_TRUE(PumpUntil([&] { return first->bSelected == 1; }, 2000));
+        }
+        PostCommand(m_pEditor, IDC_ED_ADD_CAPTION, BN_CLICKED);
+        ASSERT_TRUE(PumpUntil([] { return theCaptionList.GetCount() == 2; }));
+        CAPTION* second = (CAPTION*)theCaptionList.GetTail();
+        // The user ticks "竖排" with the mouse.
+        CWnd* pVertical = m_pEditor->GetDlgItem(IDC_ED_VERTICAL);
+        ASSERT_TRUE(pVertical->IsWindowVisible() && pVertical->IsWindowEnabled());
+        pVertical->PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+        pVertical->PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+        PumpUntil([&] { return m_pEditor->IsDlgButtonChecked(IDC_ED_VERTICAL) == BST_CHECKED; }, 2000);
+        PumpFor(30);
+        ASSERT_EQ(BST_CHECKED, m_pEditor->IsDlgButtonChecked(IDC_ED_VERTICAL));
+        EXPECT_EQ(1, second->bVertical);
+        CString vertical = NewCaptionText();
+        MakeVerticalText(vertical);
+        EXPECT_EQ(U8(vertical), U8(second->textInfo.text));
+        EXPECT_EQ(0, first->bVertical);
+        EXPECT_EQ(U8(NewCaptionText()), U8(first->textInfo.text));
+        EXPECT_EQ(1, second->bSelected);
+        EXPECT_EQ(0, first->bSelected);
+        const int row = List().GetNextItem(-1, LVNI_SELECTED);
+        ASSERT_EQ(0, row);
+        EXPECT_EQ((DWORD_PTR)second, List().GetItemData(row));
+        EXPECT_EQ(-1, List().GetNextItem(row, LVNI_SELECTED));
+
+        if (List().IsEditing()) List().EndEdit(0);
+        m_pEditor->DestroyWindow();
+        delete m_pEditor;
+        m_pEditor = nullptr;
+        EmptyCaptionList();
+    }
 }

@@ -1,6 +1,6 @@
 #include "cinemagraph_fixture.h"
 #include "Pump.h"
-#include "x_stacking.h"
+#include "XStacking.h"
 
 namespace {
 const COLORREF kPink = RGB(228, 0, 127), kWhite = RGB(255, 255, 255);
@@ -48,8 +48,7 @@ TEST_F(CinemagraphTest, PaletteStaysAboveTheEditorOnTheDisplay)
     AddPatternFrames(1, 80, 60);
     OpenPalette();
     HWND hPalette = Palette()->m_hWnd;
-    auto xWindow = [](HWND w) { return (unsigned long)(ULONG_PTR)::GetPropW(w, L"__wine_x11_whole_window"); };
-    ASSERT_NE(0ul, xWindow(hPalette));
+    ASSERT_NE(0ul, XWindowOf(hPalette));
     ASSERT_TRUE(PumpUntil([&] { return ::GetActiveWindow() == hPalette; }, 3000));
     // A real click on the preview beside the image.
     CRect rc = m_pEditor->m_rcPreview;
@@ -62,7 +61,7 @@ TEST_F(CinemagraphTest, PaletteStaysAboveTheEditorOnTheDisplay)
     ::SendInput(2, in, sizeof(INPUT));
     ASSERT_TRUE(PumpUntil([&] { return ::GetActiveWindow() == m_pEditor->m_hWnd; }, 3000));
     PumpFor(200);
-    const int palette = XStackPlace(xWindow(hPalette)), editor = XStackPlace(xWindow(m_pEditor->m_hWnd));
+    const int palette = XStackPlace(XWindowOf(hPalette)), editor = XStackPlace(XWindowOf(m_pEditor->m_hWnd));
     // Under a window manager the windows sit in its frames, and the stacking is its own.
     if (palette < 0 || editor < 0) GTEST_SKIP() << "the windows are not children of the root window";
     EXPECT_LT(palette, editor);

@@ -1,5 +1,6 @@
 // The crop tracker and the crop of every frame.
 #include "editor_fixture.h"
+#include "Caption.h"
 #include "DialogAnswerer.h"
 #include "MyRectTracker.h"
 #include "Pump.h"
@@ -312,3 +313,82 @@ TEST_F(CropTest, ResizingTheEditorCancelsTheCrop)
     EXPECT_EQ(640u, m_pMain->m_gifThread.GetFrameImage(1)->GetWidth());
 }
 
+// Captions move with the picture: by the crop's origin, and kept on the cropped frame, in the
+// list, on the preview and in what the output drawer puts on a frame.
+TEST_F(CropTest, CaptionsStayOnThePictureThroughACrop)
+{
+    auto put = [](int x, int y, const WCHAR* text) {
+        CAPTION* c = new CAPTION;
+        c->nStartFrame = 1;
+        c->nEndFrame = 3;
+        c->x = x;
+        c->y = y;
+        c->SetText(text);
+        c->SetFont(L"Tahoma", -24, TRUE, FALSE);
+        c->textInfo.fcolor = RGB(0, 255, 0);
+        AddCaption(c);
+        return c;
+    };
+    CAPTION* low = put(2, 460, L"Bottom");     // below the rows kept
+    CAPTION* mid = put(100, 100, L"Mid");      // inside them
+    CAPTION* right = put(600, 120, L"Right");  // right of the columns kept, never drawn
+    right->nStartFrame = right->nEndFrame = 2;
+    CAPTION* tall = put(50, 300, L"T\nA\nL\nL\nE\nR");  // taller than the rows kept
+    tall->bVertical = 1;
+    OpenFrames();
+    Command();
+    ASSERT_NE(nullptr, m_pEditor->m_pTracker);
+    m_pEditor->m_pTracker->m_rect.SetRect(210, 120, 310, 170);  // columns 20..219, rows 40..139
+    Command({VK_DOWN, VK_RETURN});                              // 确定裁剪
+    ASSERT_EQ(200u, m_pMain->m_gifThread.GetFrameImage(1)->GetWidth());
+    ASSERT_EQ(100u, m_pMain->m_gifThread.GetFrameImage(1)->GetHeight());
+
+    EXPECT_EQ(CPoint(80, 60), CPoint(mid->x, mid->y));  // moved by (20, 40), nothing more
+    for (CAPTION* c : {low, mid, right}) {
+        const CRect r = c->GetRect();
+        EXPECT_GT(r.Width(), 0) << U8(c->textInfo.text);
+        EXPECT_TRUE(CRect(0, 0, 200, 100).PtInRect(r.TopLeft())) << U8(c->textInfo.text);
+        EXPECT_LE(r.right, 200) << U8(c->textInfo.text);
+        EXPECT_LE(r.bottom, 100) << U8(c->textInfo.text);
+        LVFINDINFOW fi = {};
+        fi.flags = CListCtrlEx::LVFI_USERDATA;
+        fi.lParam = (LPARAM)c;
+        const int row = m_pEditor->m_listCaptions.FindItem(&fi, -1);
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(std::to_string(c->x), U8(m_pEditor->m_listCaptions.GetItemText(row, 3)));
+        EXPECT_EQ(std::to_string(c->y), U8(m_pEditor->m_listCaptions.GetItemText(row, 4)));
+    }
+    EXPECT_EQ(100, low->y);
+    EXPECT_EQ(0, low->x);
+    // Too tall to fit: its top on the frame's, so the text's start shows.
+    ASSERT_GT(tall->cy, 100);
+    EXPECT_EQ(CPoint(30, tall->cy), CPoint(tall->x, tall->y));
+
+    // The output drawer puts its green ink on the cropped frame.
+    CxImage out(*m_pMain->m_gifThread.GetFrameImage(1), true, true, true);
+    low->DrawOnImage(&out);
+    int ink = 0;
+    for (long y = 0; y < 100; y++)
+        for (long x = 0; x < 200; x++) {
+            const RGBQUAD q = out.GetPixelColor(x, y);
+            ink += q.rgbGreen > 200 && q.rgbBlue < 30;
+        }
+    EXPECT_GT(ink, 20);
+
+    // The preview shows it again (the frame is shown at scale 1 now).
+    m_pEditor->SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    m_pEditor->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    PumpFor(30);
+    const CRect img = m_pEditor->m_rcImage;
+    CRect box = low->GetRect();
+    box.OffsetRect(img.TopLeft());
+    CClientDC dc(m_pEditor);
+    int shown = 0;
+    for (int y = box.top; y < box.bottom; y++)
+        for (int x = box.left; x < box.right; x++) {
+            const COLORREF p = dc.GetPixel(x, y);
+            shown += GetGValue(p) > 200 && GetBValue(p) < 30;
+        }
+    EXPECT_GT(shown, 20);
+    m_pEditor->SetWindowPos(&CWnd::wndNoTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}

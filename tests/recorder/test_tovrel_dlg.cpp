@@ -9,6 +9,8 @@
 #include "TovrelUtil.h"
 #include "cef_app.h"
 #include "PreviewWebpDlg.h"
+#include "XStacking.h"
+#include <vector>
 #include <webp/demux.h>
 
 namespace {
@@ -225,6 +227,76 @@ TEST_F(RecordingWindowTest, StaysOnTopByZOrder)
             EXPECT_EQ(other.m_hWnd, TopLevelAt(bar.x, bar.y));
         }
         Close();
+    }
+}
+
+// A real click (mouse input) at a screen point.
+void ClickAt(CPoint p)
+{
+    ::SetCursorPos(p.x, p.y);
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_MOUSE;
+    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ::SendInput(2, in, sizeof(INPUT));
+}
+
+// Places on the display of the top bar and its three panels, topmost first; -1 for one that is
+// not a child of the root (as under a window manager).
+std::vector<int> FramePlaces(CTovrelDlg* dlg)
+{
+    std::vector<int> places;
+    for (CWnd* w : {(CWnd*)dlg, (CWnd*)dlg->m_pLeftDlg, (CWnd*)dlg->m_pRightDlg, (CWnd*)dlg->m_pBottomDlg})
+        places.push_back(XStackPlace(XWindowOf(w->m_hWnd)));
+    return places;
+}
+
+// With "置顶显示" ticked and no window manager, a window opened after the program (an X client of
+// its own, or another program's window) covers the frame on the display; a click on the top bar,
+// or a click that activates the window behind the hole, puts all of the frame back above it,
+// without taking the activation from the window clicked. Read from the X stacking order.
+TEST_F(RecordingWindowTest, StaysOnTopOfTheDisplayWithoutAWindowManager)
+{
+    Ini(L"Param", L"TopWnd", L"1");
+    Open();
+    const CRect W = Rect(m_dlg), B = Rect(m_dlg->m_pBottomDlg);
+    if (FramePlaces(m_dlg)[0] < 0) GTEST_SKIP() << "the windows are not children of the root window";
+    const CPoint bar(W.left + 150, W.top + 8);  // the title band
+    const CPoint hole(W.left + W.Width() / 2, W.bottom + 100);
+    auto allAbove = [&](int place) {
+        for (int p : FramePlaces(m_dlg))
+            if (p < 0 || p >= place) return false;
+        return true;
+    };
+    auto expectAbove = [&](int place, const char* what) {
+        const std::vector<int> frame = FramePlaces(m_dlg);
+        const char* names[] = {"top bar", "left panel", "right panel", "bottom panel"};
+        for (int i = 0; i < 4; i++) {
+            EXPECT_GE(frame[i], 0) << names[i];
+            EXPECT_LT(frame[i], place) << names[i] << " below " << what;
+        }
+    };
+    {
+        // Over everything but the top bar's title band.
+        CForeignXWindow cover(W.left - 10, W.top + 20, W.Width() + 20, B.bottom - W.top);
+        ASSERT_NE(0ul, cover.Window());
+        PumpFor(100);
+        ASSERT_LT(XStackPlace(cover.Window()), FramePlaces(m_dlg)[3]);  // it does cover the frame
+        ClickAt(bar);
+        PumpUntil([&] { return allAbove(XStackPlace(cover.Window())); }, 3000);
+        expectAbove(XStackPlace(cover.Window()), "the X window");
+    }
+    {
+        // Another program's window, shown after the frame, behind the hole; a click into it
+        // activates it.
+        COtherThreadWindow other(CRect(W.left - 10, W.top - 10, W.right + 10, B.bottom + 10));
+        PumpFor(200);
+        ClickAt(hole);
+        ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == other.m_hWnd; }, 3000));
+        PumpUntil([&] { return allAbove(XStackPlace(XWindowOf(other.m_hWnd))); }, 3000);
+        PumpFor(500);  // and it stays so once the other window is done with its activation
+        expectAbove(XStackPlace(XWindowOf(other.m_hWnd)), "the other window");
+        EXPECT_EQ(other.m_hWnd, ::GetForegroundWindow());
     }
 }
 
@@ -772,6 +844,57 @@ TEST_F(RecordingWindowTest, ClosingWithAHugeHostileSettingsFile)
     EXPECT_EQ(U8(w), U8(IniValue(L"POS", L"WndPosEmptyWidth")));
     EXPECT_EQ("60", U8(IniValue(L"POS", L"WndPosEmptyHeight")));
     EXPECT_EQ("Verdana", U8(IniValue(L"Param", L"DEFAULT_FONTNAME")));  // keys it lacked are added
+}
+
+// At every text size the panel's texts keep apart and each is drawn whole inside its rectangle
+// and the panel, in every state, for frames of several widths and long numbers.
+TEST_F(RecordingWindowTest, BottomPanelTextsKeepApartAndWholeAtEveryTextSize)
+{
+    Ini(L"Param", L"Rate1", L"20");
+    for (int expand : {1, 2, 3}) {
+        CString v;
+        v.Format(L"%d", expand);
+        Ini(L"Param", L"ExpandFont", v);
+        Open();
+        CBottomDialog* b = m_dlg->m_pBottomDlg;
+        const int ch = (int)(40 * theUIScale);
+        const CRect area = m_dlg->m_rcCaptureArea;
+        for (int cw : {260, 320, 420, 640}) {
+            m_dlg->m_rcCaptureArea = CRect(1005, 705, 1005 + cw - 10, 705 + 1000);
+            m_dlg->m_nFrameCount = 1234;
+            m_dlg->m_nFramesLength = 123456;  // 1234.6 seconds
+            b->m_nPercent = 100;
+            for (int state : {0, 1, 2, 3}) {
+                SCOPED_TRACE(testing::Message() << "scale " << theUIScale << ", width " << cw << ", state " << state);
+                m_dlg->m_nState = state;
+                CBottomDialog::Text t[4];
+                const int n = b->GetTexts(t, cw, ch);
+                ASSERT_GT(n, 0);
+                CRect box[4];
+                for (int i = 0; i < n; i++) {
+                    box[i] = CBottomDialog::TextBox(t[i]);
+                    EXPECT_GT(box[i].Width(), 0) << U8(t[i].text);
+                    CRect in;
+                    in.IntersectRect(&box[i], &t[i].rc);
+                    EXPECT_EQ(box[i], in) << U8(t[i].text) << " is cut by its rectangle";
+                    EXPECT_LE(box[i].right, cw) << U8(t[i].text);
+                    EXPECT_LE(box[i].bottom, ch) << U8(t[i].text);
+                    EXPECT_GE(box[i].left, 0) << U8(t[i].text);
+                }
+                for (int i = 0; i < n; i++)
+                    for (int j = i + 1; j < n; j++) {
+                        CRect both;
+                        EXPECT_FALSE(both.IntersectRect(&box[i], &box[j]))
+                            << U8(t[i].text) << " over " << U8(t[j].text);
+                    }
+                // The frame texts are shown beside the position texts where they fit.
+                if (state == 2 && cw >= 640) EXPECT_EQ(4, n);
+            }
+        }
+        m_dlg->m_nState = 2;
+        m_dlg->m_rcCaptureArea = area;
+        Close();
+    }
 }
 
 TEST_F(RecordingWindowTest, CloseStoresPositionAndSize)

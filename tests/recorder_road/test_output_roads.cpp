@@ -143,6 +143,47 @@ TEST_F(RoadTest, CaptionOnFramesTwoAndThreeShowsThereOnly)
     }
 }
 
+TEST_F(RoadTest, GifCommandsKeepFlatAreasFlat)
+{
+    // Two flat grey panels below a ramp of thousands of colours: the palette cannot hold them all,
+    // so the two greys share an entry between them, and error diffusion would break each panel
+    // into dots of that entry and its neighbours.
+    const RECT panels[] = {{0, kH / 2, kW / 2, kH}, {kW / 2, kH / 2, kW, kH}};
+    const COLORREF flat[] = {RGB(98, 98, 98), RGB(122, 122, 122)};
+    auto picture = [&](int shift) {
+        return [=](int x, int y) {
+            if (y >= kH / 2) return flat[x < kW / 2 ? 0 : 1];
+            return RGB(x * 255 / (kW - 1), y * 8 + shift, ((x + y) * 5 + shift) & 255);
+        };
+    };
+    const struct {
+        const char* name;
+        std::function<std::string(RoadTest&)> generate;
+    } roads[] = {
+        {"editor's 生成GIF", [](RoadTest& t) { return t.GenerateFromEditor(IDC_ED_GENERATE_GIF); }},
+        {"More menu's 生成GIF动图", [](RoadTest& t) { return t.GenerateGifFromMoreMenu(); }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        m_dlg->m_gifThread.ClearFrames();
+        for (int i = 0; i < 2; i++) AddFrame(m_dlg->m_gifThread, MakeImage(kW, kH, picture(i * 3)), 10);
+        m_dlg->m_gifThread.SetCaptureRect(0, 0, kW, kH, 0);
+        m_dlg->m_nFrameCount = 2;
+        m_dlg->m_nState = 2;
+        const DecodedGif gif = DecodeGifFile(road.generate(*this));
+        ASSERT_TRUE(gif.ok);
+        ASSERT_EQ(2u, gif.canvases.size());
+        for (size_t f = 0; f < 2; f++) {
+            for (int p = 0; p < 2; p++) {
+                const RECT& r = panels[p];
+                const COLORREF shown = gif.Pixel(f, r.left, r.top);
+                EXPECT_EQ(0, CountOff(gif.canvases[f], kW, r, shown, 0)) << "frame " << f + 1 << ", panel " << p + 1;
+                EXPECT_TRUE(Near(shown, flat[p], 16)) << "frame " << f + 1 << ", panel " << p + 1;
+            }
+        }
+    }
+}
+
 TEST_F(RoadTest, FilterMapsTheColoursAsItsTableDoes)
 {
     // The table the user picked in the editor, found in the user's folder.

@@ -1,0 +1,26 @@
+// Where windows stand on the X display, for windows Wine draws there, and a window of another
+// X client to cover them.
+#pragma once
+#include <windows.h>
+
+// Place of the X window in the root's stacking order, 0 for the topmost child of the root;
+// -1 without a display or when the window is not a child of the root.
+int XStackPlace(unsigned long xWindow);
+
+// The X window Wine made for a top-level window, 0 when it has none.
+inline unsigned long XWindowOf(HWND hWnd)
+{
+    return (unsigned long)(ULONG_PTR)::GetPropW(hWnd, L"__wine_x11_whole_window");
+}
+
+// A plain X window of a client of its own (no Wine window), mapped on top of the display over
+// the rectangle x, y, w x h; gone with the object.
+class CForeignXWindow {
+public:
+    CForeignXWindow(int x, int y, int w, int h);
+    ~CForeignXWindow();
+    unsigned long Window() const { return m_window; }
+private:
+    void* m_display = nullptr;
+    unsigned long m_window = 0;
+};
