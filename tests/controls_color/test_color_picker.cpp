@@ -3,6 +3,7 @@
 #include "ColorPicker.h"
 #include "ControlHost.h"
 #include "DialogAnswerer.h"
+#include "TestDib.h"
 
 namespace {
 
@@ -13,15 +14,8 @@ class CPaintProbe {
 public:
     CPaintProbe(int cx, int cy, COLORREF marker) : m_cx(cx), m_cy(cy)
     {
-        BITMAPINFO bi;
-        ZeroMemory(&bi, sizeof(bi));
-        bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-        bi.bmiHeader.biWidth = cx;
-        bi.bmiHeader.biHeight = -cy;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
         void* bits = NULL;
-        m_hbm = ::CreateDIBSection(NULL, &bi, DIB_RGB_COLORS, &bits, NULL, 0);
+        m_hbm = NewTestDib(cx, cy, &bits);
         m_hdc = ::CreateCompatibleDC(NULL);
         m_old = ::SelectObject(m_hdc, m_hbm);
         RECT rc = {0, 0, cx, cy};

@@ -2,6 +2,7 @@
 #include "win_gtest.h"
 #include "ControlHost.h"
 #include "RoundSliderCtrl.h"
+#include "TestDib.h"
 #include <commctrl.h>
 
 namespace {
@@ -357,15 +358,8 @@ TEST(RoundSliderDrawing, ShadedCircleIsAClosedRingShadedByAngle)
 {
     const int size = 41, c = 20, r = 15;
     HDC hdc = ::CreateCompatibleDC(NULL);
-    BITMAPINFO bi;
-    ZeroMemory(&bi, sizeof(bi));
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = size;
-    bi.bmiHeader.biHeight = -size;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
     void* bits = NULL;
-    HBITMAP hbm = ::CreateDIBSection(NULL, &bi, DIB_RGB_COLORS, &bits, NULL, 0);
+    HBITMAP hbm = NewTestDib(size, size, &bits);
     HGDIOBJ old = ::SelectObject(hdc, hbm);
     RECT all = {0, 0, size, size};
     ::FillRect(hdc, &all, (HBRUSH)::GetStockObject(WHITE_BRUSH));

@@ -1,5 +1,6 @@
 // Text drawn onto images.
 #include "cximage_test_util.h"
+#include "TestDib.h"
 #include <limits.h>
 #include <string.h>
 
@@ -114,14 +115,8 @@ TEST(ImageText, LooksAsDrawTextOnADcWithTheSamePixels)
         CxImage img;
         img.Create(W, H, 24);
         HDC dc = CreateCompatibleDC(NULL);
-        BITMAPINFO bi = {};
-        bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-        bi.bmiHeader.biWidth = W;
-        bi.bmiHeader.biHeight = -H;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
         void* bits = NULL;
-        HBITMAP bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, NULL, 0);
+        HBITMAP bmp = NewTestDib(W, H, &bits);
         HGDIOBJ oldBmp = SelectObject(dc, bmp);
         for (long y = 0; y < H; y++)
             for (long x = 0; x < W; x++) {

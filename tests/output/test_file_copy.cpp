@@ -3,6 +3,7 @@
 #include "DialogAnswerer.h"
 #include "FileCopy.h"
 #include "TempDir.h"
+#include "TestBytes.h"
 #include <set>
 
 namespace {
@@ -11,17 +12,6 @@ const char kDiskFull[] = "磁盘空间不足，文件没有保存。目的位置
 const char kDenied[] = "系统拒绝访问目的文件目录。请确认您的用户权限。";
 const char kFailedStart[] = "文件没有保存：";
 
-// n bytes of a pattern that differs for each seed.
-std::string Pattern(size_t n, unsigned seed)
-{
-    std::string s(n, '\0');
-    unsigned v = seed * 2654435761u + 1;
-    for (size_t i = 0; i < n; i++) {
-        v = v * 1103515245u + 12345u;
-        s[i] = (char)(v >> 16);
-    }
-    return s;
-}
 
 bool WriteBytes(LPCWSTR path, const std::string& bytes)
 {
@@ -91,7 +81,7 @@ TEST(SaveOver, AWriteFailingPartWayLeavesTheOldFileWhole)
 {
     CTempDir dir(L"save_over");
     CTempDir results(L"save_result");
-    const std::string old = Pattern(1536 * 1024, 1), fresh = Pattern(1024 * 1024, 2);
+    const std::string old = TestBytes(1536 * 1024, 1), fresh = TestBytes(1024 * 1024, 2);
     const CString keep = dir.File(L"keep.webp"), result = results.File(L"result.webp");
     ASSERT_TRUE(WriteBytes(result, fresh));
     const FaultCase cases[] = {
@@ -123,7 +113,7 @@ TEST(SaveOver, AWriteFailingPartWayLeavesTheOldFileWhole)
 TEST(SaveOver, ANewFileOrAMissingFolderOrSource)
 {
     CTempDir dir(L"save_new");
-    const std::string bytes = Pattern(100000, 3);
+    const std::string bytes = TestBytes(100000, 3);
     const CString src = dir.File(L"src.gif");
     ASSERT_TRUE(WriteBytes(src, bytes));
     EXPECT_EQ("", SaveAnswered(src, dir.File(L"new.gif"), TRUE));
@@ -147,7 +137,7 @@ TEST(SaveOver, ANewFileOrAMissingFolderOrSource)
 TEST(SaveOver, WrittenBytesReplaceTheOldOnesOnlyWhenWhole)
 {
     CTempDir dir(L"save_bytes");
-    const std::string old = Pattern(5000, 4), fresh = Pattern(70000, 5);
+    const std::string old = TestBytes(5000, 4), fresh = TestBytes(70000, 5);
     const CString path = dir.File(L"frame.png");
     ASSERT_TRUE(WriteBytes(path, old));
     {
@@ -178,7 +168,7 @@ TEST(SaveOverRealDisk, FullDisk)
     const CString disk = SmallDisk(L"full");
     if (disk.IsEmpty()) GTEST_SKIP() << "no small disk could be mounted here; the write seam covers it";
     CTempDir results(L"save_full");
-    const std::string old = Pattern(1536 * 1024, 6), fresh = Pattern(1024 * 1024, 7), fitting = Pattern(100 * 1024, 8);
+    const std::string old = TestBytes(1536 * 1024, 6), fresh = TestBytes(1024 * 1024, 7), fitting = TestBytes(100 * 1024, 8);
     const CString keep = disk + L"\\keep.webp", result = results.File(L"result.webp"), little = results.File(L"l.webp");
     ASSERT_TRUE(WriteBytes(keep, old));
     ASSERT_TRUE(WriteBytes(result, fresh));
@@ -202,7 +192,7 @@ TEST(SaveOverRealDisk, ReadOnlyDisk)
     const CString keep = disk + L"\\keep.webp", result = results.File(L"result.webp");
     const std::string old = ReadFileBytes(keep);
     ASSERT_EQ("kept\n", old);
-    ASSERT_TRUE(WriteBytes(result, Pattern(1000, 9)));
+    ASSERT_TRUE(WriteBytes(result, TestBytes(1000, 9)));
     EXPECT_EQ(kDenied, SaveAnswered(result, keep, FALSE));
     EXPECT_EQ(old, ReadFileBytes(keep));
     EXPECT_EQ(std::set<std::string>{"keep.webp"}, FilesIn(disk));

@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <functional>
 #include <string>
+#include "TestBytes.h"
 #include <vector>
 
 struct LanReport {
@@ -69,6 +70,4 @@ private:
     HANDLE m_hQuit, m_hThread;
 };
 
-// A file of n pseudo-random bytes.
-std::string MakeBytes(size_t n, unsigned seed = 1);
 bool WriteBytes(const wchar_t* path, const std::string& bytes);

@@ -140,7 +140,7 @@ protected:
         WSADATA wsa;
         ASSERT_EQ(0, WSAStartup(MAKEWORD(2, 2), &wsa));
         m_path = m_dir.File(L"anim.gif");
-        m_bytes = MakeBytes(200 * 1024, 3);
+        m_bytes = TestBytes(200 * 1024, 3);
         ASSERT_TRUE(WriteBytes(m_path, m_bytes));
     }
     void TearDown() override { WSACleanup(); }
@@ -287,7 +287,7 @@ TEST_F(QRCodeDlgTest, EscDuringATransferIsRefusedUntilItEnds)
 // within the send time-out of the request.
 TEST_F(QRCodeDlgTest, CloseDuringASlowTransferEndsItWithinTheTimeout)
 {
-    std::string big = MakeBytes(8 * 1024 * 1024, 9);
+    std::string big = TestBytes(8 * 1024 * 1024, 9);
     ASSERT_TRUE(WriteBytes(m_path, big));
     CLateAnswerer answer;
     CScriptedQRDlg dlg(m_path, {"127.0.0.1"});

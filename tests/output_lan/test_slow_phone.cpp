@@ -12,7 +12,7 @@ TEST_F(SockThreadTest, SteadyReaderAtAMegabyteASecondSucceedsOnlyAfterItHasEvery
     m_server.m_nSendTimeoutMs = 1000;
     // the last bytes in the buffers must reach the phone within the window
     m_server.m_nFloorWindowMs = 3000;
-    std::string bytes = MakeBytes(kEightMb, 11);
+    std::string bytes = TestBytes(kEightMb, 11);
     int port = Serve(bytes);
     ASSERT_NE(0, port);
     CPacedReader reader(port, 1024 * 1024);
@@ -54,7 +54,7 @@ TEST_F(SockThreadTest, ReadersThatStopOrEndTheirSideFirstFail)
         m_server.m_nSendTimeoutMs = 1000;
         m_server.m_nFloorWindowMs = 1000;
         m_path = m_dir.File(L"part.bin");
-        ASSERT_TRUE(WriteBytes(m_path, MakeBytes(c.size, 5)));
+        ASSERT_TRUE(WriteBytes(m_path, TestBytes(c.size, 5)));
         m_server.SetTarget(m_path, "127.0.0.1");
         ASSERT_TRUE(m_server.Start());
         ASSERT_TRUE(reports.WaitFor(UM_SEND_LISTENING, 5000));
@@ -68,7 +68,7 @@ TEST_F(SockThreadTest, ReadersThatStopOrEndTheirSideFirstFail)
 TEST_F(SockThreadTest, APhoneLeftWithPartOfTheFileSeesAResetNotAnEnd)
 {
     m_server.m_nSendTimeoutMs = 1000;
-    int port = Serve(MakeBytes(kEightMb, 17));
+    int port = Serve(TestBytes(kEightMb, 17));
     ASSERT_NE(0, port);
     // stalls after 1 MB past the time-out, then reads on
     size_t got = 0;
@@ -82,7 +82,7 @@ TEST_F(SockThreadTest, ReaderSlowerThanTheFloorIsEndedWithinItsWindow)
 {
     m_server.m_nSendTimeoutMs = 60000;  // the floor ends it, not the stall time-out
     m_server.m_nFloorWindowMs = 2000;
-    int port = Serve(MakeBytes(kEightMb, 13));
+    int port = Serve(TestBytes(kEightMb, 13));
     ASSERT_NE(0, port);
     CPacedReader reader(port, 4 * 1024);
     DWORD t0 = GetTickCount();

@@ -10,7 +10,7 @@ namespace {
 
 TEST_F(SockThreadTest, FileRequestGetsExactlyTheFileThenSuccess)
 {
-    std::string bytes = MakeBytes(300 * 1024 + 17);
+    std::string bytes = TestBytes(300 * 1024 + 17);
     int port = Serve(bytes);
     ASSERT_EQ(LAN_FIRST_PORT, port);
     SOCKET c = ConnectLoopback(port);
@@ -114,7 +114,7 @@ TEST_F(SockThreadTest, SilentClientFailsAfterTheReceiveTimeout)
 
 TEST_F(SockThreadTest, ClientThatClosesEarlyIsAFailure)
 {
-    int port = Serve(MakeBytes(20 * 1024 * 1024));
+    int port = Serve(TestBytes(20 * 1024 * 1024));
     SOCKET c = ConnectLoopback(port);
     ASSERT_NE(INVALID_SOCKET, c);
     send(c, "1", 1, 0);
@@ -128,7 +128,7 @@ TEST_F(SockThreadTest, ClientThatClosesEarlyIsAFailure)
 TEST_F(SockThreadTest, ClientThatStopsReadingFailsAfterTheSendTimeout)
 {
     m_server.m_nSendTimeoutMs = 500;
-    int port = Serve(MakeBytes(20 * 1024 * 1024));
+    int port = Serve(TestBytes(20 * 1024 * 1024));
     SOCKET c = ConnectLoopback(port);
     ASSERT_NE(INVALID_SOCKET, c);
     send(c, "1", 1, 0);
@@ -156,7 +156,7 @@ TEST_F(SockThreadTest, StopEndsTheServerPromptlyWhileItWaits)
 
 TEST_F(SockThreadTest, StopEndsTheServerPromptlyWhileASendIsStuck)
 {
-    int port = Serve(MakeBytes(20 * 1024 * 1024));
+    int port = Serve(TestBytes(20 * 1024 * 1024));
     SOCKET c = ConnectLoopback(port);
     send(c, "1", 1, 0);
     ASSERT_TRUE(m_reports.WaitFor(UM_SEND_PROGRESS, 5000));
@@ -169,7 +169,7 @@ TEST_F(SockThreadTest, StopEndsTheServerPromptlyWhileASendIsStuck)
 
 TEST_F(SockThreadTest, TwentyMegabytesArriveWholeWithFewProgressMessages)
 {
-    std::string bytes = MakeBytes(20 * 1024 * 1024, 7);
+    std::string bytes = TestBytes(20 * 1024 * 1024, 7);
     int port = Serve(bytes);
     SOCKET c = ConnectLoopback(port);
     send(c, "1", 1, 0);
