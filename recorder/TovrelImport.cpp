@@ -132,8 +132,7 @@ void CTovrelDlg::ReportBrokenFile() { ReportImportFault(CXLOAD_DAMAGED, 0); }
 void CTovrelDlg::ReportImportFault(int nFault, unsigned long long nNeededBytes)
 {
     m_nImportFault = IMPORT_REPORTED;
-    if (nFault == CXLOAD_NO_MEMORY) ShowMemoryMessage(IDS_NO_MEMORY_IMPORT, nNeededBytes);
-    else AfxMessageBox(nFault == CXLOAD_NOT_IMAGE ? IDS_NOT_A_PICTURE : IDS_FILE_INCOMPLETE, MB_OK);
+    ShowLoadFaultMessage(nFault, nNeededBytes);
 }
 
 void CTovrelDlg::CommitImport(CxFrameArray& staged, int w, int h)
