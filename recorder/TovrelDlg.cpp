@@ -563,6 +563,7 @@ void CTovrelDlg::RunEditor()
     CAddTextDlg dlg(NULL, m_nFrameCount);
     dlg.DoModal();
     // The editor may have removed, added or re-timed frames.
+    m_nFrameCount = m_gifThread.GetFrameCount();
     RepaintPanels();
 }
 
@@ -598,6 +599,8 @@ LRESULT CTovrelDlg::OnCaptureStopped(WPARAM, LPARAM lParam)
     // Taken before any message box, whose loop may run other messages.
     const BOOL bGenerate = m_bGeneratePending;
     m_bGeneratePending = FALSE;
+    // The frames kept ("keep the last 10 seconds" drops the older ones).
+    m_nFrameCount = m_gifThread.GetFrameCount();
     RepaintPanels();
     // A new recording discards the captions of the previous one.
     EmptyCaptionList();

@@ -8,17 +8,18 @@
 
 namespace {
 
-// The seconds text of the panel (the frames pair is shown at 640 pixels in every state).
-std::string Seconds(CTovrelDlg* dlg)
+// The panel's text that holds the word (the frames pair is shown at 640 pixels in every state).
+std::string PanelText(CTovrelDlg* dlg, const char* word)
 {
     CBottomDialog::Text t[4];
     const int n = dlg->m_pBottomDlg->GetTexts(t, 640, 40);
     for (int i = 0; i < n; i++) {
         const std::string s = U8(t[i].text);
-        if (s.find("Secs") != std::string::npos) return s;
+        if (s.find(word) != std::string::npos) return s;
     }
     return "";
 }
+std::string Seconds(CTovrelDlg* dlg) { return PanelText(dlg, "Secs"); }
 
 // Inside the editor's modal loop: frames 2 and 3 deleted as its Delete button does (each
 // confirmed), frame 1 re-timed to 47, the editor moved clear of the bottom panel, then closed.
@@ -76,6 +77,7 @@ TEST_F(RecordingWindowTest, PanelSecondsFollowTheEditorsChanges)
     EXPECT_TRUE(::GetUpdateRect(g_hPanel, NULL, FALSE)) << "the panel waits for a redraw";
     ASSERT_EQ(2, m_dlg->m_gifThread.GetFrameCount());
     EXPECT_EQ("0.9 Secs ", Seconds(m_dlg));  // 47 + 40
+    EXPECT_EQ("2 Frames", PanelText(m_dlg, "Frames"));
     EXPECT_EQ(87, m_dlg->m_gifThread.PlayLength());
 }
 
@@ -108,5 +110,6 @@ TEST_F(RecordingWindowTest, PanelSecondsAfterKeepingTheLastTenSeconds)
     ASSERT_TRUE(PumpUntil([&] { return m_dlg->m_nState == 2; }, 10000));
     EXPECT_EQ(200, m_dlg->m_gifThread.GetFrameCount());
     EXPECT_EQ("10.0 Secs ", Seconds(m_dlg));
+    EXPECT_EQ("200 Frames", PanelText(m_dlg, "Frames"));
     EXPECT_GT(m_dlg->m_nFramesLength, 1000);  // the recording itself was longer
 }
