@@ -142,10 +142,13 @@ void XListView::InsertImages(int nIndex)
     const CxImage& source = bAnimated ? probe : *pImage;
     const int w = bEmpty ? (int)source.GetWidth() : (int)m_slides[0]->m_pFrame->image->GetWidth();
     const int h = bEmpty ? (int)source.GetHeight() : (int)m_slides[0]->m_pFrame->image->GetHeight();
-    // The inserted frames must fit the memory budget before anything changes.
+    // The inserted frames must fit the memory budget before anything changes; a GIF's decoded
+    // frames live beside them while they are taken, so its load checks both together.
     const unsigned long long need = (bAnimated ? (unsigned long long)probe.GetNumFrames() : 1) * CGifThread::FrameStoreBytes(w, h);
-    if (!CxFitsMemoryBudget(need)) {
-        ShowMemoryMessage(IDS_NO_MEMORY_IMPORT, need);
+    CPictureEx picture;
+    const BOOL bLoaded = bAnimated && picture.Load(path, need);
+    if (bAnimated ? !bLoaded && picture.GetMemoryNeeded() : !CxFitsMemoryBudget(need)) {
+        ShowMemoryMessage(IDS_NO_MEMORY_IMPORT, bAnimated ? picture.GetMemoryNeeded() : need);
         delete pImage;
         return;
     }
@@ -156,8 +159,7 @@ void XListView::InsertImages(int nIndex)
     }
 
     if (bAnimated) {
-        CPictureEx picture;
-        if (picture.Load(path)) {
+        if (bLoaded) {
             // The editor's window is the one to hold still while the frames are read.
             CWnd* pTop = GetTopLevelParent();
             CProgressWnd progress;
@@ -176,8 +178,6 @@ void XListView::InsertImages(int nIndex)
             }
             added.RemoveAll();
             progress.DestroyWindow();
-        } else if (picture.GetMemoryNeeded()) {
-            ShowMemoryMessage(IDS_NO_MEMORY_IMPORT, picture.GetMemoryNeeded());
         }
     } else {
         CxImage* canvas = CreateBlackCanvas(w, h);
