@@ -35,6 +35,18 @@ CString Number(int n)
     return s;
 }
 
+// pCaption becomes the one selected caption (none for NULL); FALSE when it is not in the list.
+BOOL MarkSelected(CAPTION* pCaption)
+{
+    BOOL found = FALSE;
+    for (POSITION pos = theCaptionList.GetHeadPosition(); pos;) {
+        CAPTION* c = (CAPTION*)theCaptionList.GetNext(pos);
+        c->bSelected = c == pCaption ? 1 : 0;
+        if (c == pCaption) found = TRUE;
+    }
+    return found;
+}
+
 BOOL InCaptionList(CAPTION* pCaption)
 {
     return pCaption && theCaptionList.Find(pCaption) != NULL;
@@ -118,10 +130,7 @@ void CAddTextDlg::OnAddCaption()
     m_listCaptions.SetItemText(0, kColX, Number(c->x));
     m_listCaptions.SetItemText(0, kColY, Number(c->y));
     // The new caption is the selected one: the row's style controls act on it.
-    for (POSITION pos = theCaptionList.GetHeadPosition(); pos;) {
-        CAPTION* other = (CAPTION*)theCaptionList.GetNext(pos);
-        other->bSelected = other == c ? 1 : 0;
-    }
+    MarkSelected(c);
     InvalidateRect(&m_rcImage, FALSE);
 
     // Open the text cell for editing, as a double click on it would.
@@ -252,15 +261,7 @@ void CAddTextDlg::SelectCaptionRow(CAPTION* pCaption)
 
 void CAddTextDlg::SelectCaption(CAPTION* pCaption)
 {
-    for (POSITION pos = theCaptionList.GetHeadPosition(); pos;) {
-        CAPTION* c = (CAPTION*)theCaptionList.GetNext(pos);
-        if (c == pCaption) {
-            c->bSelected = 1;
-            ShowCaptionStyle(c);
-        } else {
-            c->bSelected = 0;
-        }
-    }
+    if (MarkSelected(pCaption)) ShowCaptionStyle(pCaption);
     if (!pCaption) return;
     // Its first frame, or the last frame when that one is gone.
     CGifThread* pStore = FrameStore();

@@ -3,6 +3,7 @@
 #include "StripScroll.h"
 #include <afxdlgs.h>
 #include <algorithm>
+#include <string.h>
 #include "TovrelDlg.h"
 #include "resource.h"
 
@@ -222,7 +223,13 @@ BOOL XListView::SaveFrameImage(const CxFrame* pFrame, LPCWSTR pszPath)
     if (type == CXIMAGE_FORMAT_UNKNOWN) return FALSE;
     BYTE* data = NULL;
     int32_t size = 0;
-    if (!pFrame->image->Encode(data, size, type)) return FALSE;
+    if (!pFrame->image->Encode(data, size, type)) {
+        // Nothing written: the message says why (no memory for it - each encoder's text names
+        // memory then - or a picture the format cannot hold).
+        const bool memory = strstr(pFrame->image->GetLastError(), "memory") != NULL;
+        ReportSaveError(memory ? ERROR_NOT_ENOUGH_MEMORY : ERROR_NOT_SUPPORTED);
+        return FALSE;
+    }
     // Over an existing file only once the new one is whole; a failed write says why.
     DWORD err = WriteBytesInPlace(path, data, (DWORD)size);
     CxImage::FreeMemory(data);

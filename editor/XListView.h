@@ -34,7 +34,8 @@ public:
     // The context menu's save command for frame nFrame: asks for a path, saves the full-size image.
     void SaveFrameAs(int nFrame);
     // Writes the frame's image to pszPath in the format of the path's extension. FALSE when the
-    // extension names no format (nothing is written) or the image could not be saved.
+    // extension names no format (nothing is written) or the image could not be saved (the
+    // message says why; a file already there is left as it was).
     static BOOL SaveFrameImage(const CxFrame* pFrame, LPCWSTR pszPath);
     // Editing the frame list through the strip; slide i keeps pointing to record i.
     // The include mark of every selected frame becomes the opposite of the first one's.

@@ -23,6 +23,31 @@ void DeleteFrame(CxFrame* pFrame)
     delete pFrame;
 }
 
+// The frames of an animated GIF fitted on nWidth x nHeight canvases, appended to added, under a
+// progress window over pOwner (which it holds still); nAddedBytes, what they take, is checked
+// with the decoded frames that live beside them. When it cannot be read: nothing appended,
+// nNeededBytes the memory a refused read needed (0 for a damaged file).
+void ReadGifFrames(CWnd* pOwner, LPCWSTR pszPath, int nWidth, int nHeight, unsigned long long nAddedBytes,
+                   CxFrameArray& added, unsigned long long& nNeededBytes)
+{
+    CPictureEx picture;
+    if (!picture.Load(pszPath, nAddedBytes)) {
+        nNeededBytes = picture.GetMemoryNeeded();
+        return;
+    }
+    CProgressWnd progress;
+    progress.Create(pOwner, L"Progress");
+    progress.GoModal(L"Progress", FALSE);
+    progress.SetRange(0, (int)picture.GetFrameCount() + 2, 1);
+    progress.SetText(L"Loading...");
+    ::PumpProgress(&progress);
+    picture.ExtractFrames(nWidth, nHeight, &added, &progress);
+    picture.UnLoad();
+    for (INT_PTR i = 0; i < added.GetSize(); i++)
+        added[i]->image->Resample2(nWidth, nHeight, CxImage::IM_BICUBIC2, CxImage::OM_REPEAT);
+    progress.DestroyWindow();
+}
+
 }  // namespace
 
 void XListView::ToggleIncludeSelected()
@@ -130,7 +155,8 @@ void XListView::InsertImages(int nIndex)
                            probe.GetNumFrames() > 1;
     CxImage* pImage = new CxImage;
     if (!bAnimated && (!pImage->Load(path, CXIMAGE_FORMAT_UNKNOWN) || !pImage->IsValid())) {
-        if (pImage->GetLoadFault() == CXLOAD_NO_MEMORY) ShowMemoryMessage(IDS_NO_MEMORY_IMPORT, pImage->GetMemoryNeeded());
+        const int fault = pImage->GetLoadFault();
+        ShowLoadFaultMessage(fault == CXLOAD_OK ? CXLOAD_DAMAGED : fault, pImage->GetMemoryNeeded());
         delete pImage;
         return;
     }
@@ -142,43 +168,24 @@ void XListView::InsertImages(int nIndex)
     const CxImage& source = bAnimated ? probe : *pImage;
     const int w = bEmpty ? (int)source.GetWidth() : (int)m_slides[0]->m_pFrame->image->GetWidth();
     const int h = bEmpty ? (int)source.GetHeight() : (int)m_slides[0]->m_pFrame->image->GetHeight();
-    // The inserted frames must fit the memory budget before anything changes; a GIF's decoded
-    // frames live beside them while they are taken, so its load checks both together.
+    // The inserted frames must fit the memory budget before anything changes (a GIF's load checks
+    // them with its decoded frames).
     const unsigned long long need = (bAnimated ? (unsigned long long)probe.GetNumFrames() : 1) * CGifThread::FrameStoreBytes(w, h);
-    CPictureEx picture;
-    const BOOL bLoaded = bAnimated && picture.Load(path, need);
-    if (bAnimated ? !bLoaded && picture.GetMemoryNeeded() : !CxFitsMemoryBudget(need)) {
-        ShowMemoryMessage(IDS_NO_MEMORY_IMPORT, bAnimated ? picture.GetMemoryNeeded() : need);
+    if (!bAnimated && !CxFitsMemoryBudget(need)) {
+        ShowMemoryMessage(IDS_NO_MEMORY_IMPORT, need);
         delete pImage;
         return;
     }
-    for (INT_PTR i = 0; i < m_slides.GetSize(); i++) m_slides[i]->m_bSelected = FALSE;
-    if (bEmpty) {
-        CGifThread* store = CTovrelDlg::GetFrameStore();
-        if (store) store->SetCaptureRect(0, 0, w, h, 0);
-    }
 
+    // Every frame is read before the strip changes: a file refused here leaves it as it was.
+    CxFrameArray added;
+    int fault = CXLOAD_DAMAGED;
+    unsigned long long faultNeed = 0;
     if (bAnimated) {
-        if (bLoaded) {
-            // The editor's window is the one to hold still while the frames are read.
-            CWnd* pTop = GetTopLevelParent();
-            CProgressWnd progress;
-            progress.Create(pTop ? pTop : AfxGetMainWnd(), L"Progress");
-            progress.GoModal(L"Progress", FALSE);
-            progress.SetRange(0, (int)picture.GetFrameCount() + 2, 1);
-            progress.SetText(L"Loading...");
-            ::PumpProgress(&progress);
-            CxFrameArray added;
-            picture.ExtractFrames(w, h, &added, &progress);
-            picture.UnLoad();
-            for (INT_PTR i = added.GetSize() - 1; i >= 0; i--) {
-                CxFrame* pFrame = added[i];
-                pFrame->image->Resample2(w, h, CxImage::IM_BICUBIC2, CxImage::OM_REPEAT);
-                InsertFrameAt(nIndex, pFrame);
-            }
-            added.RemoveAll();
-            progress.DestroyWindow();
-        }
+        // The editor's window is the one to hold still while the frames are read.
+        CWnd* pTop = GetTopLevelParent();
+        ReadGifFrames(pTop ? pTop : AfxGetMainWnd(), path, w, h, need, added, faultNeed);
+        if (faultNeed) fault = CXLOAD_NO_MEMORY;
     } else {
         CxImage* canvas = CreateBlackCanvas(w, h);
         if (canvas && FitOnCanvas(*canvas, *pImage)) {
@@ -186,13 +193,26 @@ void XListView::InsertImages(int nIndex)
             CxFrame* pFrame = new CxFrame;
             pFrame->image = canvas;
             pFrame->delay = kStillDelay;
-            InsertFrameAt(nIndex, pFrame);
+            added.Add(pFrame);
         } else {
             delete canvas;
+            fault = CXLOAD_NO_MEMORY;
+            faultNeed = CGifThread::FrameStoreBytes(w, h);
         }
     }
-
     delete pImage;
+    if (added.GetSize() == 0) {
+        ShowLoadFaultMessage(fault, faultNeed);
+        return;
+    }
+
+    for (INT_PTR i = 0; i < m_slides.GetSize(); i++) m_slides[i]->m_bSelected = FALSE;
+    if (bEmpty) {
+        CGifThread* store = CTovrelDlg::GetFrameStore();
+        if (store) store->SetCaptureRect(0, 0, w, h, 0);
+    }
+    for (INT_PTR i = added.GetSize() - 1; i >= 0; i--) InsertFrameAt(nIndex, added[i]);
+    added.RemoveAll();
     RecalcLayout();
     m_nCurFrame = nIndex + 1;
     PostGotoFrame();

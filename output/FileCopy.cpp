@@ -1,7 +1,9 @@
 #include "FileCopy.h"
 #include "resource.h"
+#include <vector>
 
 BOOL(WINAPI* g_pfnWriteFileBytes)(HANDLE, LPCVOID, DWORD, LPDWORD, LPOVERLAPPED) = ::WriteFile;
+BOOL(WINAPI* g_pfnFlushFileBytes)(HANDLE) = ::FlushFileBuffers;
 
 namespace {
 
@@ -30,26 +32,38 @@ DWORD LastError()
     return e ? e : ERROR_GEN_FAILURE;
 }
 
-// The folder part of a path ("." when it has none).
-CString FolderOf(LPCWSTR path)
+// The folder part of a path as a full path ending in a separator (a bare name: the current
+// folder). FALSE, with err set, for a path that names no file.
+BOOL FolderOf(LPCWSTR path, CString& folder, DWORD& err)
 {
-    WCHAR full[MAX_PATH];
     LPWSTR name = NULL;
-    if (!::GetFullPathNameW(path, MAX_PATH, full, &name) || !name) return L".";
+    DWORD n = ::GetFullPathNameW(path, 0, NULL, NULL);
+    std::vector<WCHAR> full(n ? n : 1);
+    if (n) n = ::GetFullPathNameW(path, (DWORD)full.size(), full.data(), &name);
+    if (!n || n >= full.size()) {
+        err = LastError();
+        return FALSE;
+    }
+    if (!name || !*name) {  // a folder ("C:\x\"), not a file
+        err = ERROR_INVALID_NAME;
+        return FALSE;
+    }
     *name = 0;
-    return full;
+    folder = full.data();
+    return TRUE;
 }
 
 // A new file of our own beside pszDst, made here (not by GetTempFileNameW, which under Wine
 // reports success where the folder refuses the file).
-HANDLE CreateFileBeside(LPCWSTR pszDst, WCHAR (&temp)[MAX_PATH + 16], DWORD& err)
+HANDLE CreateFileBeside(LPCWSTR pszDst, CString& temp, DWORD& err)
 {
-    const CString folder = FolderOf(pszDst);
-    err = ERROR_FILENAME_EXCED_RANGE;
-    if (folder.GetLength() >= MAX_PATH) return INVALID_HANDLE_VALUE;
+    CString folder;
+    if (!FolderOf(pszDst, folder, err)) return INVALID_HANDLE_VALUE;
     const DWORD seed = ::GetTickCount() ^ (::GetCurrentProcessId() << 8);
     for (DWORD i = 0; i < 64; i++) {
-        wsprintfW(temp, L"%s~mir%04X.tmp", (LPCWSTR)folder, (seed + i * 7919) & 0xFFFF);
+        WCHAR name[16];
+        wsprintfW(name, L"~mir%04X.tmp", (seed + i * 7919) & 0xFFFF);
+        temp = folder + name;
         HANDLE h = ::CreateFileW(temp, GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
         if (h != INVALID_HANDLE_VALUE) return h;
         err = LastError();
@@ -78,11 +92,14 @@ DWORD WriteFileInPlace(LPCWSTR pszDst, const std::function<DWORD(HANDLE hFile)>&
     // The new file lies beside the old one, so that putting it in place is a rename on one
     // volume. (Wine's ReplaceFileW moves the old file aside and deletes it before the new one
     // takes its name; MoveFileExW is a single rename there.)
-    WCHAR temp[MAX_PATH + 16];
+    CString temp;
     DWORD err = 0;
     HANDLE h = CreateFileBeside(pszDst, temp, err);
     if (h == INVALID_HANDLE_VALUE) return err;
     err = fill(h);
+    // Written out before the rename: a late failure (full disk, quota, a share gone) shows
+    // here, since CloseHandle does not report it.
+    if (!err && !g_pfnFlushFileBytes(h)) err = LastError();
     if (!::CloseHandle(h) && !err) err = LastError();
     if (!err && !::MoveFileExW(temp, pszDst, MOVEFILE_REPLACE_EXISTING)) err = LastError();
     if (err) ::DeleteFileW(temp);

@@ -3,8 +3,9 @@
 #include <afxwin.h>
 #include <functional>
 
-// Writes pszDst through a new file in its folder that takes the old one's place only once it is
-// complete (one rename): on failure the old file is as it was and the new one is removed.
+// Writes pszDst through a new file in its folder (for a bare name the current folder) that
+// takes the old one's place only once it is complete and written out (one rename): on failure
+// the old file is as it was and the new one is removed. A path that names no file is refused.
 // fill writes the content into the open handle and returns 0 or a system error code.
 // Returns 0 or the system error code of the step that failed.
 DWORD WriteFileInPlace(LPCWSTR pszDst, const std::function<DWORD(HANDLE hFile)>& fill);
@@ -14,6 +15,9 @@ DWORD WriteBytesInPlace(LPCWSTR pszDst, const void* pData, DWORD nSize);
 DWORD WriteAllBytes(HANDLE hFile, const void* pData, DWORD nSize);
 // How the bytes reach the file; tests replace it to make a write fail part way.
 extern BOOL(WINAPI* g_pfnWriteFileBytes)(HANDLE, LPCVOID, DWORD, LPDWORD, LPOVERLAPPED);
+// How the new file is written out to its disk before it takes the old one's place; tests
+// replace it to make that last step fail.
+extern BOOL(WINAPI* g_pfnFlushFileBytes)(HANDLE);
 
 // The message for a failed save, named after its cause: a full disk, a refused access, or any
 // other error with its code and the system's text.

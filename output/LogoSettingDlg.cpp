@@ -16,7 +16,7 @@ BEGIN_MESSAGE_MAP(CLogoSettingDlg, CDialog)
     ON_BN_CLICKED(IDC_LOGO_BROWSE, OnBrowse)
 END_MESSAGE_MAP()
 
-CLogoSettingDlg::CLogoSettingDlg(CWnd* pParent) : CDialog(IDD, pParent), m_pLogo(NULL), m_bClosed(FALSE)
+CLogoSettingDlg::CLogoSettingDlg(CWnd* pParent) : CDialog(IDD, pParent), m_pLogo(NULL)
 {
     m_brHatch.CreateHatchBrush(HS_DIAGCROSS, RGB(0xBF, 0xBF, 0xBF));
 }
@@ -40,7 +40,6 @@ BOOL CLogoSettingDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     m_opened.Take();
-    m_bClosed = FALSE;
     m_sliderWidth.SetRange(20, 200, FALSE);
     m_sliderWidth.SetTicFreq(20);
     m_sliderWidth.SetPos(theApp.m_nImgLogoSize);
@@ -136,12 +135,11 @@ void CLogoSettingDlg::OnClose()
     GetDlgItemText(IDC_LOGO_FILE, theApp.m_szImgLogoFile, 260);
     delete m_pLogo;
     m_pLogo = NULL;
-    m_bClosed = TRUE;
-    CDialog::OnClose();  // ends the dialog through IDCANCEL
+    EndDialog(IDCANCEL);  // the settings kept: not through OnCancel
 }
 
 void CLogoSettingDlg::OnCancel()
 {
-    if (!m_bClosed) m_opened.Restore();
+    m_opened.Restore();
     CDialog::OnCancel();
 }

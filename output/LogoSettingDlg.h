@@ -46,5 +46,4 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     CImageLogoSettings m_opened;  // the settings as the dialog opened
-    BOOL m_bClosed;               // the close box stored the settings
 };

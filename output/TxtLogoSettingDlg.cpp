@@ -34,7 +34,7 @@ void SelectPrefix(CComboBox* pList, LPCWSTR text)
 }
 }  // namespace
 
-CTxtLogoSettingDlg::CTxtLogoSettingDlg(CWnd* pParent) : CDialog(IDD, pParent), m_bCancelling(FALSE), m_bClosed(FALSE)
+CTxtLogoSettingDlg::CTxtLogoSettingDlg(CWnd* pParent) : CDialog(IDD, pParent), m_bCancelling(FALSE)
 {
     m_brHatch.CreateHatchBrush(HS_DIAGCROSS, RGB(0xBF, 0xBF, 0xBF));
 }
@@ -71,7 +71,6 @@ BOOL CTxtLogoSettingDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     m_opened.Take();
-    m_bClosed = FALSE;
     m_btnTextColor.SetColor(theApp.m_clrLogo, TRUE);
     m_btnBkColor.SetColor(theApp.m_clrLogoBk, TRUE);
     FillCornerList((CComboBox*)GetDlgItem(IDC_LOGO_CORNER), theApp.m_nTxtLogoPos);
@@ -207,14 +206,13 @@ void CTxtLogoSettingDlg::OnClose()
     OnFontSize();
     OnFontFace();
     ApplyText();
-    m_bClosed = TRUE;
-    CDialog::OnClose();  // ends the dialog through IDCANCEL
+    EndDialog(IDCANCEL);  // the settings kept: not through OnCancel
 }
 
 // Esc: every setting back as the dialog found it.
 void CTxtLogoSettingDlg::OnCancel()
 {
     m_bCancelling = TRUE;
-    if (!m_bClosed) m_opened.Restore();
+    m_opened.Restore();
     CDialog::OnCancel();
 }

@@ -50,6 +50,5 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     BOOL m_bCancelling;  // Esc: the focus loss on the way out stores nothing
-    BOOL m_bClosed;      // the close box stored the settings
     CTextLogoSettings m_opened;  // the settings as the dialog opened
 };

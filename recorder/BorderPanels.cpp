@@ -167,7 +167,7 @@ int CBottomDialog::GetTexts(Text out[4], int cw, int ch) const
         s.Format(L"%d Frames", dlg->m_nFrameCount);
         add(s, rc, clr, kMiddle, (int)(12 * theUIScale), 400);
         rc.OffsetRect(0, ch / 2);
-        s.Format(L"%.1f Secs ", dlg->m_nFramesLength / 100.0);  // as long as the frames play
+        s.Format(L"%.1f Secs ", dlg->FramesLength() / 100.0);  // as long as the frames play
         add(s, rc, clr, kTop, (int)(12 * theUIScale), 400);
         // Each pair ends where the other begins.
         out[n - 2].rc.right = out[n - 1].rc.right = posLeft < cw ? posLeft : cw;

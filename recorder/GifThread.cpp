@@ -97,6 +97,14 @@ CxFrame* CGifThread::GetFrame(int n) const
     return m_frames[n - 1];
 }
 
+int CGifThread::PlayLength() const
+{
+    LONGLONG length = 0;
+    for (INT_PTR i = 0; i < m_frames.GetSize(); i++)
+        if (m_frames[i] && m_frames[i]->delay > 0) length += m_frames[i]->delay;
+    return length < 0x7FFFFFFF ? (int)length : 0x7FFFFFFF;
+}
+
 CxImage* CGifThread::GetFrameImage(int n) const
 {
     CxFrame* f = GetFrame(n);
@@ -137,6 +145,15 @@ unsigned CGifThread::Run()
     CFrameClock clock;
     int nCaptured = 0;
     bool bStopped = true;
+    // One stop report a recording: a stop asked for after the worker stopped by itself (the
+    // budget, a full queue) is not answered again.
+    bool bReported = false;
+    auto stop = [&](LPARAM why) {
+        bStopped = true;
+        if (bReported) return;
+        bReported = true;
+        Notify(UM_CAPTURE_STOPPED, why);
+    };
 
     while (::GetMessageW(&msg, NULL, 0, 0) > 0) {
         switch (msg.message) {
@@ -144,6 +161,7 @@ unsigned CGifThread::Run()
             ClearFrames();
             nCaptured = 0;
             bStopped = false;
+            bReported = false;
             m_nRecordBudget = CxMemoryBudget();
             m_bBudgetReached = FALSE;
             m_bKeepLast10 = msg.wParam != 0;
@@ -153,15 +171,11 @@ unsigned CGifThread::Run()
             period = freq.QuadPart / m_nFps;
             clock.Start(freq.QuadPart, period);
             next = m_pfnNow();
-            if (!::PostThreadMessageW(::GetCurrentThreadId(), UM_CAPTURE_TICK, 0, 0)) {
-                bStopped = true;
-                Notify(UM_CAPTURE_STOPPED, 0);
-            }
+            if (!::PostThreadMessageW(::GetCurrentThreadId(), UM_CAPTURE_TICK, 0, 0)) stop(0);
             break;
         }
         case UM_CAPTURE_STOP:
-            bStopped = true;
-            Notify(UM_CAPTURE_STOPPED, 0);
+            stop(0);
             break;
         case UM_ENCODE: {
             BOOL ok = EncodeWebP(msg.lParam != 0);
@@ -185,8 +199,7 @@ unsigned CGifThread::Run()
                 Notify(UM_FRAME_CAPTURED, nCaptured, clock.Length());
             } else if (m_bBudgetReached) {
                 // No room for another frame: the recording ends as if stopped, its frames kept.
-                bStopped = true;
-                Notify(UM_CAPTURE_STOPPED, CAPTURE_STOPPED_BUDGET);
+                stop(CAPTURE_STOPPED_BUDGET);
                 break;
             }
             // Ticks keep to a schedule of one per period, so rounding and oversleeping do not
@@ -196,11 +209,8 @@ unsigned CGifThread::Run()
             next += period;
             if (next <= now) next = now;
             else m_pfnSleep((DWORD)(((next - now) * 1000 + freq.QuadPart - 1) / freq.QuadPart));  // not before it
-            if (!::PostThreadMessageW(::GetCurrentThreadId(), UM_CAPTURE_TICK, 0, 0)) {
-                // The queue is full: end the recording rather than stall silently.
-                bStopped = true;
-                Notify(UM_CAPTURE_STOPPED, 0);
-            }
+            // The queue is full: end the recording rather than stall silently.
+            if (!::PostThreadMessageW(::GetCurrentThreadId(), UM_CAPTURE_TICK, 0, 0)) stop(0);
             break;
         }
         default:

@@ -17,7 +17,7 @@ typedef CArray<CxFrame*, CxFrame* const&> CxFrameArray;
 const int OUTPUT_ENCODER_CANVASES = 8;
 
 // UM_CAPTURE_STOPPED's lParam when the frames reached the memory budget.
-enum { CAPTURE_STOPPED_ASKED = 0, CAPTURE_STOPPED_BUDGET = 1 };
+enum { CAPTURE_STOPPED_BUDGET = 1 };
 
 // The file a composited output run writes.
 enum { OUTPUT_WEBP = 0, OUTPUT_GIF = 1 };
@@ -34,7 +34,7 @@ enum { GIF_ERROR_DIFFUSION = 0 };
 #define UM_ENCODE_OUTPUT (WM_USER + 215)  // wParam filter index, lParam OUTPUT_WEBP or OUTPUT_GIF
 // Reports posted to the recording window
 #define UM_FRAME_CAPTURED (WM_USER + 220)   // wParam hundredths recorded, lParam frames captured since the start
-#define UM_CAPTURE_STOPPED (WM_USER + 221)  // lParam CAPTURE_STOPPED_BUDGET when it stopped by itself
+#define UM_CAPTURE_STOPPED (WM_USER + 221)  // once a recording; lParam CAPTURE_STOPPED_BUDGET when it stopped by itself
 #define UM_ENCODE_PROGRESS (WM_USER + 222)  // lParam percent
 #define UM_ENCODE_DONE (WM_USER + 223)      // lParam 1 when the result was written
 
@@ -57,6 +57,9 @@ public:
     BOOL PostCommand(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
 
     int GetFrameCount() const { return (int)m_frames.GetSize(); }
+    // Hundredths of a second the frames in the store play (their delays added up). Not while a
+    // recording adds and drops frames: the worker reports its own figure then.
+    int PlayLength() const;
     CxFrame* GetFrame(int n) const;         // n counts from 1
     CxImage* GetFrameImage(int n) const;
     void SetCaptureRect(int left, int top, int right, int bottom, int nCursorMode);

@@ -88,11 +88,13 @@ BOOL EncodeText(const CString& s, Encoding enc, std::vector<BYTE>& out)
     const int n = s.GetLength();
     if (enc == ANSI || enc == UTF8) {
         const UINT cp = enc == ANSI ? CP_ACP : CP_UTF8;
+        // Without best fit a character the code page lacks counts as lost (Ł is not written as L).
+        const DWORD flags = enc == ANSI ? WC_NO_BEST_FIT_CHARS : 0;
         BOOL lost = FALSE;
-        int len = ::WideCharToMultiByte(cp, 0, s, n, NULL, 0, NULL, enc == ANSI ? &lost : NULL);
+        int len = ::WideCharToMultiByte(cp, flags, s, n, NULL, 0, NULL, enc == ANSI ? &lost : NULL);
         if (lost) return FALSE;
         out.resize(len);
-        ::WideCharToMultiByte(cp, 0, s, n, (LPSTR)out.data(), len, NULL, NULL);
+        ::WideCharToMultiByte(cp, flags, s, n, (LPSTR)out.data(), len, NULL, NULL);
         return TRUE;
     }
     out.resize(2 * (size_t)n);

@@ -19,6 +19,8 @@ const COLORREF kGreen = 0x00687E21;
 const COLORREF kGold = 0x0000D7FF;
 const UINT_PTR kOnTopTimer = 1;
 const UINT kOnTopDelayMs = 200;
+// The top bar's button rows: insets from its edges and the gap between buttons.
+const int kCaptionInset = 3, kTextLeft = 5, kRightStrip = 5, kButtonGap = 1;
 
 enum Zone { ZoneNone, ZoneTopLeft, ZoneTopRight, ZoneLeft, ZoneRight, ZoneTop };
 
@@ -261,17 +263,43 @@ CRect CTovrelDlg::GetThreadCaptureRect() const
     return ScaleCaptureRect(m_rcCaptureArea, m_bWin10, m_fDisplayScale);
 }
 
+void CTovrelDlg::ToolbarButtons(CWnd* (&buttons)[TOOLBAR_BUTTONS]) const
+{
+    CTovrelDlg* self = const_cast<CTovrelDlg*>(this);
+    CWnd* all[TOOLBAR_BUTTONS] = {&self->m_btnClose, &self->m_btnA, &self->m_btnMinimize, &self->m_btnOpen,
+                                  &self->m_btnStart, &self->m_btnEdit, &self->m_btnGenerate, &self->m_btnMore};
+    for (int i = 0; i < TOOLBAR_BUTTONS; i++) buttons[i] = all[i];
+}
+
+void CTovrelDlg::ToolbarRects(int cw, CRect (&rects)[TOOLBAR_BUTTONS]) const
+{
+    CWnd* buttons[TOOLBAR_BUTTONS];
+    ToolbarButtons(buttons);
+    // The caption buttons from the right edge, 3 pixels in; the text buttons from x = 5 on the
+    // second row; one pixel apart.
+    int right = cw - kCaptionInset;
+    int left = kTextLeft;
+    for (int i = 0; i < TOOLBAR_BUTTONS; i++) {
+        CRect r;
+        buttons[i]->GetClientRect(&r);
+        if (i < TOOLBAR_CAPTION_BUTTONS) {
+            rects[i] = CRect(CPoint(right - r.Width(), 0), r.Size());
+            right = rects[i].left - kButtonGap;
+        } else {
+            rects[i] = CRect(CPoint(left, (int)(28 * theUIScale)), r.Size());
+            left = rects[i].right + kButtonGap;
+        }
+    }
+}
+
 int CTovrelDlg::ToolbarWidth() const
 {
-    auto width = [](const CWnd& w) {
-        CRect r;
-        w.GetClientRect(&r);
-        return r.Width();
-    };
-    // As OnSize places them: the text buttons from x = 5, one pixel apart, clear of the right
-    // strip; the caption buttons from the right edge, 3 pixels in, one pixel apart.
-    const int text = width(m_btnStart) + width(m_btnEdit) + width(m_btnGenerate) + width(m_btnMore) + 8 + 5;
-    const int caption = width(m_btnClose) + width(m_btnA) + width(m_btnMinimize) + width(m_btnOpen) + 6;
+    // Laid out in a bar of no width: the caption buttons reach left of 0 by what they need, the
+    // text buttons end where the right strip may begin.
+    CRect rects[TOOLBAR_BUTTONS];
+    ToolbarRects(0, rects);
+    const int caption = -rects[TOOLBAR_CAPTION_BUTTONS - 1].left;
+    const int text = rects[TOOLBAR_BUTTONS - 1].right + kRightStrip;
     return text > caption ? text : caption;
 }
 
@@ -281,21 +309,14 @@ void CTovrelDlg::OnSize(UINT nType, int cx, int cy)
     if (!m_btnClose.m_hWnd) return;
     CRect client;
     GetClientRect(&client);
-    int cw = client.Width();
-    auto size = [](CWnd& w) { CRect r; w.GetClientRect(&r); return r.Size(); };
-    CSize sC = size(m_btnClose), sA = size(m_btnA), sM = size(m_btnMinimize), sO = size(m_btnOpen);
-    m_btnClose.MoveWindow(cw - sC.cx - 3, 0, sC.cx, sC.cy);
-    m_btnA.MoveWindow(cw - sC.cx - sA.cx - 4, 0, sA.cx, sA.cy);
-    m_btnMinimize.MoveWindow(cw - sC.cx - sA.cx - sM.cx - 5, 0, sM.cx, sM.cy);
-    m_btnOpen.MoveWindow(cw - sC.cx - sA.cx - sM.cx - sO.cx - 6, 0, sO.cx, sO.cy);
-    int y = (int)(28 * theUIScale);
-    CSize sS = size(m_btnStart), sE = size(m_btnEdit), sG = size(m_btnGenerate), sMo = size(m_btnMore);
-    m_btnStart.MoveWindow(5, y, sS.cx, sS.cy);
-    m_btnEdit.MoveWindow(sS.cx + 6, y, sE.cx, sE.cy);
-    m_btnGenerate.MoveWindow(sS.cx + sE.cx + 7, y, sG.cx, sG.cy);
-    m_btnMore.MoveWindow(sS.cx + sE.cx + sG.cx + 8, y, sMo.cx, sMo.cy);
-    CWnd* buttons[] = {&m_btnClose, &m_btnA, &m_btnMinimize, &m_btnOpen, &m_btnStart, &m_btnEdit, &m_btnGenerate, &m_btnMore};
-    for (CWnd* b : buttons) b->Invalidate();
+    CWnd* buttons[TOOLBAR_BUTTONS];
+    ToolbarButtons(buttons);
+    CRect rects[TOOLBAR_BUTTONS];
+    ToolbarRects(client.Width(), rects);
+    for (int i = 0; i < TOOLBAR_BUTTONS; i++) {
+        buttons[i]->MoveWindow(&rects[i]);
+        buttons[i]->Invalidate();
+    }
     Invalidate();
 }
 
@@ -512,8 +533,10 @@ void CTovrelDlg::ContinueGenerate()
 void CTovrelDlg::GenerateWebP()
 {
     if (IsBusy()) return;  // the running encode keeps its file and settings
+    // Decided once: it reads the watermark picture.
+    const BOOL bComposite = NeedsCompositing();
     // Refused before anything changes: the frames and the last result stay.
-    if (!OutputFits(OUTPUT_WEBP)) return;
+    if (!OutputFits(OUTPUT_WEBP, bComposite)) return;
     if (!m_strResultFile.IsEmpty()) ::DeleteFileW(m_strResultFile);
     if (m_pPreviewDlg) m_pPreviewDlg->ShowWindow(SW_HIDE);
 
@@ -524,7 +547,7 @@ void CTovrelDlg::GenerateWebP()
     ::GetLocalTime(&now);
     srand((unsigned)time(NULL));
     m_strResultFile.Format(L"%s%02d%02d%02d%02d.webp", dir, now.wHour, now.wMinute, now.wSecond, rand() % 100);
-    StartOutput(m_strResultFile, OUTPUT_WEBP);
+    StartOutput(m_strResultFile, OUTPUT_WEBP, bComposite);
 }
 
 void CTovrelDlg::OnEdit()
@@ -538,6 +561,8 @@ void CTovrelDlg::RunEditor()
     SetTopmost(FALSE);
     CAddTextDlg dlg(NULL, m_nFrameCount);
     dlg.DoModal();
+    // The editor may have removed, added or re-timed frames.
+    RepaintPanels();
 }
 
 void CTovrelDlg::OnMinimize() { PostMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0); }
@@ -561,12 +586,17 @@ LRESULT CTovrelDlg::OnFrameCaptured(WPARAM wParam, LPARAM lParam)
 
 LRESULT CTovrelDlg::OnCaptureStopped(WPARAM, LPARAM lParam)
 {
+    // One report ends a recording; any other (a stop that crossed the thread's own) is stale.
+    if (m_nState != 1) return 0;
     // The capture thread stopped by itself when the frames reached the memory budget: as if
     // Stop had been pressed, and the user is told why.
-    const BOOL bBudget = lParam == CAPTURE_STOPPED_BUDGET && m_nState == 1;
+    const BOOL bBudget = lParam == CAPTURE_STOPPED_BUDGET;
     if (bBudget) ShowStartButton();
     m_nState = 2;
     m_bBlink = 0;
+    // Taken before any message box, whose loop may run other messages.
+    const BOOL bGenerate = m_bGeneratePending;
+    m_bGeneratePending = FALSE;
     RepaintPanels();
     // A new recording discards the captions of the previous one.
     EmptyCaptionList();
@@ -577,10 +607,7 @@ LRESULT CTovrelDlg::OnCaptureStopped(WPARAM, LPARAM lParam)
         ::wsprintfW(text, format, m_gifThread.GetFrameCount());
         AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
     }
-    if (m_bGeneratePending) {
-        m_bGeneratePending = FALSE;
-        ContinueGenerate();
-    }
+    if (bGenerate) ContinueGenerate();
     return 0;
 }
 

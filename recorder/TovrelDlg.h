@@ -55,7 +55,10 @@ public:
     CLeftDialog* m_pLeftDlg;
     int m_nState;  // 0 empty, 1 recording, 2 has frames, 3 encoding
     int m_nFrameCount;
-    int m_nFramesLength;  // hundredths of a second the frames play: the recording's real length
+    int m_nFramesLength;  // while recording: the hundredths recorded so far, as the capture thread reports
+    // Hundredths of a second the panel shows: the recording's running figure while it records,
+    // else what the frames in the store play.
+    int FramesLength() const { return m_nState == 1 ? m_nFramesLength : m_gifThread.PlayLength(); }
     CString m_strResultFile;
     CMyBitmapButton m_btnOpen;
     CMyBitmapButton m_btnClose;
@@ -75,9 +78,9 @@ public:
     // TRUE when the output would differ from the plain frames: a caption on an included frame,
     // a filter, or a watermark switched on.
     BOOL NeedsCompositing() const;
-    // TRUE when the road's output at the chosen output scale fits the memory budget; otherwise
-    // says what it needs and what is free.
-    BOOL OutputFits(int nRoad);
+    // TRUE when the road's output at the chosen output scale fits the memory budget, composited
+    // or not (always for a GIF); otherwise says what it needs and what is free.
+    BOOL OutputFits(int nRoad, BOOL bComposite);
     // The application's main window as the recording window, or NULL (e.g. in a sub-process).
     static CTovrelDlg* GetRecordingWindow();
     // TRUE while a recording, an encode or an import has the frames: the editor does not open
@@ -91,6 +94,12 @@ public:
     CRect GetThreadCaptureRect() const;
     // The narrowest top bar that holds every toolbar button.
     int ToolbarWidth() const;
+    // The top bar's buttons: the caption buttons (close, frame, minimize, open) from the right,
+    // then the text buttons (start, edit, generate, more) from the left.
+    enum { TOOLBAR_CAPTION_BUTTONS = 4, TOOLBAR_BUTTONS = 8 };
+    void ToolbarButtons(CWnd* (&buttons)[TOOLBAR_BUTTONS]) const;
+    // Where they go in a top bar cw wide, as OnSize places them.
+    void ToolbarRects(int cw, CRect (&rects)[TOOLBAR_BUTTONS]) const;
 
     // The More menu (menu 140) with its marks set from the settings; the caller destroys it.
     static HMENU LoadMoreMenu();
@@ -156,9 +165,9 @@ protected:
     // Size dialog, then encoding; runs once the capture thread has confirmed a stop.
     void ContinueGenerate();
     // Hands the output settings to the capture thread and starts the road: the plain frames'
-    // encoder for a WebP that needs no compositing, the compositor and a writer otherwise.
-    // FALSE when the capture thread could not be asked.
-    BOOL StartOutput(LPCWSTR pszPath, int nRoad);
+    // encoder for a WebP without bComposite (NeedsCompositing, as OutputFits was given), the
+    // compositor and a writer otherwise. FALSE when the capture thread could not be asked.
+    BOOL StartOutput(LPCWSTR pszPath, int nRoad, BOOL bComposite);
     // UM_ENCODE_DONE of a GIF: the GIF preview shows it, or the failure is reported.
     void OnGifDone(BOOL bWritten);
 

@@ -135,8 +135,7 @@ void CTovrelDlg::ReportBrokenFile() { ReportImportFault(CXLOAD_DAMAGED, 0); }
 void CTovrelDlg::ReportImportFault(int nFault, unsigned long long nNeededBytes)
 {
     m_nImportFault = IMPORT_REPORTED;
-    if (nFault == CXLOAD_NO_MEMORY) ShowMemoryMessage(IDS_NO_MEMORY_IMPORT, nNeededBytes);
-    else AfxMessageBox(nFault == CXLOAD_NOT_IMAGE ? IDS_NOT_A_PICTURE : IDS_FILE_INCOMPLETE, MB_OK);
+    ShowLoadFaultMessage(nFault, nNeededBytes);
 }
 
 void CTovrelDlg::CommitImport(CxFrameArray& staged, int w, int h)
@@ -148,12 +147,6 @@ void CTovrelDlg::CommitImport(CxFrameArray& staged, int w, int h)
     for (INT_PTR i = 0; i < staged.GetSize(); i++) m_gifThread.m_frames.Add(staged[i]);
     staged.RemoveAll();
     m_nFrameCount = m_gifThread.GetFrameCount();
-    LONGLONG length = 0;
-    for (int i = 1; i <= m_nFrameCount; i++) {
-        const int delay = m_gifThread.GetFrame(i)->delay;
-        if (delay > 0) length += delay;
-    }
-    m_nFramesLength = length < 0x7FFFFFFF ? (int)length : 0x7FFFFFFF;
     m_gifThread.SetCaptureRect(0, 0, w, h, 0);
     m_nImportFault = IMPORT_OK;
 }

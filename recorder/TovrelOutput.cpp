@@ -26,7 +26,7 @@ BOOL CTovrelDlg::NeedsCompositing() const
     return FALSE;
 }
 
-BOOL CTovrelDlg::StartOutput(LPCWSTR pszPath, int nRoad)
+BOOL CTovrelDlg::StartOutput(LPCWSTR pszPath, int nRoad, BOOL bComposite)
 {
     m_gifThread.SetOutput(theApp.m_fOutputScale, pszPath, theApp.m_nOutputOption, theApp.m_bWhiteBk);
     m_gifThread.SetImageWatermark(theApp.m_bImgLogo, theApp.m_nImgLogoPos, theApp.m_nImgLogoSize, theApp.m_szImgLogoFile);
@@ -36,7 +36,7 @@ BOOL CTovrelDlg::StartOutput(LPCWSTR pszPath, int nRoad)
     m_gifThread.SetTextWatermark(theApp.m_bTxtLogo, theApp.m_nTxtLogoPos, theApp.m_clrLogo, theApp.m_clrLogoBk, height,
                                  theApp.m_bLogoBold, theApp.m_bLogoItalic, theApp.m_bLogoBk, theApp.m_szLogoText,
                                  theApp.m_szLogoFontName);
-    const BOOL bPlain = nRoad == OUTPUT_WEBP && !NeedsCompositing();
+    const BOOL bPlain = nRoad == OUTPUT_WEBP && !bComposite;
     const BOOL bPosted = bPlain ? m_gifThread.PostCommand(UM_ENCODE, theApp.m_nFilterIndex, theApp.m_bLossless)
                                 : m_gifThread.PostCommand(UM_ENCODE_OUTPUT, theApp.m_nFilterIndex, nRoad);
     if (!bPosted) return FALSE;
@@ -45,9 +45,8 @@ BOOL CTovrelDlg::StartOutput(LPCWSTR pszPath, int nRoad)
     return TRUE;
 }
 
-BOOL CTovrelDlg::OutputFits(int nRoad)
+BOOL CTovrelDlg::OutputFits(int nRoad, BOOL bComposite)
 {
-    const BOOL bComposite = nRoad == OUTPUT_GIF || NeedsCompositing();
     const unsigned long long need = m_gifThread.OutputNeedBytes(theApp.m_fOutputScale, nRoad, bComposite);
     if (CxFitsMemoryBudget(need)) return TRUE;
     ShowMemoryMessage(IDS_NO_MEMORY_GENERATE, need);
@@ -57,11 +56,11 @@ BOOL CTovrelDlg::OutputFits(int nRoad)
 void CTovrelDlg::GenerateGif()
 {
     if (IsBusy() || !m_pGifPreviewDlg || !m_pGifPreviewDlg->m_hWnd) return;
-    if (!OutputFits(OUTPUT_GIF)) return;
+    if (!OutputFits(OUTPUT_GIF, TRUE)) return;
     // The shown GIF is given up for the new one.
     m_pGifPreviewDlg->ShowWindow(SW_HIDE);
     m_pGifPreviewDlg->NewTempName();
-    StartOutput(m_pGifPreviewDlg->m_strPath, OUTPUT_GIF);
+    StartOutput(m_pGifPreviewDlg->m_strPath, OUTPUT_GIF, TRUE);
 }
 
 void CTovrelDlg::OnGifDone(BOOL bWritten)

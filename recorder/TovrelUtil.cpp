@@ -1,5 +1,7 @@
 #include "TovrelUtil.h"
+#include "ximadef.h"
 #include "ximamemory.h"
+#include "resource.h"
 #include <math.h>
 
 LPCWSTR GetFileExtension(LPCWSTR fileName)
@@ -154,6 +156,12 @@ void ShowMemoryMessage(UINT nID, unsigned long long nNeededBytes)
     WCHAR text[512];
     ::wsprintfW(text, format, CxMegabytes(nNeededBytes), CxMegabytes(CxMemoryBudget()));
     AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+}
+
+void ShowLoadFaultMessage(int nFault, unsigned long long nNeededBytes)
+{
+    if (nFault == CXLOAD_NO_MEMORY) ShowMemoryMessage(IDS_NO_MEMORY_IMPORT, nNeededBytes);
+    else AfxMessageBox(nFault == CXLOAD_NOT_IMAGE ? IDS_NOT_A_PICTURE : IDS_FILE_INCOMPLETE, MB_OK);
 }
 
 void SetWindowTopmost(HWND hWnd, BOOL bTopmost) { PlaceInBand(hWnd, bTopmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0); }

@@ -31,6 +31,9 @@ void SetWindowTopmost(HWND hWnd, BOOL bTopmost);
 // Shows string nID, whose two %u name the megabytes needed and the megabytes the memory budget
 // has now (ximamemory.h).
 void ShowMemoryMessage(UINT nID, unsigned long long nNeededBytes);
+// The message for a picture file that could not be read, by its fault (CXLOAD_*): the memory it
+// needs (nNeededBytes), not a picture, or damaged (any other fault).
+void ShowLoadFaultMessage(int nFault, unsigned long long nNeededBytes);
 // Puts a topmost window and the windows it owns on top again, in the order they have,
 // without activating any: each one is restacked on the display as well.
 void RestackTopmost(HWND hWnd);

@@ -19,6 +19,7 @@ CxImage* LoadWatermarkImage(LPCWSTR pszPath)
 BOOL IsWatermarkImageReadable(LPCWSTR pszPath)
 {
     CxImage* img = LoadWatermarkImage(pszPath);
+    const BOOL bReadable = img != NULL;
     delete img;
-    return img != NULL;
+    return bReadable;
 }

@@ -69,8 +69,9 @@ protected:
         for (INT_PTR i = 0; i < Frames().GetSize(); i++) d.push_back(Frames()[i]->delay);
         return d;
     }
-    // Runs InsertImages(nIndex) with the file dialog answered by typing path.
-    void Insert(int nIndex, LPCWSTR path, int nButton = IDOK)
+    // Runs InsertImages(nIndex) with the file dialog answered by typing path; nDialogs boxes
+    // are shown in all (the file dialog, then any message). Returns the last one's text.
+    std::string Insert(int nIndex, LPCWSTR path, int nButton = IDOK, int nDialogs = 1)
     {
         CDialogAnswerer answer(nButton);
         answer.OnDialog([&](HWND hDlg, int&) {
@@ -79,8 +80,9 @@ protected:
             if (h) ::SetWindowTextW(h, path);
         });
         m_pStrip->InsertImages(nIndex);
-        EXPECT_EQ(1, answer.Count());
+        EXPECT_EQ(nDialogs, answer.Count());
         Paint();
+        return answer.Count() ? answer.Dialogs()[answer.Count() - 1].text : std::string();
     }
 };
 
@@ -302,11 +304,111 @@ TEST_F(StripEdit, CancelledOrUnreadableInsertChangesNothing)
     ::WriteFile(h, "hello", 5, &put, NULL);
     ::CloseHandle(h);
     Insert(0, Fixture(L"still_100x50.png"), IDCANCEL);
-    Insert(0, bad);
-    Insert(0, dir.File(L"missing.gif"));
+    Insert(0, bad, IDOK, 2);                           // the file dialog, then what is wrong
+    Insert(0, dir.File(L"missing.gif"), IDOK, 2);
     EXPECT_EQ((Frames_{5, 6}), Delays());
     EXPECT_EQ((Frames_{2}), Selection());
     EXPECT_TRUE(TakeGotos().empty());
+}
+
+std::string Text(UINT nID)
+{
+    CString s;
+    s.LoadString(nID);
+    return U8(s);
+}
+
+void WriteFileBytes(LPCWSTR path, const std::string& bytes)
+{
+    HANDLE h = ::CreateFileW(path, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    DWORD put = 0;
+    ::WriteFile(h, bytes.data(), (DWORD)bytes.size(), &put, NULL);
+    ::CloseHandle(h);
+}
+
+// Three frames whose blocks are whole but whose pixel data no decoder takes.
+std::string GarbledGif()
+{
+    GifBytes g(40, 30, kPalette);
+    g.Netscape();
+    for (int i = 0; i < 3; i++) {
+        g.Control(0, 10);
+        // image descriptor 40 x 30, no local table; code size 2; one sub-block of noise
+        g.Raw(std::string("\x2C\0\0\0\0\x28\0\x1E\0\0\x02\x08", 12) + std::string("\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 8) +
+              std::string(1, '\0'));
+    }
+    return g.Trailer().Data();
+}
+
+// A GIF of two tiny frames on a 4000 x 4000 screen: the frames fit a strip of 80 x 60, the
+// screen it is played on does not fit a small memory budget.
+std::string BigScreenGif()
+{
+    GifBytes g(4000, 4000, kPalette);
+    for (int i = 0; i < 2; i++) g.Control(0, 5).Image(i, i, 1, 1, {(uint8_t)(1 + i)});
+    return g.Trailer().Data();
+}
+
+// Inserts that cannot be read: the message the import gives for each, and the frames, the
+// selection and the capture rectangle as they were.
+class StripRefusedInsert : public StripEdit {
+protected:
+    void InsertEachAt(int nIndex)
+    {
+        CTempDir dir(L"strip_refused");
+        const std::string png = ReadFileBytes(Fixture(L"still_100x50.png"));
+        const std::string gif = ReadFileBytes(Fixture(L"im_anim3.gif"));
+        ASSERT_GT(png.size(), 100u);
+        ASSERT_GT(gif.size(), 100u);
+        const struct {
+            const char* what;
+            LPCWSTR name;
+            std::string bytes;
+            UINT message;
+            uint64_t cap;  // memory budget for the insert; 0: the machine's own
+        } cases[] = {
+            {"a text file named .png", L"notes.png", "shopping list: milk, eggs", IDS_NOT_A_PICTURE, 0},
+            {"a cut PNG", L"cut.png", png.substr(0, png.size() / 2), IDS_FILE_INCOMPLETE, 0},
+            {"a GIF cut in its first frame", L"cut.gif", gif.substr(0, 40), IDS_FILE_INCOMPLETE, 0},
+            {"a GIF of garbled frames", L"garbled.gif", GarbledGif(), IDS_FILE_INCOMPLETE, 0},
+            {"a GIF whose screen does not fit", L"bigscreen.gif", BigScreenGif(), IDS_NO_MEMORY_IMPORT, 16u << 20},
+        };
+        m_pMain->m_gifThread.SetCaptureRect(10, 20, 300, 400, 2);
+        const std::vector<int> delays = Delays(), selection = Selection();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            const CString path = dir.File(c.name);
+            WriteFileBytes(path, c.bytes);
+            CBudgetCap cap(c.cap ? c.cap : CxGetMemoryBudgetCap());
+            const std::string msg = Insert(nIndex, path, IDOK, 2);
+            if (c.message == IDS_NO_MEMORY_IMPORT) {
+                const std::string format = Text(c.message);
+                EXPECT_EQ(0u, msg.find(format.substr(0, format.find("%u")))) << msg;
+            } else {
+                EXPECT_EQ(Text(c.message), msg);
+            }
+            EXPECT_EQ(delays, Delays());
+            ExpectAligned();
+            EXPECT_EQ(selection, Selection());
+            EXPECT_EQ(CRect(10, 20, 300, 400), CRect(m_pMain->m_gifThread.m_rcCapture));
+            EXPECT_EQ(2, m_pMain->m_gifThread.m_nCursorMode);
+            EXPECT_TRUE(TakeGotos().empty());
+        }
+    }
+};
+
+TEST_F(StripRefusedInsert, IntoAnEmptyStrip)
+{
+    CreateStrip();
+    InsertEachAt(0);
+}
+
+TEST_F(StripRefusedInsert, IntoAFilledStrip)
+{
+    AddFrames(3);
+    CreateStrip();
+    Select({1, 3});
+    InsertEachAt(1);
 }
 
 // A GIF whose logical screen is huge and whose frames are tiny answers at once: inserted at the

@@ -2,6 +2,7 @@
 #include "strip_fixture.h"
 #include "DialogAnswerer.h"
 #include "FileCopy.h"
+#include "MemoryBudget.h"
 #include "TempDir.h"
 #include "resource.h"
 
@@ -221,6 +222,49 @@ TEST_F(StripMenu, SaveWithoutExtensionUsesTheNameTheDialogMakes)
     WCHAR w[64];
     ::MultiByteToWideChar(CP_UTF8, 0, names[0].c_str(), -1, w, 64);
     EXPECT_EQ(ext + " 64x48", Describe(dir.File(w)));
+}
+
+// A frame the encoder cannot take for want of memory (a 32-bit frame needs a 24-bit copy for
+// PNG): the message says so, nothing is written, a file already there stays as it was.
+TEST_F(StripMenu, SaveThatCannotBeEncodedSaysWhyAndKeepsTheOldFile)
+{
+    CTempDir dir(L"strip_menu_nomem");
+    CxFrame* f = new CxFrame;
+    f->image = new CxImage;
+    ASSERT_TRUE(f->image->Create(2400, 2400, 32));
+    f->image->SetFlags(1, false);
+    f->delay = 5;
+    Frames().Add(f);
+    CreateStrip();
+    const CString old = dir.File(L"old.png"), fresh = dir.File(L"new.png");
+    {
+        HANDLE h = ::CreateFileW(old, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+        DWORD put = 0;
+        ::WriteFile(h, "old picture", 11, &put, NULL);
+        ::CloseHandle(h);
+    }
+    CString format;
+    format.LoadString(IDS_SAVE_FAILED);
+    const std::string start = U8(format).substr(0, U8(format).find("%s"));
+    CBudgetCap cap(1u << 20);
+    {
+        CDialogAnswerer answer(IDOK);
+        EXPECT_FALSE(XListView::SaveFrameImage(f, old));
+        ASSERT_EQ(1, answer.Count());
+        EXPECT_EQ(0u, answer.Dialogs()[0].text.find(start)) << answer.Dialogs()[0].text;
+        EXPECT_NE(std::string::npos, answer.Dialogs()[0].text.find("（错误代码 8）")) << answer.Dialogs()[0].text;
+    }
+    EXPECT_EQ("old picture", ReadFileBytes(old));
+    // The same through the menu: the file dialog, then the message.
+    CDialogAnswerer answer(IDOK);
+    answer.OnDialog([&](HWND hDlg, int&) {
+        if (::GetDlgItem(hDlg, 1148) || ::GetDlgItem(hDlg, 1152)) TypeName(hDlg, fresh);
+    });
+    RightClick(1, {VK_DOWN, VK_DOWN, VK_RETURN});
+    ASSERT_EQ(2, answer.Count());
+    EXPECT_EQ(0u, answer.Dialogs()[1].text.find(start)) << answer.Dialogs()[1].text;
+    EXPECT_FALSE(FileExists(fresh));
+    EXPECT_EQ("old picture", ReadFileBytes(old));
 }
 
 TEST_F(StripMenu, SaveWithAnUnknownExtensionWritesNothing)

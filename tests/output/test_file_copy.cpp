@@ -4,7 +4,9 @@
 #include "FileCopy.h"
 #include "TempDir.h"
 #include "TestBytes.h"
+#include <functional>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -77,6 +79,28 @@ struct FaultCase {
     const char* message;  // whole text, or its start for other errors
 };
 
+// One failing save over keep per case (saveWithFault makes it fail with the case's error and
+// returns the message): the message for the cause (with the code for other errors), every old
+// byte in place, and nothing else left in the folder.
+void ExpectEachFaultKeepsTheOldFile(const std::vector<FaultCase>& cases, const CTempDir& dir, const CString& keep,
+                                    const std::string& old, const std::function<std::string(DWORD)>& saveWithFault)
+{
+    const std::string name = U8(keep.Mid(keep.ReverseFind(L'\\') + 1));
+    for (const FaultCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteBytes(keep, old));
+        const std::string msg = saveWithFault(c.error);
+        EXPECT_EQ(0, msg.find(c.message)) << msg;
+        char code[32];
+        snprintf(code, sizeof(code), "（错误代码 %u）", (unsigned)c.error);
+        if (c.message == kFailedStart) {
+            EXPECT_NE(std::string::npos, msg.find(code)) << msg;
+        }
+        EXPECT_TRUE(ReadFileBytes(keep) == old);                      // every byte as it was
+        EXPECT_EQ(std::set<std::string>{name}, FilesIn(dir.Path()));  // no partial copy
+    }
+}
+
 TEST(SaveOver, AWriteFailingPartWayLeavesTheOldFileWhole)
 {
     CTempDir dir(L"save_over");
@@ -84,26 +108,15 @@ TEST(SaveOver, AWriteFailingPartWayLeavesTheOldFileWhole)
     const std::string old = TestBytes(1536 * 1024, 1), fresh = TestBytes(1024 * 1024, 2);
     const CString keep = dir.File(L"keep.webp"), result = results.File(L"result.webp");
     ASSERT_TRUE(WriteBytes(result, fresh));
-    const FaultCase cases[] = {
-        {"disk full", ERROR_DISK_FULL, kDiskFull},
-        {"handle disk full", ERROR_HANDLE_DISK_FULL, kDiskFull},
-        {"access denied", ERROR_ACCESS_DENIED, kDenied},
-        {"write protected", ERROR_WRITE_PROTECT, kDenied},
-        {"device failure", ERROR_GEN_FAILURE, kFailedStart},
-    };
-    for (const FaultCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_TRUE(WriteBytes(keep, old));
-        std::string msg;
-        {
-            WriteFault fault(300 * 1024, c.error);
-            msg = SaveAnswered(result, keep, FALSE);
-        }
-        EXPECT_EQ(0, msg.find(c.message)) << msg;
-        if (c.message == kFailedStart) EXPECT_NE(std::string::npos, msg.find("（错误代码 31）")) << msg;
-        EXPECT_TRUE(ReadFileBytes(keep) == old);                   // every byte as it was
-        EXPECT_EQ(std::set<std::string>{"keep.webp"}, FilesIn(dir.Path()));  // no partial copy
-    }
+    ExpectEachFaultKeepsTheOldFile({{"disk full", ERROR_DISK_FULL, kDiskFull},
+                                    {"handle disk full", ERROR_HANDLE_DISK_FULL, kDiskFull},
+                                    {"access denied", ERROR_ACCESS_DENIED, kDenied},
+                                    {"write protected", ERROR_WRITE_PROTECT, kDenied},
+                                    {"device failure", ERROR_GEN_FAILURE, kFailedStart}},
+                                   dir, keep, old, [&](DWORD error) {
+                                       WriteFault fault(300 * 1024, error);
+                                       return SaveAnswered(result, keep, FALSE);
+                                   });
     // Without a fault the same save puts the new bytes in place, and nothing else is left.
     EXPECT_EQ("", SaveAnswered(result, keep, TRUE));
     EXPECT_TRUE(ReadFileBytes(keep) == fresh);
@@ -150,6 +163,143 @@ TEST(SaveOver, WrittenBytesReplaceTheOldOnesOnlyWhenWhole)
     EXPECT_TRUE(ReadFileBytes(path) == fresh);
 }
 
+// The flush seam: fails with g_nFailError; counts the flushes and checks the old file is still
+// in place when one comes.
+int g_nFlushes;
+CString g_flushTarget;
+std::string g_flushTargetBytes;
+BOOL WINAPI FailingFlush(HANDLE)
+{
+    g_nFlushes++;
+    ::SetLastError(g_nFailError);
+    return FALSE;
+}
+BOOL WINAPI WatchedFlush(HANDLE h)
+{
+    g_nFlushes++;
+    EXPECT_TRUE(ReadFileBytes(g_flushTarget) == g_flushTargetBytes) << "flushed after the rename";
+    return ::FlushFileBuffers(h);
+}
+
+class FlushSeam {
+public:
+    explicit FlushSeam(BOOL(WINAPI* flush)(HANDLE)) { g_nFlushes = 0; g_pfnFlushFileBytes = flush; }
+    ~FlushSeam() { g_pfnFlushFileBytes = ::FlushFileBuffers; }
+};
+
+// Every byte written, and the last step (writing it out to the disk) fails late: the old file
+// stays, the new one goes, and the message names the cause.
+TEST(SaveOver, AFlushFailingLateLeavesTheOldFileWhole)
+{
+    CTempDir dir(L"save_flush");
+    CTempDir results(L"save_flush_result");
+    const std::string old = TestBytes(200 * 1024, 10), fresh = TestBytes(300 * 1024, 11);
+    const CString keep = dir.File(L"keep.gif"), result = results.File(L"result.gif");
+    ASSERT_TRUE(WriteBytes(result, fresh));
+    ExpectEachFaultKeepsTheOldFile({{"disk full", ERROR_DISK_FULL, kDiskFull},
+                                    {"over quota", ERROR_NOT_ENOUGH_QUOTA, kFailedStart},
+                                    {"share gone", ERROR_NETNAME_DELETED, kFailedStart}},
+                                   dir, keep, old, [&](DWORD error) {
+                                       FlushSeam seam(FailingFlush);
+                                       g_nFailError = error;
+                                       const std::string msg = SaveAnswered(result, keep, FALSE);
+                                       EXPECT_EQ(1, g_nFlushes);
+                                       return msg;
+                                   });
+    {
+        FlushSeam seam(FailingFlush);
+        g_nFailError = ERROR_DISK_FULL;
+        EXPECT_EQ((DWORD)ERROR_DISK_FULL, WriteBytesInPlace(keep, fresh.data(), (DWORD)fresh.size()));
+    }
+    EXPECT_TRUE(ReadFileBytes(keep) == old);
+    // Without a fault the new file is written out before it takes the old one's place.
+    {
+        FlushSeam seam(WatchedFlush);
+        g_flushTarget = keep;
+        g_flushTargetBytes = old;
+        EXPECT_EQ("", SaveAnswered(result, keep, TRUE));
+        EXPECT_EQ(1, g_nFlushes);
+    }
+    EXPECT_TRUE(ReadFileBytes(keep) == fresh);
+    EXPECT_EQ(std::set<std::string>{"keep.gif"}, FilesIn(dir.Path()));
+}
+
+// The write seam as a watch: notes which of g_watched holds a temporary file while the new
+// file is written.
+std::vector<CString> g_watched;
+std::set<int> g_tempIn;
+BOOL WINAPI WatchedWrite(HANDLE h, LPCVOID p, DWORD n, LPDWORD done, LPOVERLAPPED o)
+{
+    for (size_t i = 0; i < g_watched.size(); i++) {
+        WIN32_FIND_DATAW fd;
+        HANDLE f = ::FindFirstFileW(g_watched[i] + L"\\*.tmp", &fd);
+        if (f != INVALID_HANDLE_VALUE) {
+            g_tempIn.insert((int)i);
+            ::FindClose(f);
+        }
+    }
+    return ::WriteFile(h, p, n, done, o);
+}
+
+class CurrentFolder {
+public:
+    explicit CurrentFolder(LPCWSTR path)
+    {
+        ::GetCurrentDirectoryW(MAX_PATH, m_old);
+        ::SetCurrentDirectoryW(path);
+    }
+    ~CurrentFolder() { ::SetCurrentDirectoryW(m_old); }
+
+private:
+    WCHAR m_old[MAX_PATH];
+};
+
+// The new file is made beside the one it replaces, wherever the current folder is: for a bare
+// name (the current folder), for a path longer than MAX_PATH; a path naming a folder is refused.
+TEST(SaveOver, TheNewFileLiesBesideTheOneItReplaces)
+{
+    CTempDir here(L"save_here"), there(L"save_there"), source(L"save_source");
+    const std::string bytes = TestBytes(50000, 12);
+    const CString src = source.File(L"src.webp");
+    ASSERT_TRUE(WriteBytes(src, bytes));
+    const CString deep = there.File(CString(L'd', 240));
+    ASSERT_TRUE(::CreateDirectoryW(deep, NULL));
+    const CString longPath = deep + L"\\long.webp";
+    ASSERT_GT(longPath.GetLength(), MAX_PATH);
+    CurrentFolder cwd(here.Path());
+    g_watched = {here.Path(), deep};
+    g_pfnWriteFileBytes = WatchedWrite;
+    const struct {
+        const char* what;
+        CString dst;
+        int folder;  // of g_watched, where the file lands; -1: refused
+    } cases[] = {
+        {"a bare name", L"bare.webp", 0},
+        {"a path longer than MAX_PATH", longPath, 1},
+        {"a folder", L"sub\\", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_tempIn.clear();
+        const std::string msg = SaveAnswered(src, c.dst, c.folder >= 0);
+        if (c.folder >= 0) {
+            EXPECT_EQ("", msg);
+            EXPECT_EQ(std::set<int>{c.folder}, g_tempIn);
+            EXPECT_TRUE(ReadFileBytes(c.dst) == bytes);
+        } else {
+            EXPECT_EQ(0, msg.find(kFailedStart)) << msg;
+            EXPECT_NE(std::string::npos, msg.find("（错误代码 123）")) << msg;
+            EXPECT_TRUE(g_tempIn.empty());
+        }
+    }
+    g_pfnWriteFileBytes = ::WriteFile;
+    EXPECT_TRUE(ReadFileBytes(here.File(L"bare.webp")) == bytes);
+    EXPECT_EQ(std::set<std::string>{"bare.webp"}, FilesIn(here.Path()));
+    EXPECT_EQ(std::set<std::string>{"long.webp"}, FilesIn(deep));
+    ::DeleteFileW(longPath);
+    ::RemoveDirectoryW(deep);
+}
+
 // The small disks that scripts/small-disks.sh mounts for this test; empty where none could be.
 CString SmallDisk(LPCWSTR name)
 {
@@ -159,7 +309,10 @@ CString SmallDisk(LPCWSTR name)
     CString path = L"Z:" + CString(folder) + L"/" + name;
     path.Replace(L'/', L'\\');
     DWORD attr = ::GetFileAttributesW(path);
-    return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY) ? path : CString();
+    if (attr == INVALID_FILE_ATTRIBUTES || !(attr & FILE_ATTRIBUTE_DIRECTORY)) return CString();
+    // a folder left behind on a large disk is no small disk
+    ULARGE_INTEGER avail, total;
+    return ::GetDiskFreeSpaceExW(path + L"\\", &avail, &total, NULL) && total.QuadPart <= 4u << 20 ? path : CString();
 }
 
 // A 2 MB disk holding a 1.5 MB file: a 1 MB save over it does not fit.

@@ -1,6 +1,7 @@
 #include "win_gtest.h"
 #include "Pump.h"
 #include "GifThread.h"
+#include "MemoryBudget.h"
 #include <vector>
 
 namespace {
@@ -12,10 +13,11 @@ public:
     int m_nLength = 0;         // and the recorded hundredths it reported
     int m_nCapturedMsgs = 0;
     int m_nStopped = 0;
+    LPARAM m_nStopWhy = -1;    // the last UM_CAPTURE_STOPPED's lParam
     BOOL Open() { return CreateEx(0, AfxRegisterWndClass(0), L"sink", WS_POPUP, 0, 0, 1, 1, NULL, NULL); }
 protected:
     LRESULT OnCaptured(WPARAM w, LPARAM l) { m_nCaptured = (int)l; m_nLength = (int)w; m_nCapturedMsgs++; return 0; }
-    LRESULT OnStopped(WPARAM, LPARAM) { m_nStopped++; return 0; }
+    LRESULT OnStopped(WPARAM, LPARAM l) { m_nStopped++; m_nStopWhy = l; return 0; }
     DECLARE_MESSAGE_MAP()
 };
 
@@ -325,6 +327,34 @@ TEST_F(CaptureTest, StopWhenIdleAndStopTwice)
     EXPECT_EQ(0, m_thread.GetFrameCount());
     m_thread.Stop();  // nothing to do
     EXPECT_FALSE(m_thread.PostCommand(UM_CAPTURE_STOP));
+}
+
+// A recording that stopped itself at the memory budget says so once; a stop asked for just
+// after (the user's Stop or Generate crossing it) gets no second report. The next recording
+// reports its own stop.
+TEST_F(CaptureTest, BudgetStopIsReportedOnceEvenWhenAStopCrossesIt)
+{
+    m_thread.m_pfnSleep = NoSleep;
+    ASSERT_TRUE(m_thread.Start());
+    m_thread.SetCaptureRect(PX, PY, PX + 40, PY + 30, 0);
+    {
+        CBudgetCap cap(CGifThread::FrameStoreBytes(40, 30) * 3 + 40 * 30 * 4);
+        ASSERT_TRUE(m_thread.PostCommand(UM_CAPTURE_START, 0, 1000 / 25));
+        ASSERT_TRUE(PumpUntil([&] { return m_sink.m_nStopped == 1; }, 10000));
+        EXPECT_EQ(CAPTURE_STOPPED_BUDGET, m_sink.m_nStopWhy);
+        EXPECT_EQ(3, m_thread.GetFrameCount());
+        ASSERT_TRUE(m_thread.PostCommand(UM_CAPTURE_STOP));
+        ASSERT_TRUE(m_thread.PostCommand(UM_CAPTURE_STOP));
+        PumpFor(300);
+        EXPECT_EQ(1, m_sink.m_nStopped);
+        EXPECT_EQ(3, m_thread.GetFrameCount());
+    }
+    const int msgs = m_sink.m_nCapturedMsgs;
+    ASSERT_TRUE(m_thread.PostCommand(UM_CAPTURE_START, 0, 1000 / 25));
+    ASSERT_TRUE(PumpUntil([&] { return m_sink.m_nCapturedMsgs > msgs; }, 5000));
+    ASSERT_TRUE(m_thread.PostCommand(UM_CAPTURE_STOP));
+    ASSERT_TRUE(PumpUntil([&] { return m_sink.m_nStopped == 2; }, 5000));
+    EXPECT_EQ(0, m_sink.m_nStopWhy);
 }
 
 // A capture rectangle that runs past an edge of the screen: the part on the screen is the pattern,

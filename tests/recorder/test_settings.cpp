@@ -363,6 +363,44 @@ TEST_F(SettingsTest, AnAnsiFileTakesTextsItCannotHoldAsUtf16)
     EXPECT_EQ("300", U8(ReadIni(L"POS", L"WndPosLeft")));
 }
 
+// Texts whose characters the ANSI code page would only approximate (Ł as L, ∞ as 8) are not
+// altered: the file becomes UTF-16 and each reads back as it was.
+TEST_F(SettingsTest, AnAnsiFileDoesNotApproximateTexts)
+{
+    const struct {
+        const char* what;
+        LPCWSTR text;
+    } cases[] = {
+        {"watermark text", L"\x0141\x00f3d\x017a"},   // Łódź
+        {"font name", L"Font \x221e"},                  // Font ∞
+        {"both", L"\x0150 \x2260"},                     // Ő ≠
+    };
+    int shown = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The code page turns the text into another one.
+        char ansi[64] = {0};
+        ::WideCharToMultiByte(CP_ACP, 0, c.text, -1, ansi, sizeof(ansi), NULL, NULL);
+        WCHAR back[64] = {0};
+        ::MultiByteToWideChar(CP_ACP, 0, ansi, -1, back, 64);
+        if (lstrcmpW(back, c.text) == 0) continue;  // this code page holds it: nothing to show
+        shown++;
+        WriteRaw(IniPath(), "[Param]\r\nRate1=10\r\n");
+        CTovrelApp a;
+        a.LoadSettings();
+        if (strcmp(c.what, "font name") != 0) lstrcpynW(a.m_szLogoText, c.text, 32);
+        if (strcmp(c.what, "watermark text") != 0) lstrcpynW(a.m_szLogoFontName, c.text, 32);
+        a.SaveSettings();
+        EXPECT_EQ("\xFF\xFE", ReadFileBytes(IniPath()).substr(0, 2));
+        CTovrelApp b;
+        b.LoadSettings();
+        if (strcmp(c.what, "font name") != 0) EXPECT_EQ(U8(c.text), U8(b.m_szLogoText));
+        if (strcmp(c.what, "watermark text") != 0) EXPECT_EQ(U8(c.text), U8(b.m_szLogoFontName));
+        EXPECT_EQ(10, b.m_nRate1);
+    }
+    EXPECT_GT(shown, 0) << "code page " << ::GetACP();
+}
+
 struct ColorCase {
     const WCHAR* text;
     COLORREF expected;

@@ -1,4 +1,4 @@
-#include "win_gtest.h"
+#include "recording_fixture.h"
 #include "Pump.h"
 #include "BorderPanels.h"
 #include "Caption.h"
@@ -14,88 +14,6 @@
 #include <webp/demux.h>
 
 namespace {
-
-// Exposes the recording window's protected parts to the tests.
-class CTestTovrelDlg : public CTovrelDlg {
-public:
-    using CTovrelDlg::OnCancel;
-};
-
-// A recording window on screen, with the settings file in a fresh APPDATA folder.
-class RecordingWindowTest : public ::testing::Test {
-protected:
-    RecordingWindowTest() : m_dir(L"tovrel") {}
-    void SetUp() override
-    {
-        m_oldLen = ::GetEnvironmentVariableW(L"APPDATA", m_old, 1024);
-        ::SetEnvironmentVariableW(L"APPDATA", m_dir.Path());
-        Ini(L"POS", L"WndPosLeft", L"200");
-        Ini(L"POS", L"WndPosTop", L"100");
-        Ini(L"Param", L"TopWnd", L"0");
-    }
-    void TearDown() override
-    {
-        Close();
-        ::SetEnvironmentVariableW(L"APPDATA", m_oldLen ? m_old : NULL);
-    }
-    void Ini(LPCWSTR section, LPCWSTR key, LPCWSTR value)
-    {
-        ::WritePrivateProfileStringW(section, key, value, m_dir.File(L"brislowe.ini"));
-    }
-    CString IniValue(LPCWSTR section, LPCWSTR key)
-    {
-        WCHAR buf[64] = {0};
-        ::GetPrivateProfileStringW(section, key, L"", buf, 64, m_dir.File(L"brislowe.ini"));
-        return buf;
-    }
-    void Open()
-    {
-        m_dlg = new CTestTovrelDlg;
-        theApp.m_pMainWnd = m_dlg;
-        ASSERT_TRUE(m_dlg->Create(CTovrelDlg::IDD, NULL));
-        PumpFor(200);  // the posted size and layout messages
-    }
-    void Close()
-    {
-        if (!m_dlg) return;
-        if (m_dlg->m_hWnd) {
-            m_dlg->m_nState = m_dlg->m_nState == 3 ? 2 : m_dlg->m_nState;
-            m_dlg->OnCancel();
-            m_dlg->DestroyWindow();
-        }
-        delete m_dlg;
-        m_dlg = NULL;
-        theApp.m_pMainWnd = NULL;
-    }
-    CRect Rect(CWnd* w) { CRect r; w->GetWindowRect(&r); return r; }
-    // The capture width of the default 310 as restored: wider where the toolbar's buttons need it
-    // (the dialog font's metrics decide).
-    int DefaultWidth() const { return m_dlg->ToolbarWidth() - 10 > 310 ? m_dlg->ToolbarWidth() - 10 : 310; }
-    CRect ClientRectIn(CWnd& child, CWnd& parent)
-    {
-        CRect r;
-        child.GetWindowRect(&r);
-        parent.ScreenToClient(&r);
-        return r;
-    }
-    // A drag on a window: press at a client point, move the pointer to a screen point, release.
-    void Drag(CWnd* w, CPoint pressClient, CPoint toScreen)
-    {
-        CPoint s = pressClient;
-        w->ClientToScreen(&s);
-        ::SetCursorPos(s.x, s.y);
-        w->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pressClient.x, pressClient.y));
-        ::SetCursorPos(toScreen.x, toScreen.y);
-        CPoint c = toScreen;
-        w->ScreenToClient(&c);
-        w->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(c.x, c.y));
-        w->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(c.x, c.y));
-    }
-    CTempDir m_dir;
-    WCHAR m_old[1024];
-    DWORD m_oldLen = 0;
-    CTestTovrelDlg* m_dlg = nullptr;
-};
 
 struct LayoutCase { int expand; float scale; };
 
@@ -859,10 +777,11 @@ TEST_F(RecordingWindowTest, BottomPanelTextsKeepApartAndWholeAtEveryTextSize)
         CBottomDialog* b = m_dlg->m_pBottomDlg;
         const int ch = (int)(40 * theUIScale);
         const CRect area = m_dlg->m_rcCaptureArea;
+        SeedFrames({123456});  // the frames play 1234.6 seconds
         for (int cw : {260, 320, 420, 640}) {
             m_dlg->m_rcCaptureArea = CRect(1005, 705, 1005 + cw - 10, 705 + 1000);
             m_dlg->m_nFrameCount = 1234;
-            m_dlg->m_nFramesLength = 123456;  // 1234.6 seconds
+            m_dlg->m_nFramesLength = 123456;  // and so long the recording, while it runs
             b->m_nPercent = 100;
             for (int state : {0, 1, 2, 3}) {
                 SCOPED_TRACE(testing::Message() << "scale " << theUIScale << ", width " << cw << ", state " << state);

@@ -6,6 +6,8 @@
 #include "TovrelApp.h"
 #include "PreviewDlg.h"
 #include "Pump.h"
+#include "FileOpens.h"
+#include "WatermarkImage.h"
 
 namespace {
 
@@ -296,6 +298,30 @@ TEST_F(RoadTest, OnlyAReadableWatermarkPictureTakesTheCompositedRoad)
     }
     theApp.m_bImgLogo = 0;
     EXPECT_FALSE(m_dlg->NeedsCompositing());
+}
+
+// One Generate reads the watermark picture once to choose its road (the memory check and the
+// start agree on it) and once more where the compositor draws it.
+TEST_F(RoadTest, GenerateReadsTheWatermarkPictureOnceForItsRoad)
+{
+    CString png(OUTPUT_TEST_DATA);
+    png.Replace(L'/', L'\\');
+    const CString logo = m_dir.File(L"logo.png");
+    ASSERT_TRUE(::CopyFileW(L"Z:" + png + L"\\logo_green.png", logo, FALSE));
+    CFileOpenCounter opens(logo);
+    ASSERT_TRUE(opens.IsWatching());
+    delete LoadWatermarkImage(logo);
+    const int perRead = opens.Take();  // what one read of the picture opens
+    ASSERT_GE(perRead, 1);
+    AddFrames(2, kW, kH, kColours);
+    theApp.m_bImgLogo = 1;
+    theApp.m_nImgLogoPos = 3;
+    theApp.m_nImgLogoSize = 40;
+    lstrcpynW(theApp.m_szImgLogoFile, logo, 260);
+    const DecodedAnim anim = DecodeAnim(GenerateWebPFromToolbar());
+    ASSERT_TRUE(anim.ok);
+    EXPECT_EQ(2 * perRead, opens.Take());
+    EXPECT_EQ(0, CountOff(Canvases(anim)[0], kW, RECT{kW - 38, kH - 18, kW - 2, kH - 2}, RGB(0, 200, 0), 16));
 }
 
 // A picture whose name does not say what it is still gets into the file, as the dialog shows it.
