@@ -24,13 +24,14 @@ void DeleteFrame(CxFrame* pFrame)
 }
 
 // The frames of an animated GIF fitted on nWidth x nHeight canvases, appended to added, under a
-// progress window over pOwner (which it holds still). When it cannot be read: nothing appended,
+// progress window over pOwner (which it holds still); nAddedBytes, what they take, is checked
+// with the decoded frames that live beside them. When it cannot be read: nothing appended,
 // nNeededBytes the memory a refused read needed (0 for a damaged file).
-void ReadGifFrames(CWnd* pOwner, LPCWSTR pszPath, int nWidth, int nHeight, CxFrameArray& added,
-                   unsigned long long& nNeededBytes)
+void ReadGifFrames(CWnd* pOwner, LPCWSTR pszPath, int nWidth, int nHeight, unsigned long long nAddedBytes,
+                   CxFrameArray& added, unsigned long long& nNeededBytes)
 {
     CPictureEx picture;
-    if (!picture.Load(pszPath)) {
+    if (!picture.Load(pszPath, nAddedBytes)) {
         nNeededBytes = picture.GetMemoryNeeded();
         return;
     }
@@ -167,9 +168,10 @@ void XListView::InsertImages(int nIndex)
     const CxImage& source = bAnimated ? probe : *pImage;
     const int w = bEmpty ? (int)source.GetWidth() : (int)m_slides[0]->m_pFrame->image->GetWidth();
     const int h = bEmpty ? (int)source.GetHeight() : (int)m_slides[0]->m_pFrame->image->GetHeight();
-    // The inserted frames must fit the memory budget before anything changes.
+    // The inserted frames must fit the memory budget before anything changes (a GIF's load checks
+    // them with its decoded frames).
     const unsigned long long need = (bAnimated ? (unsigned long long)probe.GetNumFrames() : 1) * CGifThread::FrameStoreBytes(w, h);
-    if (!CxFitsMemoryBudget(need)) {
+    if (!bAnimated && !CxFitsMemoryBudget(need)) {
         ShowMemoryMessage(IDS_NO_MEMORY_IMPORT, need);
         delete pImage;
         return;
@@ -182,7 +184,7 @@ void XListView::InsertImages(int nIndex)
     if (bAnimated) {
         // The editor's window is the one to hold still while the frames are read.
         CWnd* pTop = GetTopLevelParent();
-        ReadGifFrames(pTop ? pTop : AfxGetMainWnd(), path, w, h, added, faultNeed);
+        ReadGifFrames(pTop ? pTop : AfxGetMainWnd(), path, w, h, need, added, faultNeed);
         if (faultNeed) fault = CXLOAD_NO_MEMORY;
     } else {
         CxImage* canvas = CreateBlackCanvas(w, h);

@@ -33,7 +33,7 @@ CPictureEx::CPictureEx()
 
 CPictureEx::~CPictureEx() { UnLoad(); }
 
-BOOL CPictureEx::Load(LPCTSTR pszFileName)
+BOOL CPictureEx::Load(LPCTSTR pszFileName, unsigned long long nKeepBytes)
 {
     UnLoad();
     CFile file;
@@ -62,7 +62,7 @@ BOOL CPictureEx::Load(LPCTSTR pszFileName)
         return FALSE;
     }
     file.Close();
-    const BOOL ok = LoadFromMemory(hGlobal, dwSize);
+    const BOOL ok = LoadFromMemory(hGlobal, dwSize, nKeepBytes);
     ::GlobalFree(hGlobal);
     return ok;
 }
@@ -91,7 +91,7 @@ BOOL CPictureEx::LoadFromResource(LPCTSTR pszResourceName, LPCTSTR pszResourceTy
     return ok;
 }
 
-BOOL CPictureEx::LoadFromMemory(HGLOBAL hGlobal, DWORD dwSize)
+BOOL CPictureEx::LoadFromMemory(HGLOBAL hGlobal, DWORD dwSize, unsigned long long nKeepBytes)
 {
     UnLoad();
     m_nMemoryNeeded = 0;
@@ -122,10 +122,11 @@ BOOL CPictureEx::LoadFromMemory(HGLOBAL hGlobal, DWORD dwSize)
     // A screen that cannot be made is refused before anything is allocated.
     if (!CxImage::IsSizeAllowed(gh.screenWidth, gh.screenHeight)) return fail();
 
-    // The decoded pictures (4 bytes a pixel) and the screen, counted before any is decoded.
+    // The decoded pictures (4 bytes a pixel), the screen and what the caller keeps beside them,
+    // counted before any is decoded.
     const unsigned long long screenPixels = (unsigned long long)gh.screenWidth * gh.screenHeight;
     UINT count = 0;
-    unsigned long long need = (screenPixels < kMaxScreenPixels ? screenPixels : kMaxScreenPixels) * 4;
+    unsigned long long need = nKeepBytes + (screenPixels < kMaxScreenPixels ? screenPixels : kMaxScreenPixels) * 4;
     ResetReadPos();
     for (GifFrameSpan f; GifNextFrame(m_data, m_dataSize, m_readPos, &f); count++)
         need += (unsigned long long)f.width * f.height * 4 + sizeof(GIFFRAME) + 1024;

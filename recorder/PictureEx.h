@@ -24,27 +24,30 @@ public:
     CPictureEx();
     virtual ~CPictureEx();
 
-    BOOL Load(LPCTSTR pszFileName);
+    // nKeepBytes: what the caller holds beside the decoded frames while it takes them (the
+    // frames it extracts); the load is refused when both together do not fit the memory budget.
+    BOOL Load(LPCTSTR pszFileName, unsigned long long nKeepBytes = 0);
     BOOL LoadFromResource(LPCTSTR pszResourceName, LPCTSTR pszResourceType);
     // The caller keeps and frees hGlobal.
-    BOOL LoadFromMemory(HGLOBAL hGlobal, DWORD dwSize);
+    BOOL LoadFromMemory(HGLOBAL hGlobal, DWORD dwSize, unsigned long long nKeepBytes = 0);
     void UnLoad();
 
     // Each frame still to play, fitted and centred on a black width x height canvas, appended
     // to out. Returns the number of records appended.
     int ExtractFrames(int width, int height, CxFrameArray* out, CProgressWnd* pProgress);
-    // The same with each record holding the whole logical screen.
+    // The same with each record holding the whole logical screen (none for a screen too large
+    // to make at its own size).
     int ExtractFramesAsIs(CxFrameArray* out, CProgressWnd* pProgress);
-    // The logical screen after each frame, as images.
+    // The logical screen after each frame, as images (none for such a screen either).
     int ExtractImages(CxImageArray* out, CProgressWnd* pProgress);
     BOOL PumpProgress(CProgressWnd* pProgress);
 
     SIZE GetSize() const { return m_screenSize; }
-    // Bytes a refused load would have needed (its decoded frames and screen); 0 when the last
-    // load was not refused for memory.
+    // Bytes a refused load would have needed (its decoded frames and screen, and what the caller
+    // keeps beside them); 0 when the last load was not refused for memory.
     unsigned long long GetMemoryNeeded() const { return m_nMemoryNeeded; }
     // A logical screen of more pixels than this is not made at its own size: it is played at
-    // the size the frames are taken at (ExtractFrames) or scaled down to this many pixels.
+    // the size the frames are taken at (ExtractFrames).
     static const unsigned long long kMaxScreenPixels = 1ull << 24;
     BOOL IsGif() const { return m_isGif; }
     BOOL IsAnimatedGif() const { return m_isGif && m_frameList.GetSize() > 1; }

@@ -118,24 +118,9 @@ int CPictureEx::ExtractFrames(int width, int height, CxFrameArray* out, CProgres
     return added;
 }
 
-// Width and height of a screen of at most CPictureEx::kMaxScreenPixels with the aspect of w x h.
-static SIZE ReducedScreen(LONG w, LONG h, unsigned long long maxPixels)
-{
-    SIZE s = {w, h};
-    while ((unsigned long long)s.cx * s.cy > maxPixels) {
-        s.cx = s.cx > 1 ? s.cx * 7 / 8 : 1;
-        s.cy = s.cy > 1 ? s.cy * 7 / 8 : 1;
-    }
-    return s;
-}
-
 int CPictureEx::ExtractFramesAsIs(CxFrameArray* out, CProgressWnd* pProgress)
 {
     if (!out) return 0;
-    if (!m_screenReady) {
-        const SIZE s = ReducedScreen(m_screenSize.cx, m_screenSize.cy, kMaxScreenPixels);
-        PrepareScaledScreen(s.cx, s.cy);
-    }
     int added = 0;
     Play(pProgress, [&](const GIFFRAME& frame) {
         CxImage* image = TakeScreen(m_screenBitmap);
@@ -150,10 +135,6 @@ int CPictureEx::ExtractFramesAsIs(CxFrameArray* out, CProgressWnd* pProgress)
 int CPictureEx::ExtractImages(CxImageArray* out, CProgressWnd* pProgress)
 {
     if (!out) return 0;
-    if (!m_screenReady) {
-        const SIZE s = ReducedScreen(m_screenSize.cx, m_screenSize.cy, kMaxScreenPixels);
-        PrepareScaledScreen(s.cx, s.cy);
-    }
     int added = 0;
     Play(pProgress, [&](const GIFFRAME&) {
         CxImage* image = TakeScreen(m_screenBitmap);

@@ -82,7 +82,6 @@ CTovrelDlg::CTovrelDlg(CWnd* pParent)
       m_bSizeLeft(0), m_bSizeRight(0), m_bSizeTop(0), m_bSizeTopLeft(0), m_bSizeTopRight(0), m_bBlink(0),
       m_pPreviewDlg(NULL), m_pGifPreviewDlg(NULL), m_pBottomDlg(NULL), m_pRightDlg(NULL), m_pLeftDlg(NULL), m_nState(0), m_nFrameCount(0), m_nFramesLength(0),
       m_nImportFault(IMPORT_OK), m_bGeneratePending(FALSE), m_nPendingRoad(OUTPUT_WEBP), m_nRoad(OUTPUT_WEBP), m_bImporting(FALSE),
-      m_nReadFault(0), m_nReadNeed(0),
       m_bOnTopPosted(FALSE)
 {
     m_hIcon = theApp.LoadIcon(IDR_MAINFRAME);

@@ -183,10 +183,13 @@ protected:
     // The import commands with their file dialogs, and the clipboard's GIF.
     void ImportFromFileDialog(UINT nCmd);
     void ImportGifFromClipboard();
+    // Reads a GIF's n frames into the staged ones (and the size, when it knows better); returns
+    // why when it stages none (CXLOAD_*), with the need for CXLOAD_NO_MEMORY.
+    typedef std::function<int(long n, CProgressWnd&, CxFrameArray& staged, int& w, int& h, uint64_t& need)>
+        GifFrameReader;
     // A GIF import: the probe, a progress window of the frame count + nExtraSteps, read() filling
-    // the staged frames (and the size, when it knows better), then the commit or the report.
-    BOOL ImportGifFrames(LPCTSTR pszPath, int nExtraSteps,
-                         const std::function<void(long, CProgressWnd&, CxFrameArray&, int&, int&)>& read);
+    // the staged frames, then the commit or the report.
+    BOOL ImportGifFrames(LPCTSTR pszPath, int nExtraSteps, const GifFrameReader& read);
     // Message 151 for a broken file; the import counts as reported.
     void ReportBrokenFile();
     // The message for a refused file by its CXLOAD_* fault: the memory it needs, not a picture,
@@ -197,8 +200,6 @@ protected:
     int m_nPendingRoad;       // the road Generate then takes
     int m_nRoad;              // the road of the running or last encode
     BOOL m_bImporting;
-    int m_nReadFault;                 // why a GIF's frames could not be read (CXLOAD_*)
-    unsigned long long m_nReadNeed;  // and, for memory, what they needed
     BOOL m_bOnTopPosted;      // UM_FRAME_ON_TOP is on its way
     DECLARE_MESSAGE_MAP()
 };

@@ -60,7 +60,10 @@ BOOL MakeFrameImage(CxImage& img)
     if (img.GetBpp() == 24) return TRUE;
     if (img.GetBpp() != 32) return FALSE;
     CxImage rgb;
-    if (!rgb.Create(img.GetWidth(), img.GetHeight(), 24, img.GetType())) return FALSE;
+    if (!rgb.Create(img.GetWidth(), img.GetHeight(), 24, img.GetType())) {
+        img.TakeError(rgb);
+        return FALSE;
+    }
     for (DWORD y = 0; y < img.GetHeight(); y++) {
         const BYTE* s = img.GetBits(y);
         BYTE* d = rgb.GetBits(y);
@@ -164,30 +167,45 @@ BOOL CTovrelDlg::ImportWebp(LPCTSTR pszPath)
     m_bImporting = TRUE;
     CxFrameArray staged;
     BOOL bOk = FALSE;
-    CWebpFrameStream stream;
+    int fault = CXLOAD_DAMAGED;
+    uint64_t need = 0;
     {
         CProgressWnd reading;
         OpenProgress(reading, 1);
-        const UINT w = stream.Open(pszPath) ? stream.Width() : 0, h = stream.Height(), n = stream.FrameCount();
-        PumpProgress(&reading);
-        if (w && CxImage::IsSizeAllowed(w, h)) {
-            CProgressWnd frames;
-            OpenProgress(frames, (int)n + 1);
-            PumpProgress(&frames);
-            bOk = TRUE;
-            for (UINT i = 0; i < n && bOk; i++) {
-                const BYTE* pixels = NULL;
-                int duration = 0;
-                CxImage* img = NULL;
-                bOk = stream.Next(&pixels, &duration) && (img = new (std::nothrow) CxImage) &&
-                      img->Create(w, h, 24, CXIMAGE_FORMAT_BMP);
-                if (bOk) {
-                    img->SetFlags(1, false);
-                    bOk = CopyBgraToImage(pixels, w, h, img);
-                }
-                if (bOk) bOk = StageFrame(staged, img, ImportDelay(duration / 10));  // owns img now
-                else delete img;
+        UINT w = 0, h = 0;
+        {
+            CWebpFrameStream stream;
+            w = stream.Open(pszPath) ? stream.Width() : 0;
+            h = stream.Height();
+            const UINT n = stream.FrameCount();
+            PumpProgress(&reading);
+            if (w && CxImage::IsSizeAllowed(w, h)) {
+                CProgressWnd frames;
+                OpenProgress(frames, (int)n + 1);
                 PumpProgress(&frames);
+                bOk = TRUE;
+                for (UINT i = 0; i < n && bOk; i++) {
+                    const BYTE* pixels = NULL;
+                    int duration = 0;
+                    CxImage* img = NULL;
+                    bOk = stream.Next(&pixels, &duration) && (img = new (std::nothrow) CxImage) &&
+                          img->Create(w, h, 24, CXIMAGE_FORMAT_BMP);
+                    if (!bOk && img && img->GetLoadFault() == CXLOAD_NO_MEMORY) {
+                        fault = CXLOAD_NO_MEMORY;
+                        need = img->GetMemoryNeeded();
+                    }
+                    if (bOk) {
+                        img->SetFlags(1, false);
+                        bOk = CopyBgraToImage(pixels, w, h, img);
+                    }
+                    if (bOk) bOk = StageFrame(staged, img, ImportDelay(duration / 10));  // owns img now
+                    else delete img;
+                    PumpProgress(&frames);
+                }
+            }
+            if (stream.Fault() != CXLOAD_OK) {
+                fault = stream.Fault();
+                need = stream.NeededBytes();
             }
         }
         if (bOk) CommitImport(staged, (int)w, (int)h);
@@ -195,14 +213,12 @@ BOOL CTovrelDlg::ImportWebp(LPCTSTR pszPath)
     m_bImporting = FALSE;
     if (!bOk) {
         FreeFrames(staged);
-        const int fault = stream.Fault() == CXLOAD_OK ? CXLOAD_DAMAGED : stream.Fault();
-        ReportImportFault(fault, stream.NeededBytes());
+        ReportImportFault(fault, need);
     }
     return bOk;
 }
 
-BOOL CTovrelDlg::ImportGifFrames(LPCTSTR pszPath, int nExtraSteps,
-                                 const std::function<void(long, CProgressWnd&, CxFrameArray&, int&, int&)>& read)
+BOOL CTovrelDlg::ImportGifFrames(LPCTSTR pszPath, int nExtraSteps, const GifFrameReader& read)
 {
     m_nImportFault = IMPORT_REFUSED;
     int w = 0, h = 0, fault = CXLOAD_OK;
@@ -218,26 +234,25 @@ BOOL CTovrelDlg::ImportGifFrames(LPCTSTR pszPath, int nExtraSteps,
     }
     if (n <= 0) return FALSE;
     // Every frame at the file's screen size, with the reader's canvases, before any is decoded.
-    const uint64_t need = (uint64_t)(n + 4) * CGifThread::FrameStoreBytes(w, h);
+    uint64_t need = (uint64_t)(n + 4) * CGifThread::FrameStoreBytes(w, h);
     if (!CxFitsMemoryBudget(need)) {
         ReportImportFault(CXLOAD_NO_MEMORY, need);
         return FALSE;
     }
     m_bImporting = TRUE;
-    m_nReadFault = CXLOAD_DAMAGED;
-    m_nReadNeed = 0;
+    need = 0;
     CxFrameArray staged;
     {
         CProgressWnd progress;
         OpenProgress(progress, (int)n + nExtraSteps);
         PumpProgress(&progress);
-        read(n, progress, staged, w, h);
+        fault = read(n, progress, staged, w, h, need);
         if (staged.GetSize() > 0) CommitImport(staged, w, h);
     }
     m_bImporting = FALSE;
     if (m_nImportFault != IMPORT_OK) {
         FreeFrames(staged);
-        ReportImportFault(m_nReadFault, m_nReadNeed);
+        ReportImportFault(fault, need);
         return FALSE;
     }
     return TRUE;
@@ -245,14 +260,13 @@ BOOL CTovrelDlg::ImportGifFrames(LPCTSTR pszPath, int nExtraSteps,
 
 BOOL CTovrelDlg::ImportGif(LPCTSTR pszPath)
 {
-    return ImportGifFrames(pszPath, 1, [this, pszPath](long n, CProgressWnd& progress, CxFrameArray& staged, int& w, int& h) {
+    return ImportGifFrames(pszPath, 1, [pszPath](long n, CProgressWnd& progress, CxFrameArray& staged, int& w, int& h,
+                                                 uint64_t& need) {
         CxImage all;
         all.SetRetreiveAllFrames(true);
         all.SetFrame(n - 1);
-        if (!all.Load(pszPath, CXIMAGE_FORMAT_GIF) && all.GetLoadFault() == CXLOAD_NO_MEMORY) {
-            m_nReadFault = CXLOAD_NO_MEMORY;
-            m_nReadNeed = all.GetMemoryNeeded();
-        }
+        const BOOL bNoMemory = !all.Load(pszPath, CXIMAGE_FORMAT_GIF) && all.GetLoadFault() == CXLOAD_NO_MEMORY;
+        need = bNoMemory ? all.GetMemoryNeeded() : 0;
         w = (int)all.GetWidth();
         h = (int)all.GetHeight();
         // Every frame the kit gives, up to the first it cannot; each is taken over, not copied.
@@ -268,18 +282,23 @@ BOOL CTovrelDlg::ImportGif(LPCTSTR pszPath)
             if (!StageFrame(staged, img, delay)) break;
             PumpProgress(&progress);
         }
+        return bNoMemory ? CXLOAD_NO_MEMORY : CXLOAD_DAMAGED;
     });
 }
 
 BOOL CTovrelDlg::ImportGifPictureEx(LPCTSTR pszPath)
 {
-    return ImportGifFrames(pszPath, 2, [pszPath](long, CProgressWnd& progress, CxFrameArray& staged, int&, int&) {
+    return ImportGifFrames(pszPath, 2, [pszPath](long n, CProgressWnd& progress, CxFrameArray& staged, int& w, int& h,
+                                                 uint64_t& need) {
         CPictureEx picture;
-        if (picture.Load(pszPath)) {
+        // The frames taken live beside the decoded ones: the load checks both together.
+        if (picture.Load(pszPath, (uint64_t)n * CGifThread::FrameStoreBytes(w, h))) {
             PumpProgress(&progress);
             picture.ExtractFramesAsIs(&staged, &progress);
         }
+        need = picture.GetMemoryNeeded();
         picture.UnLoad();
+        return need ? CXLOAD_NO_MEMORY : CXLOAD_DAMAGED;
     });
 }
 

@@ -71,7 +71,7 @@ void FreeWebpAnimationBlock(WEBPANIM* anim)
 
 uint64_t WebpDecodeNeed(uint32_t width, uint32_t height, uint32_t count, uint64_t frameBytes)
 {
-    if (width == 0 || height == 0 || width > 16384 || height > 16384) return UINT64_MAX;
+    if (width == 0 || height == 0 || width > WEBP_MAX_DIMENSION || height > WEBP_MAX_DIMENSION) return UINT64_MAX;
     const uint64_t canvas = (uint64_t)width * height * 4;
     if (frameBytes > (1ull << 40)) return UINT64_MAX;
     return canvas * WEBP_DECODER_CANVASES + (uint64_t)count * (frameBytes + WEBP_FRAME_OVERHEAD_BYTES);
@@ -134,10 +134,9 @@ int DecodeWebpAnimation(const WebPData* data, WEBPANIM* anim)
         anim->canvas_height = info.canvas_height;
         anim->loop_count = info.loop_count;
         anim->bgcolor = info.bgcolor;
-        // Refused from the announced count, before any frame is decoded: the decoder's time
-        // grows with the square of the frame count.
-        if (WebpDecodeFitsBudget(info.canvas_width, info.canvas_height, info.frame_count) &&
-            AllocWebpFrames(anim, info.frame_count)) {
+        // Refused from the announced count (AllocWebpFrames checks the budget), before any frame
+        // is decoded: the decoder's time grows with the square of the frame count.
+        if (AllocWebpFrames(anim, info.frame_count)) {
             const size_t size = (size_t)anim->canvas_width * 4 * anim->canvas_height;
             uint32_t prev = 0;
             uint32_t i = 0;

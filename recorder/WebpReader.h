@@ -29,9 +29,11 @@ const uint64_t WEBP_DECODER_CANVASES = 3;
 // strip's slide), and what bounds the frame count of a file with tiny frames.
 const uint64_t WEBP_FRAME_OVERHEAD_BYTES = 64 * 1024;
 
+// Largest canvas side a WebP file can hold; the demuxer accepts larger announced canvases.
+const uint32_t WEBP_MAX_DIMENSION = 16384;
 // Bytes that decoding count frames of a width x height canvas takes when each frame is kept as
 // frameBytes: the decoder's canvases and the frames with their overhead. UINT64_MAX for a size
-// that cannot be held at all.
+// no WebP file can hold (a damaged file, not a memory need).
 uint64_t WebpDecodeNeed(uint32_t width, uint32_t height, uint32_t count, uint64_t frameBytes);
 // 1 when decoding count BGRA frames of a w x h canvas fits the memory budget (ximamemory.h).
 int WebpDecodeFitsBudget(uint32_t width, uint32_t height, uint32_t count);

@@ -40,11 +40,13 @@ BOOL CWebpFrameStream::Open(LPCWSTR pszPath)
     const uint32_t h = demux ? WebPDemuxGetI(demux, WEBP_FF_CANVAS_HEIGHT) : 0;
     const uint32_t n = demux ? WebPDemuxGetI(demux, WEBP_FF_FRAME_COUNT) : 0;
     if (demux) WebPDemuxDelete(demux);
-    if (w == 0 || h == 0 || n == 0) {
+    // A canvas wider or taller than WebP allows is a damaged file, not a memory need.
+    const uint64_t need = WebpDecodeNeed(w, h, n, (((uint64_t)w * 3 + 3) & ~(uint64_t)3) * h);
+    if (n == 0 || need == UINT64_MAX) {
         Close();
         return FALSE;
     }
-    m_nNeeded = WebpDecodeNeed(w, h, n, (((uint64_t)w * 3 + 3) & ~(uint64_t)3) * h);
+    m_nNeeded = need;
     if (m_nNeeded > CxMemoryBudget()) {
         m_nFault = CXLOAD_NO_MEMORY;
         Close();

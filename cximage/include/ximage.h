@@ -166,8 +166,14 @@ public:
     // true when bytes fit the memory budget (ximamemory.h); otherwise the refusal is recorded
     // (error text, CXLOAD_NO_MEMORY, the need).
     bool CheckMemory(uint64_t bytes);
+    // Records an allocation that failed (bytes: its size, 0 when unknown): error text and
+    // CXLOAD_NO_MEMORY with the need.
+    void SetNoMemory(uint64_t bytes);
+    // The error of another image, its memory fault included.
+    void TakeError(const CxImage& from);
     // Info-only loads: a GIF load then gives only the size and the frame count (GetWidth,
-    // GetHeight, GetNumFrames) and no pixels, so the image stays invalid.
+    // GetHeight, GetNumFrames), any other format only its type (GetType); no pixels are
+    // decoded, so the image stays invalid.
     void SetInfoOnly(bool flag) { info.bInfoOnly = flag; }
     bool GetInfoOnly() const { return info.bInfoOnly; }
 
@@ -191,7 +197,7 @@ protected:
         DWORD dwFrameDelay;   // hundredths of a second
         int nLoadFault;       // CXLOAD_* of the last load
         uint64_t ullMemoryNeeded;
-        bool bInfoOnly;       // loads read the size and frame count only
+        bool bInfoOnly;       // loads decode no pixels (SetInfoOnly)
     };
 
     void Startup(DWORD imagetype);

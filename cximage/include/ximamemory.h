@@ -2,6 +2,7 @@
 // that makes frames (decoders, importers, the recording, the output roads) asks it before it
 // allocates, so work that cannot fit is refused at once instead of failing half way.
 #pragma once
+#include <stddef.h>
 #include <stdint.h>
 
 // The memory the process can really get now, less a margin for everything else: the smaller of
@@ -14,7 +15,17 @@ bool CxFitsMemoryBudget(uint64_t bytes);
 // refusals without filling the machine.
 void CxSetMemoryBudgetCap(uint64_t bytes);
 uint64_t CxGetMemoryBudgetCap();
+// Picture blocks (an image's pixels and alpha, a decoder's rows): malloc and calloc, failing as
+// when the system has no memory for a block larger than the limit set (0: none). Tests use the
+// limit to see a real allocation failure.
+void* CxMalloc(size_t bytes);
+void* CxCalloc(size_t bytes);
+void CxSetAllocationLimit(uint64_t bytes);
 // Kept free for the program itself (windows, libraries, the encoder's small buffers).
 const uint64_t CX_MEMORY_MARGIN = 384ull << 20;
-// Bytes as whole mebibytes, rounded up (for messages).
-inline unsigned CxMegabytes(uint64_t bytes) { return (unsigned)((bytes + (1u << 20) - 1) >> 20); }
+// Bytes as whole mebibytes, rounded up (for messages); UINT32_MAX past what that holds.
+inline unsigned CxMegabytes(uint64_t bytes)
+{
+    const uint64_t mb = (bytes >> 20) + ((bytes & ((1u << 20) - 1)) != 0);
+    return mb > UINT32_MAX ? UINT32_MAX : (unsigned)mb;
+}

@@ -1,5 +1,6 @@
 // The alpha plane.
 #include "ximage.h"
+#include "ximamemory.h"
 #include <stdlib.h>
 #include <string.h>
 
@@ -8,9 +9,9 @@ bool CxImage::AlphaCreate()
     if (!pDib) return false;
     if (pAlpha) return true;
     const size_t n = (size_t)GetWidth() * GetHeight();
-    pAlpha = (BYTE*)malloc(n);
+    pAlpha = (BYTE*)CxMalloc(n);
     if (!pAlpha) {
-        SetError("out of memory");
+        SetNoMemory(n);
         return false;
     }
     memset(pAlpha, 255, n);

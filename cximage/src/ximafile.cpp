@@ -161,6 +161,17 @@ bool CxImage::Decode(BYTE* buffer, DWORD size, DWORD imagetype)
     }
     const DWORD detected = DetectImageType(buffer, size);
     DWORD type = imagetype == CXIMAGE_FORMAT_UNKNOWN ? detected : imagetype;
+    // Info-only: a GIF's size and frame count are read below; of any other picture its type.
+    if (info.bInfoOnly && type != CXIMAGE_FORMAT_GIF && type != CXIMAGE_FORMAT_UNKNOWN) {
+        if (type != detected) {
+            SetError("not a file of the type asked for");
+            info.nLoadFault = CXLOAD_NOT_IMAGE;
+            return false;
+        }
+        info.dwType = type;
+        info.dwFlags = 0;
+        return true;
+    }
     bool ok = false;
     try {
         switch (type) {
@@ -174,7 +185,7 @@ bool CxImage::Decode(BYTE* buffer, DWORD size, DWORD imagetype)
             return false;
         }
     } catch (const std::bad_alloc&) {
-        SetError("out of memory");
+        SetNoMemory(0);
     }
     if (!ok) {
         Destroy();
@@ -182,10 +193,6 @@ bool CxImage::Decode(BYTE* buffer, DWORD size, DWORD imagetype)
         // Bytes of another format than the one asked for are not a damaged file of that one.
         if (info.nLoadFault == CXLOAD_OK) info.nLoadFault = detected == type ? CXLOAD_DAMAGED : CXLOAD_NOT_IMAGE;
         return false;
-    }
-    if (info.bInfoOnly && !pDib) {
-        info.dwType = type;
-        return true;
     }
     info.dwType = type;
     info.dwFlags = 0;

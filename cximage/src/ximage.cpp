@@ -70,9 +70,9 @@ void* CxImage::Create(DWORD width, DWORD height, DWORD bpp, DWORD imagetype)
     size_t bits = (size_t)effwidth * height;
     size_t total = sizeof(BITMAPINFOHEADER) + ncolors * sizeof(RGBQUAD) + bits;
     if (total >= CXIMAGE_BUDGET_CHECK_BYTES && !CheckMemory(total)) return NULL;
-    BYTE* p = (BYTE*)calloc(1, total);
+    BYTE* p = (BYTE*)CxCalloc(total);
     if (!p) {
-        SetError("out of memory");
+        SetNoMemory(total);
         return NULL;
     }
     head.biSize = sizeof(BITMAPINFOHEADER);
@@ -118,9 +118,9 @@ void CxImage::Copy(const CxImage& src, bool copypixels, bool copyselection, bool
     if (!src.IsValid()) return;
     size_t total = (size_t)src.GetSize();
     if (total >= CXIMAGE_BUDGET_CHECK_BYTES && !CheckMemory(total)) return;
-    BYTE* p = (BYTE*)malloc(total);
+    BYTE* p = (BYTE*)CxMalloc(total);
     if (!p) {
-        SetError("out of memory");
+        SetNoMemory(total);
         return;
     }
     size_t offbits = src.info.pImage - (BYTE*)src.pDib;
@@ -136,9 +136,13 @@ void CxImage::Copy(const CxImage& src, bool copypixels, bool copyselection, bool
     info.pImage = p + offbits;
     if (copyalpha && src.pAlpha) {
         const size_t n = (size_t)GetWidth() * GetHeight();
-        pAlpha = (BYTE*)malloc(n);
-        if (pAlpha) memcpy(pAlpha, src.pAlpha, n);
-        else Destroy();  // a copy without its alpha would show what should be hidden
+        pAlpha = (BYTE*)CxMalloc(n);
+        if (pAlpha) {
+            memcpy(pAlpha, src.pAlpha, n);
+        } else {
+            Destroy();  // a copy without its alpha would show what should be hidden
+            SetNoMemory(n);
+        }
     }
 }
 
@@ -312,6 +316,22 @@ bool CxImage::CheckMemory(uint64_t bytes)
     info.ullMemoryNeeded = bytes;
     SetError("not enough memory: needs %u MB, %u MB free", CxMegabytes(bytes), CxMegabytes(budget));
     return false;
+}
+
+void CxImage::SetNoMemory(uint64_t bytes)
+{
+    info.nLoadFault = CXLOAD_NO_MEMORY;
+    if (bytes) info.ullMemoryNeeded = bytes;
+    SetError("out of memory (%u MB)", CxMegabytes(bytes));
+}
+
+void CxImage::TakeError(const CxImage& from)
+{
+    if (&from == this) return;
+    SetError("%s", from.GetLastError());
+    if (from.info.nLoadFault != CXLOAD_NO_MEMORY) return;
+    info.nLoadFault = CXLOAD_NO_MEMORY;
+    info.ullMemoryNeeded = from.info.ullMemoryNeeded;
 }
 
 void CxImage::SetError(const char* fmt, ...)

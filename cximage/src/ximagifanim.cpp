@@ -103,49 +103,19 @@ static void CanvasSize(const GifFileType* gf, const GifImageDesc& d, uint64_t& c
     if (gf->SHeight > 0 && (uint64_t)gf->SHeight > ch) ch = (uint64_t)gf->SHeight;
 }
 
-// The size and frame count alone: every image's data is skipped, nothing is allocated.
-static bool ReadGifInfo(GifFileType* gf, CxImage& img, long& count, uint64_t& cw, uint64_t& ch)
+// A canvas that cannot be made is refused with its size.
+static bool CanvasAllowed(CxImage& img, uint64_t cw, uint64_t ch)
 {
-    count = 0;
-    for (;;) {
-        GifRecordType type;
-        if (DGifGetRecordType(gf, &type) == GIF_ERROR || type == TERMINATE_RECORD_TYPE) break;
-        if (type == EXTENSION_RECORD_TYPE) {
-            int code = 0;
-            GifByteType* ext = NULL;
-            if (DGifGetExtension(gf, &code, &ext) == GIF_ERROR || !SkipExtension(gf, ext)) break;
-            continue;
-        }
-        if (type != IMAGE_DESC_RECORD_TYPE) continue;
-        if (DGifGetImageDesc(gf) == GIF_ERROR) break;
-        const GifImageDesc& d = gf->Image;
-        if (d.Left < 0 || d.Top < 0 || d.Width <= 0 || d.Height <= 0) break;
-        if (count == 0) CanvasSize(gf, d, cw, ch);
-        if (!SkipImageData(gf)) break;
-        count++;
-    }
-    if (count == 0) {
-        img.SetError("GIF holds no image");
-        return false;
-    }
-    if (cw > CXIMAGE_MAX_DIMENSION || ch > CXIMAGE_MAX_DIMENSION || !CxImage::IsSizeAllowed((DWORD)cw, (DWORD)ch)) {
-        img.SetError("GIF image too large (%ux%u)", (unsigned)cw, (unsigned)ch);
-        return false;
-    }
-    return true;
+    if (cw <= CXIMAGE_MAX_DIMENSION && ch <= CXIMAGE_MAX_DIMENSION && CxImage::IsSizeAllowed((DWORD)cw, (DWORD)ch))
+        return true;
+    img.SetError("GIF image too large (%ux%u)", (unsigned)cw, (unsigned)ch);
+    return false;
 }
 
 bool ReadGifFrames(GifFileType* gf, CxImage& img)
 {
-    if (img.GetInfoOnly()) {
-        long count = 0;
-        uint64_t cw = 0, ch = 0;
-        if (!ReadGifInfo(gf, img, count, cw, ch)) return false;
-        img.head.biWidth = (LONG)cw;
-        img.head.biHeight = (LONG)ch;
-        img.info.nNumFrames = count;
-        return true;
-    }
+    // Info-only: every image's data is skipped and nothing is allocated; the size and the count.
+    const bool infoOnly = img.GetInfoOnly();
     const bool all = img.GetRetreiveAllFrames();
     // What this load may allocate, taken once: the frames already made are part of it.
     const uint64_t budget = CxMemoryBudget();
@@ -154,7 +124,8 @@ bool ReadGifFrames(GifFileType* gf, CxImage& img)
     CxImage canvas, previous, chosen;
     BYTE bg[3] = {0, 0, 0};
     GifControl ctl;
-    long count = 0;  // frames read whole
+    uint64_t cw = 0, ch = 0;  // the canvas
+    long count = 0;  // frames read whole (info-only: found)
     bool failed = false;
     const char* why = NULL;
 
@@ -182,21 +153,21 @@ bool ReadGifFrames(GifFileType* gf, CxImage& img)
             why = "GIF frame has a bad size";
             break;
         }
-        // Frames past the one asked for are only counted.
-        if (!all && count > wanted) {
+        if (count == 0) {
+            CanvasSize(gf, d, cw, ch);
+            if (!CanvasAllowed(img, cw, ch)) {
+                failed = true;
+                break;
+            }
+        }
+        // Frames past the one asked for (info-only: every frame) are only counted.
+        if (infoOnly || (!all && count > wanted)) {
             if (!SkipImageData(gf)) break;
             count++;
             ctl = GifControl();
             continue;
         }
         if (!canvas.IsValid()) {
-            uint64_t cw = 0, ch = 0;
-            CanvasSize(gf, d, cw, ch);
-            if (cw > CXIMAGE_MAX_DIMENSION || ch > CXIMAGE_MAX_DIMENSION || !CxImage::IsSizeAllowed((DWORD)cw, (DWORD)ch)) {
-                img.SetError("GIF image too large (%ux%u)", (unsigned)cw, (unsigned)ch);
-                failed = true;
-                break;
-            }
             // The canvas, a copy for disposal "previous", the frame taken and the result: four
             // canvases before the first frame is drawn.
             const uint64_t canvasBytes = ((cw * 3 + 3) & ~(uint64_t)3) * ch + sizeof(BITMAPINFOHEADER);
@@ -206,7 +177,7 @@ bool ReadGifFrames(GifFileType* gf, CxImage& img)
                 break;
             }
             if (!canvas.Create((DWORD)cw, (DWORD)ch, 24, CXIMAGE_FORMAT_GIF)) {
-                img.SetError("%s", canvas.GetLastError());
+                img.TakeError(canvas);
                 failed = true;
                 break;
             }
@@ -231,7 +202,7 @@ bool ReadGifFrames(GifFileType* gf, CxImage& img)
         if (ctl.disposal == 3) {
             previous.Copy(canvas);
             if (!previous.IsValid()) {
-                img.SetError("out of memory");
+                img.TakeError(previous);
                 failed = true;
                 break;
             }
@@ -241,8 +212,9 @@ bool ReadGifFrames(GifFileType* gf, CxImage& img)
         if (all) {
             CxImage* f = new (std::nothrow) CxImage(canvas);
             if (!f || !f->IsValid()) {
+                if (f) img.TakeError(*f);
+                else img.SetNoMemory(sizeof(CxImage));
                 delete f;
-                img.SetError("out of memory");
                 failed = true;
                 break;
             }
@@ -250,7 +222,7 @@ bool ReadGifFrames(GifFileType* gf, CxImage& img)
         } else if (count == wanted) {
             chosen.Copy(canvas);
             if (!chosen.IsValid()) {
-                img.SetError("out of memory");
+                img.TakeError(chosen);
                 failed = true;
                 break;
             }
@@ -274,6 +246,12 @@ bool ReadGifFrames(GifFileType* gf, CxImage& img)
         }
         return false;
     }
+    if (infoOnly) {
+        img.head.biWidth = (LONG)cw;
+        img.head.biHeight = (LONG)ch;
+        img.info.nNumFrames = count;
+        return true;
+    }
     const CxImage& main = all ? *frames[(size_t)(wanted < (long)frames.size() ? wanted : (long)frames.size() - 1)]
                               : (chosen.IsValid() ? chosen : canvas);
     if (!img.Create(main.GetWidth(), main.GetHeight(), 24, CXIMAGE_FORMAT_GIF)) {
@@ -288,7 +266,7 @@ bool ReadGifFrames(GifFileType* gf, CxImage& img)
         if (!img.ppFrames) {
             release();
             img.Destroy();
-            img.SetError("out of memory");
+            img.SetNoMemory(frames.size() * sizeof(CxImage*));
             return false;
         }
         for (size_t i = 0; i < frames.size(); i++) img.ppFrames[i] = frames[i];

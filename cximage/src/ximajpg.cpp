@@ -17,6 +17,7 @@ struct JpegErr {
     jpeg_error_mgr pub;
     jmp_buf jump;
     char msg[JMSG_LENGTH_MAX];
+    uint64_t need;  // what the picture needs, once known
 };
 
 void OnJpegError(j_common_ptr cinfo)
@@ -113,6 +114,7 @@ bool JpegReadRun(jpeg_decompress_struct* cinfo, JpegErr* err, jpeg_source_mgr* s
         lstrcpynA(err->msg, img.GetLastError(), (int)sizeof(err->msg));
         return false;
     }
+    err->need = need;
     // And no more than that: libjpeg fails rather than take what it was not counted for.
     cinfo->mem->max_memory_to_use = (long)(need + (64u << 20));
     cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
@@ -184,6 +186,10 @@ bool DecodeJpg(CxImage& img, const BYTE* data, DWORD size)
     src.term_source = SrcTerm;
     bool ok = JpegReadRun(&cinfo, &err, &src, img);
     jpeg_destroy_decompress(&cinfo);
+    // libjpeg's own allocations failed, or went past what it was allowed.
+    if (!ok && img.GetLoadFault() != CXLOAD_NO_MEMORY &&
+        (err.pub.msg_code == JERR_OUT_OF_MEMORY || err.pub.msg_code == JERR_NO_BACKING_STORE))
+        img.SetNoMemory(err.need);
     if (!ok) img.SetError("JPEG: %s", err.msg[0] ? err.msg : "cannot decode");
     return ok;
 }

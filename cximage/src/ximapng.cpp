@@ -2,6 +2,7 @@
 // pixels are put over white and their alpha kept in the alpha plane. libpng's errors longjmp back into the *Run functions,
 // which own nothing: their callers hold and free all memory.
 #include "ximacodec.h"
+#include "ximamemory.h"
 // libpng is a native library: its headers must not see _WIN32, or they declare the
 // functions and callbacks with the Windows calling convention.
 #include "native_begin.h"
@@ -53,6 +54,13 @@ void OnPngWrite(png_structp png, png_bytep data, png_size_t n)
 
 void OnPngFlush(png_structp) {}
 
+// A failed allocation: the image's memory fault with what the picture needs, and libpng's error.
+void NoMemory(png_structp png, CxImage& img, uint64_t need)
+{
+    img.SetNoMemory(need);
+    png_error(png, "out of memory");
+}
+
 BYTE OverWhite(BYTE v, BYTE a) { return (BYTE)((v * a + 255 * (255 - a) + 127) / 255); }
 
 bool PngReadRun(png_structp png, png_infop info, CxImage& img, PngReadCtx* c)
@@ -87,11 +95,11 @@ bool PngReadRun(png_structp png, png_infop info, CxImage& img, PngReadCtx* c)
         snprintf(c->err, sizeof(c->err), "%s", img.GetLastError());
         return false;
     }
-    c->rows = (png_bytep*)malloc(sizeof(png_bytep) * h);
-    if (!c->rows) png_error(png, "out of memory");
+    c->rows = (png_bytep*)CxMalloc(sizeof(png_bytep) * h);
+    if (!c->rows) NoMemory(png, img, need);
     if (channels == 4) {
-        c->rgba = (BYTE*)malloc((size_t)w * 4 * h);
-        if (!c->rgba) png_error(png, "out of memory");
+        c->rgba = (BYTE*)CxMalloc((size_t)w * 4 * h);
+        if (!c->rgba) NoMemory(png, img, need);
         for (png_uint_32 y = 0; y < h; y++) c->rows[y] = c->rgba + (size_t)y * w * 4;
     } else {
         for (png_uint_32 y = 0; y < h; y++) c->rows[y] = img.GetBits(h - 1 - y);
@@ -112,7 +120,7 @@ bool PngReadRun(png_structp png, png_infop info, CxImage& img, PngReadCtx* c)
         }
         // An alpha channel that hides nothing is not kept.
         if (!opaque) {
-            if (!img.AlphaCreate()) png_error(png, "out of memory");
+            if (!img.AlphaCreate()) png_error(png, "out of memory");  // the fault is the image's
             for (png_uint_32 y = 0; y < h; y++) {
                 const BYTE* in = c->rows[y] + 3;
                 BYTE* a = img.AlphaGetPointer(0, (long)(h - 1 - y));
@@ -154,6 +162,7 @@ bool DecodePng(CxImage& img, const BYTE* data, DWORD size)
     c.size = size;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, c.err, OnPngError, OnPngWarning);
     png_infop info = png ? png_create_info_struct(png) : NULL;
+    if (!png || !info) img.SetNoMemory(0);
     bool ok = png && info && PngReadRun(png, info, img, &c);
     if (png) png_destroy_read_struct(&png, info ? &info : NULL, NULL);
     free(c.rgba);

@@ -27,7 +27,7 @@ struct TextState {
     long tw = 0, th = 0;  // the box, as DrawText measures it
     HDC dc = NULL;
     HFONT font = NULL;
-    HGDIOBJ oldFont = NULL, oldBmp = NULL;
+    HGDIOBJ oldBmp = NULL;
     HBITMAP dib = NULL;
     BYTE* bits = NULL;
     long dibW = 0, dibH = 0;
@@ -90,9 +90,8 @@ bool Measure(TextState& s, const WCHAR* text, int len, const LOGFONTW& lf)
     if (!s.dc) s.dc = ::CreateCompatibleDC(NULL);
     if (!s.dc) return false;
     HFONT font = ::CreateFontIndirectW(&lf);
-    HGDIOBJ old = ::SelectObject(s.dc, font ? (HGDIOBJ)font : ::GetStockObject(DEFAULT_GUI_FONT));
+    ::SelectObject(s.dc, font ? (HGDIOBJ)font : ::GetStockObject(DEFAULT_GUI_FONT));
     if (s.font) ::DeleteObject(s.font);
-    else s.oldFont = old;
     s.font = font;
     RECT box = {0, 0, 1000, 1000};
     ::DrawTextW(s.dc, text, len, &box, DT_CALCRECT | DT_NOPREFIX);

@@ -1,5 +1,6 @@
 // Every decoder checks what it will allocate, its own buffers included, against the memory
-// budget before it allocates; an info-only GIF load walks the blocks without any pixels.
+// budget before it allocates, and an allocation that fails all the same is a memory fault; an
+// info-only load walks a GIF's blocks without any pixels and decodes no other picture.
 #include "cximage_test_util.h"
 #include "MemoryBudget.h"
 
@@ -76,4 +77,87 @@ TEST(CxImageBudget, InfoOnlyGifGivesSizeAndFramesWithoutPixels)
     EXPECT_EQ(40u, info.GetWidth());
     EXPECT_EQ(30u, info.GetHeight());
     EXPECT_EQ(1, info.GetNumFrames());
+}
+
+// Megabytes for the messages round up and stop at the largest number, never wrap to 0.
+TEST(CxImageBudget, MegabytesRoundUpAndSaturate)
+{
+    const struct {
+        uint64_t bytes;
+        unsigned mb;
+    } cases[] = {
+        {0, 0},
+        {1, 1},
+        {1ull << 20, 1},
+        {(1ull << 20) + 1, 2},
+        {3ull << 30, 3072},
+        {(uint64_t)UINT32_MAX << 20, UINT32_MAX},
+        {((uint64_t)UINT32_MAX << 20) + 1, UINT32_MAX},
+        {UINT64_MAX - (1u << 19), UINT32_MAX},
+        {UINT64_MAX, UINT32_MAX},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.mb, CxMegabytes(c.bytes)) << c.bytes;
+}
+
+// An info-only load of a PNG, JPEG or BMP gives its type and decodes no pixel; bytes of another
+// type than the one asked for are refused as such.
+TEST(CxImageBudget, InfoOnlyLoadsOfStillsDecodeNothing)
+{
+    const struct {
+        const char* file;
+        DWORD type;
+    } cases[] = {{"quad24.png", CXIMAGE_FORMAT_PNG}, {"quad.jpg", CXIMAGE_FORMAT_JPG}, {"quad.bmp", CXIMAGE_FORMAT_BMP}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        CAllocationLimit limit(1);  // no pixels may be made at all
+        CxImage info;
+        info.SetInfoOnly(true);
+        ASSERT_TRUE(info.Load(Fixture(c.file), CXIMAGE_FORMAT_UNKNOWN)) << info.GetLastError();
+        EXPECT_EQ(c.type, info.GetType());
+        EXPECT_FALSE(info.IsValid());
+        EXPECT_EQ(CXLOAD_OK, info.GetLoadFault());
+        EXPECT_TRUE(info.Load(Fixture(c.file), c.type));
+        EXPECT_FALSE(info.Load(Fixture(c.file), c.type == CXIMAGE_FORMAT_PNG ? CXIMAGE_FORMAT_JPG : CXIMAGE_FORMAT_PNG));
+        EXPECT_EQ(CXLOAD_NOT_IMAGE, info.GetLoadFault());
+    }
+}
+
+// An allocation that really fails is a memory fault with what was asked for, not a damaged file.
+TEST(CxImageBudget, FailedAllocationsAreMemoryFaults)
+{
+    {
+        CAllocationLimit limit(64 * 1024);
+        CxImage img;
+        EXPECT_EQ(NULL, img.Create(1000, 1000, 24));
+        EXPECT_EQ(CXLOAD_NO_MEMORY, img.GetLoadFault());
+        EXPECT_EQ(3000ull * 1000 + sizeof(BITMAPINFOHEADER), img.GetMemoryNeeded());
+    }
+    CxImage quad;
+    ASSERT_TRUE(quad.Load(Fixture("quad24.png"), CXIMAGE_FORMAT_UNKNOWN));
+    {
+        CAllocationLimit limit(256);
+        CxImage copy(quad);
+        EXPECT_FALSE(copy.IsValid());
+        EXPECT_EQ(CXLOAD_NO_MEMORY, copy.GetLoadFault());
+        EXPECT_EQ((uint64_t)quad.GetSize(), copy.GetMemoryNeeded());
+    }
+    // Every decoder, the all-frames GIF load and a PNG with alpha included.
+    const struct {
+        const char* file;
+        bool allFrames;
+        uint64_t limit;  // below the picture's block
+    } cases[] = {
+        {"quad24.png", false, 256}, {"quadi.png", false, 256}, {"quad.jpg", false, 256}, {"quadp.jpg", false, 256},
+        {"quad24.bmp", false, 256}, {"quad.gif", false, 256},  {"anim.gif", true, 64},   {"alpha.png", false, 16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        CAllocationLimit limit(c.limit);
+        CxImage img;
+        img.SetRetreiveAllFrames(c.allFrames);
+        EXPECT_FALSE(img.Load(Fixture(c.file), CXIMAGE_FORMAT_UNKNOWN));
+        EXPECT_FALSE(img.IsValid());
+        EXPECT_EQ(CXLOAD_NO_MEMORY, img.GetLoadFault()) << img.GetLastError();
+        EXPECT_GT(img.GetMemoryNeeded(), 0u);
+    }
 }

@@ -5,6 +5,7 @@
 #include "TempDir.h"
 #include "MemoryBudget.h"
 #include "gif_bytes.h"
+#include "PictureEx.h"
 #include "resource.h"
 
 namespace {
@@ -459,6 +460,40 @@ TEST_F(StripEdit, ScreenBombGifAnswersAtOnce)
         }
         ExpectAligned();
     }
+}
+
+// The inserted frames and the GIF's decoded ones live at the same time: a budget that holds
+// either alone but not both refuses the insert with the memory message, and nothing changes.
+TEST_F(StripEdit, AnimatedInsertChecksItsFramesAndTheDecodedOnesTogether)
+{
+    AddFrames(3);  // 80 x 60
+    CreateStrip();
+    Select({1});
+    const CString path = Fixture(L"im_anim3.gif");
+    const uint64_t frames = 3 * CGifThread::FrameStoreBytes(80, 60);
+    uint64_t decoded = 0;
+    {
+        CBudgetCap none(1);
+        CPictureEx picture;
+        ASSERT_FALSE(picture.Load(path));
+        decoded = picture.GetMemoryNeeded();
+    }
+    ASSERT_GT(decoded, 0u);
+    const uint64_t larger = frames > decoded ? frames : decoded, smaller = frames + decoded - larger;
+    CBudgetCap cap(larger + smaller / 2);
+    CDialogAnswerer answer(IDOK);
+    answer.OnDialog([&](HWND hDlg, int&) {
+        if (HWND name = ::GetDlgItem(hDlg, 1148)) ::SetWindowTextW(name, path);
+    });
+    m_pStrip->InsertImages(1);
+    ASSERT_EQ(2, answer.Count());  // the file dialog, then what the frames need
+    CString format;
+    format.LoadString(IDS_NO_MEMORY_IMPORT);
+    const std::string prefix = U8(format).substr(0, U8(format).find("%u"));
+    EXPECT_EQ(0u, answer.Dialogs()[1].text.find(prefix)) << answer.Dialogs()[1].text;
+    EXPECT_EQ((Frames_{5, 6, 7}), Delays());
+    EXPECT_EQ((Frames_{1}), Selection());
+    ExpectAligned();
 }
 
 // While the GIF's frames are read messages run, but the editor's window takes no input.

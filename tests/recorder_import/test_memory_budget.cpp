@@ -51,6 +51,22 @@ std::string MemoryPrefix(UINT ids)
 
 const uint64_t MB = 1ull << 20;
 
+// The clipboard holds the file as the shell puts it there, or some text when file is empty.
+void ClipboardHolds(const CString& file)
+{
+    ASSERT_TRUE(::OpenClipboard(NULL));
+    ::EmptyClipboard();
+    if (file.IsEmpty()) {
+        HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE, 64);
+        lstrcpyW((LPWSTR)::GlobalLock(h), L"some text");
+        ::GlobalUnlock(h);
+        ::SetClipboardData(CF_UNICODETEXT, h);
+    } else {
+        ::SetClipboardData(CF_HDROP, MakeDrop({file}));
+    }
+    ::CloseClipboard();
+}
+
 }  // namespace
 
 // A valid 16-second 720p clip (400 frames, 1.1 GB of frames) over a lowered budget gets the
@@ -231,17 +247,7 @@ TEST_F(ImportTest, MessagesSayWhatHappened)
         SeedRecording();
         CDialogAnswerer answer(IDOK);
         if (c.still.IsEmpty()) {
-            ASSERT_TRUE(::OpenClipboard(NULL));
-            ::EmptyClipboard();
-            if (c.clipboardFile.IsEmpty()) {
-                HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE, 64);
-                lstrcpyW((LPWSTR)::GlobalLock(h), L"some text");
-                ::GlobalUnlock(h);
-                ::SetClipboardData(CF_UNICODETEXT, h);
-            } else {
-                ::SetClipboardData(CF_HDROP, MakeDrop({c.clipboardFile}));
-            }
-            ::CloseClipboard();
+            ClipboardHolds(c.clipboardFile);
             m_dlg->OnMoreCommand(ID_GIF_FROM_CLIPBOARD);
         } else {
             m_dlg->ImportStill(c.still);
@@ -256,6 +262,95 @@ TEST_F(ImportTest, MessagesSayWhatHappened)
             EXPECT_EQ(6u, m_dlg->m_gifThread.GetFrameImage(1)->GetWidth());
             EXPECT_EQ(RGB(0, 0, 255), PixelAt(m_dlg->m_gifThread.GetFrameImage(1), 0, 3));
         }
+        m_dlg->m_gifThread.ClearFrames();
+        EmptyCaptionList();
+    }
+}
+
+// A WebP announcing a canvas wider or taller than WebP allows (libwebp's demuxer takes it) is a
+// damaged file: the message says so, not what memory it would need.
+TEST_F(ImportTest, WebpCanvasBeyondWebpLimitsIsADamagedFile)
+{
+    const std::string webp = ReadAll(DataFile(L"anim.webp"));
+    ASSERT_GT(webp.size(), 30u);
+    const struct {
+        uint32_t w, h;
+    } canvases[] = {{20000, 100}, {100, 20000}, {16385, 3}};
+    for (const auto& c : canvases) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        std::string bytes = webp;
+        for (int k = 0; k < 3; k++) {  // canvas - 1, three bytes little-endian each
+            bytes[24 + k] = (char)(((c.w - 1) >> (8 * k)) & 0xFF);
+            bytes[27 + k] = (char)(((c.h - 1) >> (8 * k)) & 0xFF);
+        }
+        const CString path = m_dir.File(L"wide_canvas.webp");
+        WriteAll(path, bytes);
+        SeedRecording();
+        CDialogAnswerer answer(IDOK);
+        EXPECT_FALSE(m_dlg->ImportWebp(path));
+        EXPECT_EQ(CTovrelDlg::IMPORT_REPORTED, m_dlg->m_nImportFault);
+        ASSERT_EQ(1, answer.Count());
+        EXPECT_EQ(Text(IDS_FILE_INCOMPLETE), answer.Dialogs()[0].text);
+        ExpectSeedIntact();
+        m_dlg->m_gifThread.ClearFrames();
+        EmptyCaptionList();
+    }
+}
+
+// A large PNG or JPEG named .gif is not decoded to find it is no GIF: it is told so at once, also
+// when its pixels would not fit the memory.
+TEST_F(ImportTest, LargeStillNamedGifIsNotAGifAtOnce)
+{
+    const CString gif = m_dir.File(L"large.gif");
+    for (LPCWSTR name : {L"large.png", L"large.jpg"}) {
+        for (uint64_t budget : {32 * MB, (uint64_t)0}) {  // below its 57 MB of pixels; the machine's
+            SCOPED_TRACE(U8(name) + " cap " + std::to_string(budget / MB));
+            ASSERT_TRUE(::CopyFileW(LongFile(name), gif, FALSE));
+            CBudgetCap cap(budget);
+            SeedRecording();
+            CDialogAnswerer answer(IDOK);
+            ClipboardHolds(gif);
+            ResetPeakMemory();
+            const uint64_t before = ResidentMemory();
+            const DWORD t0 = ::GetTickCount();
+            m_dlg->OnMoreCommand(ID_GIF_FROM_CLIPBOARD);
+            const DWORD ms = ::GetTickCount() - t0;
+            const uint64_t grew = PeakMemory() > before ? PeakMemory() - before : 0;
+            printf("[ figures  ] %s as .gif: %lu ms, peak +%llu MB\n", U8(name).c_str(), (unsigned long)ms,
+                   (unsigned long long)(grew / MB));
+            ASSERT_EQ(1, answer.Count());
+            EXPECT_EQ(Text(IDS_IMPORT_NOT_GIF), answer.Dialogs()[0].text);
+            EXPECT_LT(ms, 3000u);
+            EXPECT_LT(grew, 30 * MB);  // its pixels were never made
+            ExpectSeedIntact();
+            m_dlg->m_gifThread.ClearFrames();
+            EmptyCaptionList();
+        }
+    }
+}
+
+// An allocation that fails while a file is read is told as memory, not as a damaged file.
+TEST_F(ImportTest, FailedAllocationGetsTheMemoryMessage)
+{
+    const struct {
+        LPCWSTR file;
+        BOOL (CTovrelDlg::*import)(LPCTSTR);
+    } cases[] = {{L"still.png", &CTovrelDlg::ImportStill},
+                 {L"progressive.jpg", &CTovrelDlg::ImportStill},
+                 {L"anim3.gif", &CTovrelDlg::ImportGif},
+                 {L"anim.webp", &CTovrelDlg::ImportWebp}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(U8(c.file));
+        SeedRecording();
+        CDialogAnswerer answer(IDOK);
+        {
+            CAllocationLimit limit(64);  // below any of their frames
+            EXPECT_FALSE((m_dlg->*c.import)(DataFile(c.file)));
+        }
+        ASSERT_EQ(1, answer.Count());
+        const std::string& text = answer.Dialogs()[0].text;
+        EXPECT_EQ(0u, text.find(MemoryPrefix(IDS_NO_MEMORY_IMPORT) + "1MB")) << text;
+        ExpectSeedIntact();
         m_dlg->m_gifThread.ClearFrames();
         EmptyCaptionList();
     }

@@ -13,6 +13,14 @@ private:
     uint64_t m_old;
 };
 
+// Makes every picture allocation larger than bytes fail, as when the system has no memory, for
+// the life of the object.
+class CAllocationLimit {
+public:
+    explicit CAllocationLimit(uint64_t bytes) { CxSetAllocationLimit(bytes); }
+    ~CAllocationLimit() { CxSetAllocationLimit(0); }
+};
+
 // Starts a new peak: the resident-memory high-water mark is set back to what is resident now.
 void ResetPeakMemory();
 // Resident memory now and its peak since ResetPeakMemory, in bytes (0 when unknown).
