@@ -200,7 +200,12 @@ void CCinemagraphDlg::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized)
     // Without a window manager, the window clicked into (the editor, for a stroke) is raised on
     // the display above the palette although the palette stays first in the z-order: once that
     // activation is done, the palette is put on top again.
-    if (nState == WA_INACTIVE) PostMessage(UM_PALETTE_ON_TOP);
+    if (nState == WA_INACTIVE) KeepOnTop();
+}
+
+void CCinemagraphDlg::KeepOnTop()
+{
+    if (m_hWnd && !m_bDismissed) PostMessage(UM_PALETTE_ON_TOP);
 }
 
 LRESULT CCinemagraphDlg::OnKeepOnTop(WPARAM, LPARAM)

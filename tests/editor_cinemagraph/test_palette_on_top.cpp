@@ -1,5 +1,6 @@
 // The palette stays above the editor on the display whichever of its controls was used, with
-// real pointer input: a stroke on the preview does not bury it, and "保存" is still there to click.
+// real pointer input: neither a stroke on the preview nor a click into the frame strip buries it,
+// and "保存" is still there to click.
 #include "cinemagraph_fixture.h"
 #include "DialogAnswerer.h"
 #include "HyperLink.h"
@@ -101,6 +102,15 @@ TEST_F(CinemagraphTest, PaletteStaysAboveTheEditorAfterEachOfItsControls)
         EXPECT_TRUE(PumpUntil(above, 5000)) << "the editor covers the palette";
         PumpFor(300);
         EXPECT_TRUE(above()) << "the editor covers the palette";
+
+        // A click into the frame strip (its focus moves there) leaves the palette on top too.
+        CRect strip;
+        m_pEditor->m_pFrameStrip->GetWindowRect(&strip);
+        ASSERT_TRUE(XClickAt(strip.left + strip.Width() / 2, strip.top + 30));
+        PumpFor(300);
+        EXPECT_TRUE(PumpUntil(above, 5000)) << "the editor covers the palette after a click into the strip";
+        PumpFor(300);
+        EXPECT_TRUE(above()) << "the editor covers the palette after a click into the strip";
 
         // "保存" takes a real click: the palette goes, the frames are changed, the editor's tools come back.
         const CPoint save = CentreOf(PaletteItem(IDC_CG_APPLY));
