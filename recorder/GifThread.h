@@ -109,10 +109,16 @@ public:
     // UM_ENCODE_OUTPUT: filter nFilterIndex loaded, the frames composited and written to
     // m_szOutFile as an animated GIF (play for ever, GIF_ERROR_DIFFUSION) or WebP; 1 when written.
     int RunOutputRoad(int nFilterIndex, int nRoad);
+    // The road's first step: m_outFrames emptied, filter nIndex loaded, the frames composited.
+    void CompositeForOutput(int nFilterIndex);
     // Animated GIF of frames as CompositeFrames leaves them (24-bit, one size, rows top first)
     // with one shared palette; the frames are not changed. nPlayCount 0 plays for ever. 1 when
     // the whole file was written, 0 otherwise (no file is left then).
     int WriteGif(LPCWSTR pszPath, CxFrame* const* ppFrames, UINT nCount, BYTE bErrorDiffusion, int nPlayCount);
+    // The one palette WriteGif gives such frames: the octree of their pixels in their order,
+    // with a white background the brightest of the first 255 entries white; unused entries are
+    // left as they were. FALSE when a frame's pixels cannot be read.
+    BOOL MakeGifPalette(CxFrame* const* ppFrames, UINT nCount, RGBQUAD* pTable) const;
     // Lossy animated WebP of such frames; the same results.
     int WriteWebPFrames(LPCWSTR pszPath, CxFrame* const* ppFrames, UINT nCount);
     // TRUE when there are frames, all valid, 24-bit and of the first one's size.

@@ -39,11 +39,16 @@ void CGifThread::DrawTextLogo(CxImage* pImage)
     if (bmp) ::DeleteObject(bmp);
 }
 
-int CGifThread::RunOutputRoad(int nFilterIndex, int nRoad)
+void CGifThread::CompositeForOutput(int nFilterIndex)
 {
     ClearOutFrames();
     LoadFilterTable(nFilterIndex);
     CompositeFrames();
+}
+
+int CGifThread::RunOutputRoad(int nFilterIndex, int nRoad)
+{
+    CompositeForOutput(nFilterIndex);
     const UINT n = (UINT)m_outFrames.GetSize();
     const int ok = nRoad == OUTPUT_GIF ? WriteGif(m_szOutFile, m_outFrames.GetData(), n, GIF_ERROR_DIFFUSION, 0)
                                        : WriteWebPFrames(m_szOutFile, m_outFrames.GetData(), n);
