@@ -187,12 +187,7 @@ BOOL CPictureEx::PrepareScaledScreen(int width, int height)
     if (m_screenReady) {
         // Only a screen nothing was played on yet is made again.
         if (m_curFrame != 0 || m_saveDC) return TRUE;
-        ::SelectObject(m_screenDC, m_screenOldBitmap);
-        ::DeleteDC(m_screenDC);
-        ::DeleteObject(m_screenBitmap);
-        m_screenDC = NULL;
-        m_screenBitmap = NULL;
-        m_screenOldBitmap = NULL;
+        ReleaseMemoryDC(m_screenDC, m_screenBitmap, m_screenOldBitmap);
         m_screenReady = FALSE;
     }
     if (!PrepareScreen(width, height)) return FALSE;
@@ -312,6 +307,18 @@ void CPictureEx::SetBkColor(COLORREF clr)
     ::DeleteObject(hBrush);
 }
 
+void CPictureEx::ReleaseMemoryDC(HDC& hDC, HBITMAP& hBitmap, HGDIOBJ& hOldBitmap)
+{
+    if (hDC) {
+        ::SelectObject(hDC, hOldBitmap);
+        ::DeleteDC(hDC);
+    }
+    if (hBitmap) ::DeleteObject(hBitmap);
+    hDC = NULL;
+    hBitmap = NULL;
+    hOldBitmap = NULL;
+}
+
 void CPictureEx::UnLoad()
 {
     if (m_picture) {
@@ -321,26 +328,8 @@ void CPictureEx::UnLoad()
     for (INT_PTR i = 0; i < m_frameList.GetSize(); i++)
         if (m_frameList[i].picture) m_frameList[i].picture->Release();
     m_frameList.RemoveAll();
-    if (m_screenDC) {
-        ::SelectObject(m_screenDC, m_screenOldBitmap);
-        ::DeleteDC(m_screenDC);
-        m_screenDC = NULL;
-    }
-    if (m_screenBitmap) {
-        ::DeleteObject(m_screenBitmap);
-        m_screenBitmap = NULL;
-    }
-    m_screenOldBitmap = NULL;
-    if (m_saveDC) {
-        ::SelectObject(m_saveDC, m_saveOldBitmap);
-        ::DeleteDC(m_saveDC);
-        m_saveDC = NULL;
-    }
-    if (m_saveBitmap) {
-        ::DeleteObject(m_saveBitmap);
-        m_saveBitmap = NULL;
-    }
-    m_saveOldBitmap = NULL;
+    ReleaseMemoryDC(m_screenDC, m_screenBitmap, m_screenOldBitmap);
+    ReleaseMemoryDC(m_saveDC, m_saveBitmap, m_saveOldBitmap);
     m_lsd = m_header = m_data = NULL;
     m_screenReady = m_isGif = FALSE;
     m_bkColor = 0xFFFFFF;

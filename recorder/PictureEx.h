@@ -106,5 +106,7 @@ protected:
     // rendered and returns FALSE to stop the play there.
     template <class Take> void Play(CProgressWnd* pProgress, Take take);
     void DisposeFrame(const GIFFRAME& frame);
+    // Puts the memory DC's first bitmap back and deletes the DC and its bitmap; all three NULL.
+    static void ReleaseMemoryDC(HDC& hDC, HBITMAP& hBitmap, HGDIOBJ& hOldBitmap);
     static int FrameDelay(UINT nDelay);
 };

@@ -16,12 +16,7 @@ void CPictureEx::DisposeFrame(const GIFFRAME& frame)
         ::DeleteObject(hBrush);
     } else if (frame.disposal == 3 && m_saveDC) {
         ::BitBlt(m_screenDC, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, m_saveDC, 0, 0, SRCCOPY);
-        ::SelectObject(m_saveDC, m_saveOldBitmap);
-        ::DeleteDC(m_saveDC);
-        ::DeleteObject(m_saveBitmap);
-        m_saveDC = NULL;
-        m_saveBitmap = NULL;
-        m_saveOldBitmap = NULL;
+        ReleaseMemoryDC(m_saveDC, m_saveBitmap, m_saveOldBitmap);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "DialogAnswerer.h"
 #include "TempDir.h"
 #include "MemoryBudget.h"
+#include "ProgressPositions.h"
 #include "gif_bytes.h"
 #include "PictureEx.h"
 #include "resource.h"
@@ -427,20 +428,6 @@ TEST_F(StripRefusedInsert, IntoAFilledStrip)
     InsertEachAt(1);
 }
 
-// Positions the progress bars of this thread were set to (WM_USER + 2 means other things to
-// other windows).
-std::vector<int>* g_positions = nullptr;
-
-LRESULT CALLBACK NoteProgress(int code, WPARAM w, LPARAM l)
-{
-    const CWPSTRUCT* m = (const CWPSTRUCT*)l;
-    WCHAR cls[32] = {0};
-    if (code == HC_ACTION && m->message == PBM_SETPOS && g_positions && ::GetClassNameW(m->hwnd, cls, 32) &&
-        lstrcmpiW(cls, PROGRESS_CLASSW) == 0)
-        g_positions->push_back((int)m->wParam);
-    return ::CallNextHookEx(NULL, code, w, l);
-}
-
 // A GIF whose logical screen is huge and whose frames are tiny answers at once: inserted at the
 // strip's size, with the progress moving, when its frames fit the budget, refused with the memory
 // message when they do not. Each tiny frame costs its own area, not the whole screen's.
@@ -475,14 +462,13 @@ TEST_F(StripEdit, ScreenBombGifAnswersAtOnce)
             answer.OnDialog([&](HWND hDlg, int&) {
                 if (HWND name = ::GetDlgItem(hDlg, 1148)) ::SetWindowTextW(name, path);
             });
-            std::vector<int> positions;
-            g_positions = &positions;
-            HHOOK hook = ::SetWindowsHookExW(WH_CALLWNDPROC, NoteProgress, NULL, ::GetCurrentThreadId());
+            CProgressPositions* progress = new CProgressPositions;
             const DWORD t0 = ::GetTickCount();
             m_pStrip->InsertImages(1);
             const DWORD ms = ::GetTickCount() - t0;
-            ::UnhookWindowsHookEx(hook);
-            g_positions = nullptr;
+            const bool forward = progress->MovedForward(2 * f.frames);
+            const size_t moves = progress->Positions().size();
+            delete progress;
             printf("[ figures  ] insert of %s, cap %llu: %lu ms\n", f.what, (unsigned long long)row.cap,
                    (unsigned long)ms);
             EXPECT_LT(ms, 20000u);  // they froze the program for 86 s and more; room for a loaded machine
@@ -495,8 +481,7 @@ TEST_F(StripEdit, ScreenBombGifAnswersAtOnce)
                     ASSERT_EQ(5, Frames()[i]->delay) << i;
                 }
                 // The bar moved as the frames were decoded and played, never back.
-                EXPECT_GE(positions.size(), (size_t)(2 * f.frames));
-                for (size_t i = 1; i < positions.size(); i++) EXPECT_GE(positions[i], positions[i - 1]) << i;
+                EXPECT_TRUE(forward) << moves << " positions";
             } else {
                 ASSERT_EQ(2, answer.Count());  // the file dialog, then what the frames need
                 CString format;

@@ -2,8 +2,8 @@
 // refused at once with what it needs and what is free, and nothing is lost.
 #include "import_fixture.h"
 #include "MemoryBudget.h"
+#include "ProgressPositions.h"
 #include "gif_bytes.h"
-#include <commctrl.h>
 #include <stdio.h>
 #include <string>
 #include <vector>
@@ -127,20 +127,6 @@ TEST_F(ImportTest, LongClipIsRefusedOverTheBudgetAndImportsWholeUnderIt)
     }
 }
 
-// Positions the progress bars of this thread were set to (WM_USER + 2 means other things to
-// other windows).
-std::vector<int>* g_positions = nullptr;
-
-LRESULT CALLBACK NoteProgress(int code, WPARAM w, LPARAM l)
-{
-    const CWPSTRUCT* m = (const CWPSTRUCT*)l;
-    WCHAR cls[32] = {0};
-    if (code == HC_ACTION && m->message == PBM_SETPOS && g_positions && ::GetClassNameW(m->hwnd, cls, 32) &&
-        lstrcmpiW(cls, PROGRESS_CLASSW) == 0)
-        g_positions->push_back((int)m->wParam);
-    return ::CallNextHookEx(NULL, code, w, l);
-}
-
 // Tiny files that announce huge pictures are answered at once, before anything of that size is
 // allocated: refused for their size, or for the memory they need; a GIF whose screen is huge but
 // whose frames are tiny is imported at its fitted size, with the progress moving.
@@ -166,7 +152,7 @@ TEST_F(ImportTest, TinyFilesAnnouncingHugePicturesAreAnsweredAtOnce)
     }
     const CString webpPath = m_dir.File(L"canvas_bomb.webp");
     WriteAll(webpPath, webp);
-    // A progressive JPEG whose frame header says 16000 x 16000, and a 273-byte one that says
+    // A progressive JPEG whose frame header says 16000 x 16000, and a 275-byte one that says
     // 16384 x 16384 and ends just after its scan header.
     std::string jpg = ReadAll(DataFile(L"progressive.jpg"));
     const size_t sof = jpg.find("\xFF\xC2");
@@ -176,7 +162,7 @@ TEST_F(ImportTest, TinyFilesAnnouncingHugePicturesAreAnsweredAtOnce)
     const CString jpgPath = m_dir.File(L"progressive_bomb.jpg");
     WriteAll(jpgPath, jpg);
     jpg = ReadAll(DataFile(L"cutscan.jpg"));
-    ASSERT_EQ(273u, jpg.size());
+    ASSERT_EQ(275u, jpg.size());
     jpg[sof + 5] = jpg[sof + 7] = (char)(16384 >> 8);
     jpg[sof + 6] = jpg[sof + 8] = (char)(16384 & 0xFF);
     const CString cutJpgPath = m_dir.File(L"cut_bomb.jpg");
@@ -206,16 +192,15 @@ TEST_F(ImportTest, TinyFilesAnnouncingHugePicturesAreAnsweredAtOnce)
         CBudgetCap cap(c.cap);
         SeedRecording();
         CDialogAnswerer answer(IDOK);
-        std::vector<int> positions;
-        g_positions = &positions;
-        HHOOK hook = ::SetWindowsHookExW(WH_CALLWNDPROC, NoteProgress, NULL, ::GetCurrentThreadId());
+        CProgressPositions* progress = new CProgressPositions;
         ResetPeakMemory();
         const uint64_t before = ResidentMemory();
         const DWORD t0 = ::GetTickCount();
         const BOOL imported = (m_dlg->*c.import)(c.path);
         const DWORD ms = ::GetTickCount() - t0;
-        ::UnhookWindowsHookEx(hook);
-        g_positions = nullptr;
+        const std::vector<int> positions = progress->Positions();
+        const bool forward = progress->MovedForward(20);
+        delete progress;
         const uint64_t grew = PeakMemory() > before ? PeakMemory() - before : 0;
         printf("[ figures  ] %s: %lu ms, peak +%llu MB, %llu bytes\n", c.what, (unsigned long)ms,
                (unsigned long long)(grew / MB), (unsigned long long)ReadAll(c.path).size());
@@ -240,8 +225,7 @@ TEST_F(ImportTest, TinyFilesAnnouncingHugePicturesAreAnsweredAtOnce)
             EXPECT_EQ(c.h, t.GetFrameImage(20)->GetHeight());
             EXPECT_EQ(CRect(0, 0, (int)c.w, (int)c.h), CRect(t.m_rcCapture));
             // The bar moved while the frames were read: at least once a frame, never back.
-            EXPECT_GE(positions.size(), 20u);
-            for (size_t i = 1; i < positions.size(); i++) EXPECT_GE(positions[i], positions[i - 1]) << i;
+            EXPECT_TRUE(forward) << positions.size() << " positions";
         }
         m_dlg->m_gifThread.ClearFrames();
         EmptyCaptionList();
@@ -335,16 +319,16 @@ TEST_F(ImportTest, MessagesSayWhatHappened)
             m_dlg->ImportStill(c.still);
         }
         if (c.ids) {
-            ASSERT_EQ(1, answer.Count());
-            EXPECT_EQ(Text(c.ids), answer.Dialogs()[0].text);
+            EXPECT_EQ(1, answer.Count());
+            if (answer.Count() == 1) EXPECT_EQ(Text(c.ids), answer.Dialogs()[0].text);
             ExpectSeedIntact();
         } else {
             EXPECT_EQ(0, answer.Count());
             ASSERT_EQ(c.frames, m_dlg->m_gifThread.GetFrameCount());
             EXPECT_EQ(6u, m_dlg->m_gifThread.GetFrameImage(c.frames)->GetWidth());
             EXPECT_EQ(RGB(0, 0, 255), PixelAt(m_dlg->m_gifThread.GetFrameImage(c.frames), 0, 3));
-            m_dlg->m_nEditorRuns = 0;  // a GIF from the clipboard opens it
         }
+        m_dlg->m_nEditorRuns = 0;  // a GIF taken from the clipboard opens it
         m_dlg->m_gifThread.ClearFrames();
         EmptyCaptionList();
     }

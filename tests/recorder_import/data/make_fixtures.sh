@@ -18,12 +18,13 @@ img2webp -loop 0 -lossless -d 250 "$t/r.png" -d 5 "$t/g.png" -d 19 "$t/b.png" -o
 head -c 60 anim.webp > broken.webp
 head -c 40 anim3.gif > broken.gif
 # cut inside the third frame, an 8-frame GIF cut in half, every frame whole but the trailer
-# missing, and a progressive JPEG cut just after its first scan header
+# missing, and a progressive JPEG cut just after its first scan header (closed by an end marker,
+# as some tools close a download that stopped early)
 head -c $(($(stat -c %s anim3.gif) - 6)) anim3.gif > cut3.gif
 convert -delay 10 -size 6x4 xc:red xc:lime xc:blue xc:white xc:black xc:yellow xc:cyan xc:magenta -loop 0 "$t/anim8.gif"
 head -c $(($(stat -c %s "$t/anim8.gif") / 2)) "$t/anim8.gif" > cut8.gif
 head -c $(($(stat -c %s anim3.gif) - 1)) anim3.gif > notrailer.gif
-head -c 273 progressive.jpg > cutscan.jpg
+{ head -c 273 progressive.jpg; printf '\377\331'; } > cutscan.jpg
 # gifsicle's per-frame delays through gif2webp
 convert -size 120x80 xc:red xc:green xc:blue -loop 0 "$t/rgb.gif"
 gifsicle --delay 50 "$t/rgb.gif" '#0' --delay 10 '#1' --delay 70 '#2' > "$t/timed.gif"
