@@ -10,6 +10,9 @@ source ./env.sh
 ./wine-prefix.sh --unmanaged
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 status=0
+# What the tests leave in the prefix's temporary folder is named at the end.
+temp="$WINEPREFIX/drive_c/users/$(id -un)/Temp"
+before=$(ls -A "$temp" 2>/dev/null | sort)
 # Wine's background processes (its server, services, the desktop's explorer.exe) start with the
 # first program that needs them and inherit its output; they are started here, detached from the
 # tests' output. Wine ends explorer.exe a second after the desktop's last window is gone, and the
@@ -23,4 +26,6 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   grep -q ready "$ready" || echo "warning: the desktop keeper did not start"
   rm -f "$ready"
   ctest --test-dir "$0" --output-on-failure -j"$(nproc)" "$@"' "$BUILD" "$@" || status=$?
+left=$(comm -13 <(echo "$before") <(ls -A "$temp" 2>/dev/null | sort))
+[ -z "$left" ] || echo "left in $temp by the tests:" $left
 exit $status

@@ -2,11 +2,14 @@
 # Runs one test program under Wine for CTest: scripts/wine-test.sh PROGRAM [ARGS...]
 # The program writes its output into a file, which is copied to CTest as it grows, and this script
 # waits for the program's own process: a Wine process the program starts (and that inherits its
-# output) cannot keep CTest waiting. A program silent for MIRELANT_TEST_QUIET seconds (default 90)
-# is taken as hung: what is alive in the prefix and a backtrace of each of its threads are printed,
-# it is ended and the test fails. What the program leaves running on its output is ended.
+# output) cannot keep CTest waiting. A program that neither writes nor works (uses no CPU) for
+# MIRELANT_TEST_QUIET seconds (default 60), or still runs after MIRELANT_TEST_LIMIT seconds
+# (default 1200), is taken as hung: what is alive in the prefix and a backtrace of each of its
+# threads are printed, it is ended and the test fails. What it leaves running on its output is ended.
+# (A single test case may run minutes without a line on a busy machine, but it keeps working.)
 set -u
-quiet="${MIRELANT_TEST_QUIET:-90}"
+quiet="${MIRELANT_TEST_QUIET:-60}"
+limit="${MIRELANT_TEST_LIMIT:-1200}"
 prog="$1"
 log=$(mktemp "${TMPDIR:-/tmp}/wine-test.XXXXXX")
 # Where CTest reads our output (a pipe), to tell who holds it.
@@ -48,24 +51,35 @@ trap 'kill -9 "$pid" 2>/dev/null; rm -f "$log"; exit 1' INT TERM
 tail -n +1 -f --pid="$pid" "$log" &
 copier=$!
 
+# CPU time of the program in clock ticks (1/100 s).
+cpu() { sed 's/.*) //' "/proc/$pid/stat" 2>/dev/null | awk '{ print $12 + $13 }'; }
+
 size=-1
+mark=0
 last=$SECONDS
 hung=0
 while kill -0 "$pid" 2>/dev/null; do
   sleep 1
   now=$(stat -c %s "$log" 2>/dev/null || echo 0)
-  if [ "$now" != "$size" ]; then size=$now; last=$SECONDS; continue; fi
-  if [ $((SECONDS - last)) -ge "$quiet" ] && kill -0 "$pid" 2>/dev/null; then
+  ticks=$(cpu)
+  # Output, or half a second of work since the last mark, counts as progress.
+  if [ "$now" != "$size" ] || [ "${ticks:-0}" -ge $((mark + 50)) ]; then
+    size=$now; mark=${ticks:-0}; last=$SECONDS
+  fi
+  why=""
+  [ $((SECONDS - last)) -ge "$quiet" ] && why="no output and no work for ${quiet} s"
+  [ "$SECONDS" -ge "$limit" ] && why="still running after ${limit} s"
+  if [ -n "$why" ] && kill -0 "$pid" 2>/dev/null; then
     hung=1
     sleep 1  # the copier's last lines first
     echo
-    echo "=== $(basename "$prog"): no output for ${quiet} s, process $pid still running ==="
+    echo "=== $(basename "$prog"): $why, process $pid still running ==="
     show_prefix
     # winedbg shows the Windows frames (the program's functions), gdb the native ones (X, system
     # calls); one after the other, as both trace the process.
-    WINEDLLOVERRIDES="${WINEDLLOVERRIDES/;winedbg.exe=d/}" timeout 150 wine winedbg --command "bt all" \
+    WINEDLLOVERRIDES="${WINEDLLOVERRIDES/;winedbg.exe=d/}" timeout 120 wine winedbg --command "bt all" \
       </dev/null >"$log.winedbg" 2>&1
-    timeout 150 gdb -p "$pid" -batch -nx -ex "set pagination off" -ex "thread apply all bt" \
+    timeout 90 gdb -p "$pid" -batch -nx -ex "set pagination off" -ex "thread apply all bt" \
       </dev/null >"$log.gdb" 2>&1
     echo "--- threads of process $pid (gdb):"
     grep -v -e '^\[New LWP' -e '^warning: ' -e '^Reading symbols' -e '^Downloading' "$log.gdb"

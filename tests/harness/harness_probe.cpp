@@ -1,5 +1,6 @@
 // Programs that misbehave the ways a test program can, for the test of scripts/wine-test.sh:
-//   hang   prints a passing line, then never ends;
+//   hang   prints a passing line, then waits for ever;
+//   spin   prints a passing line, then works for ever;
 //   leave  starts "sleep" (which inherits its output) and ends at once;
 //   sleep  never ends;
 //   exit N ends with status N.
@@ -15,6 +16,11 @@ int main(int argc, char** argv)
         if (mode[0] == 'h') printf("[  PASSED  ] 1 test.\n");
         fflush(stdout);
         for (;;) ::Sleep(INFINITE);
+    }
+    if (!strcmp(mode, "spin")) {
+        printf("[  PASSED  ] 1 test.\n");
+        fflush(stdout);
+        for (volatile unsigned n = 0;; n++) {}
     }
     if (!strcmp(mode, "leave")) {
         WCHAR self[MAX_PATH], cmd[MAX_PATH + 16];
@@ -32,6 +38,6 @@ int main(int argc, char** argv)
         return 0;
     }
     if (!strcmp(mode, "exit") && argc > 2) return atoi(argv[2]);
-    printf("usage: harness_probe hang|leave|sleep|exit N\n");
+    printf("usage: harness_probe hang|spin|leave|sleep|exit N\n");
     return 2;
 }
