@@ -16,6 +16,9 @@ typedef CArray<CxFrame*, CxFrame* const&> CxFrameArray;
 // encoder keeps the previous and current canvas and several candidate encodings of a frame.
 const int OUTPUT_ENCODER_CANVASES = 8;
 
+// What a keep-the-last-10-seconds recording keeps, in hundredths of a second of play.
+const int KEEP_LAST_HUNDREDTHS = 1000;
+
 // UM_CAPTURE_STOPPED's lParam when the frames reached the memory budget.
 enum { CAPTURE_STOPPED_BUDGET = 1 };
 
@@ -69,6 +72,9 @@ public:
     // m_bBudgetReached is set then when another frame would not fit the memory budget.
     // A recording then gives each frame its real display time (tests slow it down).
     virtual BOOL CaptureFrame();
+    // With m_bKeepLast10: drops the oldest frames while the frames after them still play
+    // KEEP_LAST_HUNDREDTHS (worker thread, once the newest frame has its delay).
+    void KeepLastTenSeconds();
     // Bytes a w x h frame takes in the store.
     static unsigned long long FrameStoreBytes(int w, int h);
     // Output settings, handed over by the user-interface thread before UM_ENCODE.
