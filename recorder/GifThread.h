@@ -89,6 +89,9 @@ public:
     int EncodeWebP(LPCWSTR pszPath, BYTE bLossless);
     // A new copy of the frame at the output size (multiples of 4), rows top first; NULL on failure.
     CxImage* PrepareFrame(const CxFrame* pFrame) const;
+    // The image resampled to the scaled capture size, then its top-left part kept at multiples
+    // of 4: every frame of every road goes to the output size this one way.
+    bool FitToOutputSize(CxImage* pImage) const;
     // The size the encoder makes at output scale fScale: the capture size scaled to the nearest
     // pixel, then down to multiples of 4 (0 when below 4).
     void GetOutputSize(float fScale, int& w, int& h) const;
