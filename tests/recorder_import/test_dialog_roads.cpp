@@ -72,7 +72,14 @@ protected:
         });
         int stage = 0;
         BOOL bOpenAfterRoad = FALSE;
+        int ticks = 0;
         g_tick = [&] {
+            // A dialog that never shows (or a road that never returns) fails the case, not the run.
+            if (++ticks > 2000 && stage < 2) {
+                stage = 3;
+                if (hOpen) ::PostMessageW(hOpen, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                return;
+            }
             if (stage == 0 && hOpen && ::IsWindowVisible(hOpen)) {
                 stage = 1;
                 // The editor opens with no filter chosen; an import would reset it again.
