@@ -25,8 +25,11 @@ void* CxCalloc(size_t bytes);
 void CxFree(void* block);
 void CxSetAllocationLimit(uint64_t bytes);
 const size_t CX_OWN_MAPPING_BYTES = 256u << 10;
-// Bytes the blocks with mappings of their own hold now.
+// Bytes the blocks with mappings of their own hold now, and the most they held since the last
+// CxResetMappedPeak (which starts a new peak from now).
 uint64_t CxMappedBytes();
+uint64_t CxMappedPeak();
+void CxResetMappedPeak();
 // Kept free for the program itself (windows, libraries, the encoder's small buffers).
 const uint64_t CX_MEMORY_MARGIN = 384ull << 20;
 // Bytes as whole mebibytes, rounded up (for messages); UINT32_MAX past what that holds.

@@ -64,7 +64,7 @@ struct BlockHead {
 };
 const size_t kHuge = 2u << 20;
 const int kPopulateWrite = 23;  // MADV_POPULATE_WRITE (Linux 5.14), not in every libc's headers
-volatile LONG64 g_mapped = 0;
+volatile LONG64 g_mapped = 0, g_mappedPeak = 0;
 
 // A mapping of its own for a block of at least CX_OWN_MAPPING_BYTES: it goes back to the
 // system as soon as the block is freed, whichever thread took it (malloc would keep it for the
@@ -93,7 +93,9 @@ BlockHead* MapBlock(size_t total)
     if (base == (char*)MAP_FAILED)  // no room for the excess: any place will do
         base = (char*)mmap(NULL, len, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (base == (char*)MAP_FAILED) return NULL;
-    InterlockedExchangeAdd64(&g_mapped, (LONG64)len);
+    const LONG64 now = InterlockedExchangeAdd64(&g_mapped, (LONG64)len) + (LONG64)len;
+    for (LONG64 peak = g_mappedPeak; now > peak; peak = g_mappedPeak)
+        if (InterlockedCompareExchange64(&g_mappedPeak, now, peak) == peak) break;
     BlockHead* head = (BlockHead*)base;
     head->mapped = len;
     return head;
@@ -134,5 +136,13 @@ void CxFree(void* block)
 }
 
 uint64_t CxMappedBytes() { return (uint64_t)g_mapped; }
+
+uint64_t CxMappedPeak() { return (uint64_t)g_mappedPeak; }
+
+void CxResetMappedPeak()
+{
+    for (LONG64 peak = g_mappedPeak; InterlockedCompareExchange64(&g_mappedPeak, g_mapped, peak) != peak;)
+        peak = g_mappedPeak;
+}
 
 void CxSetAllocationLimit(uint64_t bytes) { g_allocLimit = bytes; }
