@@ -16,6 +16,9 @@ typedef CArray<CxFrame*, CxFrame* const&> CxFrameArray;
 // encoder keeps the previous and current canvas and several candidate encodings of a frame.
 const int OUTPUT_ENCODER_CANVASES = 8;
 
+// What a keep-the-last-10-seconds recording keeps, in hundredths of a second of play.
+const int KEEP_LAST_HUNDREDTHS = 1000;
+
 // UM_CAPTURE_STOPPED's lParam when the frames reached the memory budget.
 enum { CAPTURE_STOPPED_BUDGET = 1 };
 
@@ -104,6 +107,9 @@ public:
     // m_bBudgetReached is set then when another frame would not fit the memory budget.
     // A recording then gives each frame its real display time (tests slow it down).
     virtual BOOL CaptureFrame();
+    // With m_bKeepLast10: drops the oldest frames while the frames after them still play
+    // KEEP_LAST_HUNDREDTHS (worker thread, once the newest frame has its delay).
+    void KeepLastTenSeconds();
     // Bytes a w x h frame takes in the store.
     static unsigned long long FrameStoreBytes(int w, int h);
     // Output settings, handed over by the user-interface thread before UM_ENCODE.
@@ -151,6 +157,8 @@ public:
     // UM_ENCODE_OUTPUT: filter nFilterIndex loaded, the frames composited and written to
     // m_szOutFile as an animated GIF (play for ever, GIF_ERROR_DIFFUSION) or WebP; 1 when written.
     int RunOutputRoad(int nFilterIndex, int nRoad);
+    // The road's first step: m_outFrames emptied, filter nIndex loaded, the frames composited.
+    void CompositeForOutput(int nFilterIndex);
     // Animated GIF of frames as CompositeFrames leaves them (24-bit, one size, rows top first)
     // with one shared palette; the frames are not changed. nPlayCount 0 plays for ever. 1 when
     // the whole file was written, 0 otherwise (no file is left then).
@@ -158,6 +166,12 @@ public:
     // The same from a feed, read twice (the palette, then the file), keeping no more than the
     // frame it is given and the two last palette pictures.
     int WriteGif(LPCWSTR pszPath, CFrameFeed& feed, BYTE bErrorDiffusion, int nPlayCount);
+    // The one palette WriteGif gives such frames: the octree of their pixels in their order,
+    // with a white background the brightest of the first 255 entries white; unused entries are
+    // left as they were. FALSE when a frame's pixels cannot be read or the frames are not all
+    // 24-bit of the first one's size. The feed's form is read once; w and h get the frames' size.
+    BOOL MakeGifPalette(CxFrame* const* ppFrames, UINT nCount, RGBQUAD* pTable) const;
+    BOOL MakeGifPalette(CFrameFeed& feed, RGBQUAD* pTable, int* pWidth, int* pHeight) const;
     // Lossy animated WebP of such frames; the same results.
     int WriteWebPFrames(LPCWSTR pszPath, CxFrame* const* ppFrames, UINT nCount);
     int WriteWebPFrames(LPCWSTR pszPath, CFrameFeed& feed);

@@ -75,6 +75,45 @@ BOOL CGifThread::IsOutputFrame(const CxFrame* f, int w, int h)
            (int)f->image->GetHeight() == h;
 }
 
+BOOL CGifThread::MakeGifPalette(CxFrame* const* ppFrames, UINT nCount, RGBQUAD* pTable) const
+{
+    CFrameArrayFeed feed(ppFrames, nCount);
+    int w = 0, h = 0;
+    return MakeGifPalette(feed, pTable, &w, &h);
+}
+
+BOOL CGifThread::MakeGifPalette(CFrameFeed& feed, RGBQUAD* pTable, int* pWidth, int* pHeight) const
+{
+    CQuantizer q(256, 8);
+    int w = -1, h = -1;
+    feed.Rewind();
+    const CxFrame* f = NULL;
+    while (feed.Next(&f)) {
+        if (w < 0 && f && f->image) {
+            w = (int)f->image->GetWidth();
+            h = (int)f->image->GetHeight();
+        }
+        if (!IsOutputFrame(f, w, h) || !q.AddImage(f->image->GetDIB())) return FALSE;
+    }
+    if (w < 0) return FALSE;
+    q.FillPalette(pTable);
+    // White background: the brightest of the first 255 entries becomes pure white.
+    if (m_bWhiteBk) {
+        int best = -1, bestSum = 0;
+        for (int i = 0; i < 255; i++) {
+            const int sum = pTable[i].rgbRed + pTable[i].rgbGreen + pTable[i].rgbBlue;
+            if (sum > bestSum) {
+                bestSum = sum;
+                best = i;
+            }
+        }
+        if (best >= 0) pTable[best].rgbRed = pTable[best].rgbGreen = pTable[best].rgbBlue = 255;
+    }
+    *pWidth = w;
+    *pHeight = h;
+    return TRUE;
+}
+
 int CGifThread::WriteGif(LPCWSTR pszPath, CxFrame* const* ppFrames, UINT nCount, BYTE bErrorDiffusion, int nPlayCount)
 {
     if (!IsUniformFrameSet(ppFrames, nCount)) {
@@ -90,37 +129,9 @@ int CGifThread::WriteGif(LPCWSTR pszPath, CFrameFeed& feed, BYTE bErrorDiffusion
     const UINT nCount = feed.Count();
     gdImagePtr pal = gdImageCreate(1, 1);
     RGBQUAD* table = (RGBQUAD*)calloc(256, sizeof(RGBQUAD));  // unused entries stay black
-    bool ok = pal && table && nCount > 0;
-
-    // One palette for the whole animation, from a first reading of the frames; every frame has
-    // the first one's size.
+    // One palette for the whole animation, from a first reading of the frames.
     int w = -1, h = -1;
-    if (ok) {
-        CQuantizer q(256, 8);
-        feed.Rewind();
-        const CxFrame* f = NULL;
-        while (ok && feed.Next(&f)) {
-            if (w < 0 && f && f->image) {
-                w = (int)f->image->GetWidth();
-                h = (int)f->image->GetHeight();
-            }
-            ok = IsOutputFrame(f, w, h) && q.AddImage(f->image->GetDIB()) != FALSE;
-        }
-        ok = ok && w >= 0;
-        q.FillPalette(table);
-    }
-    // White background: the brightest of the first 255 entries becomes pure white.
-    if (ok && m_bWhiteBk) {
-        int best = -1, bestSum = 0;
-        for (int i = 0; i < 255; i++) {
-            const int sum = table[i].rgbRed + table[i].rgbGreen + table[i].rgbBlue;
-            if (sum > bestSum) {
-                bestSum = sum;
-                best = i;
-            }
-        }
-        if (best >= 0) table[best].rgbRed = table[best].rgbGreen = table[best].rgbBlue = 255;
-    }
+    bool ok = pal && table && nCount > 0 && MakeGifPalette(feed, table, &w, &h);
     if (ok)
         for (int i = 0; i < 256; i++) gdImageColorAllocate(pal, table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue);
 

@@ -39,6 +39,13 @@ void CGifThread::DrawTextLogo(CxImage* pImage)
     if (bmp) ::DeleteObject(bmp);
 }
 
+void CGifThread::CompositeForOutput(int nFilterIndex)
+{
+    ClearOutFrames();
+    LoadFilterTable(nFilterIndex);
+    CompositeFrames();
+}
+
 namespace {
 
 // The included frames composited one at a time: each copy is dropped when the next is asked

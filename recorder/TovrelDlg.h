@@ -88,6 +88,24 @@ public:
     BOOL IsBusy() const { return m_nState == 1 || m_nState == 3 || m_bImporting; }
     // The recording window's IsBusy; FALSE when there is none.
     static BOOL FramesBusy();
+    // TRUE while a modal dialog or menu of the recording window is open: the editor (also the
+    // one the GIF preview opens), the size dialog, the file dialogs, the message boxes. The
+    // roads from outside it (drops, the open button, the More menu's imports and Generate GIF,
+    // Start, Edit, Generate, the GIF preview's Edit, closing) do nothing then; the dialog's own
+    // commands work as they do.
+    BOOL ModalOpen() const;
+    // The recording window's ModalOpen; FALSE when there is none.
+    static BOOL FramesInModal();
+    // Held while a modal dialog or menu of the recording window runs (pDlg may be NULL).
+    class CModalScope {
+    public:
+        explicit CModalScope(CTovrelDlg* pDlg);
+        ~CModalScope();
+    private:
+        CModalScope(const CModalScope&) = delete;
+        CModalScope& operator=(const CModalScope&) = delete;
+        CTovrelDlg* m_pDlg;
+    };
     // Its frame store, or NULL when there is no recording window.
     static CGifThread* GetFrameStore();
     // The rectangle handed to the capture thread for the current capture area.
@@ -173,7 +191,7 @@ protected:
 
     // The editor on the frame store, out of the topmost band.
     virtual void RunEditor();
-    // Imports are refused while recording, encoding or importing.
+    // Imports are refused while recording, encoding or importing, and while a modal dialog is open.
     BOOL CanImport() const;
     // After an import attempt: the state follows the store; the editor opens after a success.
     // TRUE when the editor ran.
@@ -201,5 +219,6 @@ protected:
     int m_nRoad;              // the road of the running or last encode
     BOOL m_bImporting;
     BOOL m_bOnTopPosted;      // UM_FRAME_ON_TOP is on its way
+    int m_nModal;             // modal dialogs and menus open (CModalScope)
     DECLARE_MESSAGE_MAP()
 };

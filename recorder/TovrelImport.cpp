@@ -128,7 +128,7 @@ BOOL CopyBgraToImage(const BYTE* pBgra, UINT nWidth, UINT nHeight, CxImage* pIma
     return TRUE;
 }
 
-BOOL CTovrelDlg::CanImport() const { return !IsBusy(); }
+BOOL CTovrelDlg::CanImport() const { return !IsBusy() && !ModalOpen(); }
 
 void CTovrelDlg::ReportBrokenFile() { ReportImportFault(CXLOAD_DAMAGED, 0); }
 
