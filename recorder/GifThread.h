@@ -124,6 +124,9 @@ public:
     int EncodeWebP(LPCWSTR pszPath, BYTE bLossless);
     // A new copy of the frame at the output size (multiples of 4), rows top first; NULL on failure.
     CxImage* PrepareFrame(const CxFrame* pFrame) const;
+    // The image resampled to the scaled capture size, then its top-left part kept at multiples
+    // of 4: every frame of every road goes to the output size this one way.
+    bool FitToOutputSize(CxImage* pImage) const;
     // The size the encoder makes at output scale fScale: the capture size scaled to the nearest
     // pixel, then down to multiples of 4 (0 when below 4).
     void GetOutputSize(float fScale, int& w, int& h) const;
@@ -136,11 +139,10 @@ public:
     void CompositeFrames();
     void ClearOutFrames();
     // CompositeFrames one frame at a time: BeginComposite prepares the watermarks and gives the
-    // output size; CompositeFrame makes the copy of frame i (0-based; NULL when it is excluded or
-    // a step fails), cutting w and h to multiples of 4 at the first; EndComposite drops the
-    // watermark picture.
+    // output size; CompositeFrame makes the copy of frame i (0-based) at that size (NULL when it
+    // is excluded or a step fails); EndComposite drops the watermark picture.
     void BeginComposite(int& w, int& h);
-    CxImage* CompositeFrame(INT_PTR i, int& w, int& h);
+    CxImage* CompositeFrame(INT_PTR i, int w, int h);
     void EndComposite();
     // Loads lookup table nIndex (0: none) into m_pFilterTable; FALSE when it does not load.
     BOOL LoadFilterTable(int nIndex);

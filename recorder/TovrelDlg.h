@@ -18,12 +18,14 @@ extern float theUIScale;
 UINT RateCommand(int nRate);
 // An imported frame's delay in hundredths of a second: below 1 becomes 5.
 int ImportDelay(int nHundredths);
+class CProgressWnd;
+
 // A BGRA canvas (rows from the top) into a 24-bit image of its size (rows from the bottom);
-// FALSE when the image is not that.
-BOOL CopyBgraToImage(const BYTE* pBgra, UINT nWidth, UINT nHeight, CxImage* pImage);
+// FALSE when the image is not that. With a progress window, a large canvas keeps the windows
+// painted while it is copied.
+BOOL CopyBgraToImage(const BYTE* pBgra, UINT nWidth, UINT nHeight, CxImage* pImage, CProgressWnd* pProgress = NULL);
 
 class CBottomDialog;
-class CProgressWnd;
 class CPreviewWebpDlg;
 class CPreviewDlg;
 class CLeftDialog;
@@ -213,6 +215,9 @@ protected:
     // The message for a refused file by its CXLOAD_* fault: the memory it needs, not a picture,
     // or 151 for a cut or damaged one.
     void ReportImportFault(int nFault, unsigned long long nNeededBytes);
+    // TRUE, after saying so, for a picture with a side no frame can have; the import counts as
+    // reported.
+    BOOL RefuseTooLarge(unsigned nWidth, unsigned nHeight);
 
     BOOL m_bGeneratePending;  // Generate waits for the capture thread's stop report
     int m_nPendingRoad;       // the road Generate then takes
