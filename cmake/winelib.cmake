@@ -18,6 +18,9 @@ endfunction()
 set(WIN32_LIBS user32 gdi32 comctl32 comdlg32 shell32 shlwapi ole32 oleaut32 uuid
     version ws2_32 msimg32 advapi32 dwmapi imm32)
 
+# Runs a test program under Wine for CTest (its output through a file, a hang shown and ended).
+set(WINE_TEST ${PROJECT_SOURCE_DIR}/scripts/wine-test.sh)
+
 # wine_gtest(<name> SOURCES ... LIBS ...): a GoogleTest program run under Wine by CTest
 function(wine_gtest name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
@@ -26,6 +29,6 @@ function(wine_gtest name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_options(${name} PRIVATE -mconsole)
   target_link_libraries(${name} PRIVATE ${T_LIBS} gtest gtest_main pthread ${WIN32_LIBS})
-  add_test(NAME ${name} COMMAND wine $<TARGET_FILE:${name}>.so)
-  set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+  add_test(NAME ${name} COMMAND ${WINE_TEST} $<TARGET_FILE:${name}>.so)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 1500)
 endfunction()

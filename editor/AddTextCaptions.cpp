@@ -355,24 +355,6 @@ void CAddTextDlg::ShowCaptionPlace(CAPTION* pCaption)
     m_listCaptions.SetItemText(row, kColY, Number(pCaption->y));
 }
 
-void CAddTextDlg::CropCaptions(const CRect& rcCrop, CSize frame)
-{
-    for (POSITION pos = theCaptionList.GetHeadPosition(); pos;) {
-        CAPTION* c = (CAPTION*)theCaptionList.GetNext(pos);
-        // Measured now: the size of the last drawing is stale for a caption edited while its
-        // frames were not shown, and 0 for one never drawn.
-        const CSize size = c->MeasureText(NULL);
-        c->cx = size.cx;
-        c->cy = size.cy;
-        // The caption moves with the picture and stays on it: its box inside the frame where
-        // it fits, else its top-left corner on the frame's, so the text's start shows.
-        const long long x = (long long)c->x - rcCrop.left, y = (long long)c->y - rcCrop.top;
-        c->x = (int)std::max(0LL, std::min(x, (long long)frame.cx - c->cx));
-        c->y = (int)std::max((long long)c->cy, std::min(y, (long long)frame.cy));
-        ShowCaptionPlace(c);
-    }
-}
-
 void CAddTextDlg::HitTestCaption(CPoint pt)
 {
     CAPTION* pHit = NULL;

@@ -10,6 +10,7 @@
 #include "Caption.h"
 #include "DialogFontScaler.h"
 #include "resource.h"
+#include <functional>
 
 #ifndef UM_FILTER_CHANGED
 #define UM_FILTER_CHANGED (WM_USER + 112)  // from the filter panel; lParam filter index
@@ -112,6 +113,12 @@ public:
     void ShowCaptionPlace(CAPTION* pCaption);
     // Every caption moved by the crop's origin (frame pixels) and kept on the cropped frame.
     void CropCaptions(const CRect& rcCrop, CSize frame);
+    // Every caption carried with the picture by a turn, flip or mirror (the reverse menu's
+    // command) of frames that were of size before, and kept on the new frame.
+    void TurnCaptions(UINT nCmd, CSize before);
+    // Every caption's box (measured now) at move(left, top, box size), then kept on a frame of
+    // the size given: inside it where it fits, else its top-left corner on the frame's.
+    void MoveCaptions(CSize frame, const std::function<void(long long& left, long long& top, CSize box)>& move);
     void DragCaption(CPoint ptFrame);
     // Vertical pixels per logical inch of the editor's DC.
     int GetPixelsPerInchY();

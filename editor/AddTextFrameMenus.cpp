@@ -119,15 +119,16 @@ BOOL CAddTextDlg::ReverseFrames()
 BOOL CAddTextDlg::RotateFrames(BOOL bLeft)
 {
     CGifThread* pStore = FrameStore();
-    if (!pStore) return FALSE;
+    CxImage* pFirst = pStore ? pStore->GetFrameImage(1) : NULL;
+    if (!pFirst) return FALSE;  // no frame, no size
+    const CSize before((int)pFirst->GetWidth(), (int)pFirst->GetHeight());
     for (int i = 1; i <= pStore->GetFrameCount(); i++) {
         CxImage* img = pStore->GetFrameImage(i);
         if (bLeft) img->RotateLeft();
         else img->RotateRight();
     }
-    // The knob and the output size follow the turned frames; with no frame there is no size.
-    CxImage* pFirst = pStore->GetFrameImage(1);
-    if (!pFirst) return FALSE;
+    TurnCaptions(bLeft ? ID_FRAMES_ROTATE_LEFT : ID_FRAMES_ROTATE_RIGHT, before);
+    // The knob and the output size follow the turned frames.
     const int w = (int)pFirst->GetWidth(), h = (int)pFirst->GetHeight();
     m_knobWidth.SetRange(50, w, FALSE);
     m_knobWidth.SetPos((int)(w * theApp.m_fOutputScale + 0.5f));
@@ -139,11 +140,14 @@ BOOL CAddTextDlg::RotateFrames(BOOL bLeft)
 BOOL CAddTextDlg::FlipFrames(BOOL bMirror)
 {
     CGifThread* pStore = FrameStore();
-    if (!pStore) return FALSE;
+    CxImage* pFirst = pStore ? pStore->GetFrameImage(1) : NULL;
+    if (!pFirst) return FALSE;
+    const CSize size((int)pFirst->GetWidth(), (int)pFirst->GetHeight());
     for (int i = 1; i <= pStore->GetFrameCount(); i++) {
         CxImage* img = pStore->GetFrameImage(i);
         if (bMirror) img->Mirror();
         else img->Flip();
     }
-    return pStore->GetFrameCount() > 0;
+    TurnCaptions(bMirror ? ID_FRAMES_MIRROR : ID_FRAMES_FLIP, size);
+    return TRUE;
 }

@@ -23,23 +23,26 @@ void DeleteFrame(CxFrame* pFrame)
     delete pFrame;
 }
 
-// The frames of an animated GIF fitted on nWidth x nHeight canvases, appended to added, under a
-// progress window over pOwner (which it holds still); nAddedBytes, what they take, is checked
-// with the decoded frames that live beside them. When it cannot be read: nothing appended,
-// nNeededBytes the memory a refused read needed (0 for a damaged file).
-void ReadGifFrames(CWnd* pOwner, LPCWSTR pszPath, int nWidth, int nHeight, unsigned long long nAddedBytes,
-                   CxFrameArray& added, unsigned long long& nNeededBytes)
+// The frames of an animated GIF of nFrames frames fitted on nWidth x nHeight canvases, appended
+// to added, under a progress window over pOwner (which it holds still) that steps as each frame
+// is decoded and played; nAddedBytes, what they take, is checked with the decoded frames that
+// live beside them. When it cannot be read: nothing appended, nNeededBytes the memory a refused
+// read needed (0 for a damaged file).
+void ReadGifFrames(CWnd* pOwner, LPCWSTR pszPath, long nFrames, int nWidth, int nHeight,
+                   unsigned long long nAddedBytes, CxFrameArray& added, unsigned long long& nNeededBytes)
 {
-    CPictureEx picture;
-    if (!picture.Load(pszPath, nAddedBytes)) {
-        nNeededBytes = picture.GetMemoryNeeded();
-        return;
-    }
     CProgressWnd progress;
     progress.Create(pOwner, L"Progress");
     progress.GoModal(L"Progress", FALSE);
-    progress.SetRange(0, (int)picture.GetFrameCount() + 2, 1);
+    progress.SetRange(0, (int)(2 * nFrames + 2), 1);
     progress.SetText(L"Loading...");
+    ::PumpProgress(&progress);
+    CPictureEx picture;
+    if (!picture.Load(pszPath, nAddedBytes, &progress)) {
+        nNeededBytes = picture.GetMemoryNeeded();
+        progress.DestroyWindow();
+        return;
+    }
     ::PumpProgress(&progress);
     picture.ExtractFrames(nWidth, nHeight, &added, &progress);
     picture.UnLoad();
@@ -151,8 +154,13 @@ void XListView::InsertImages(int nIndex)
     // read below, at the size they are inserted at.
     CxImage probe;
     probe.SetInfoOnly(true);
-    const BOOL bAnimated = probe.Load(path, CXIMAGE_FORMAT_UNKNOWN) && probe.GetType() == CXIMAGE_FORMAT_GIF &&
-                           probe.GetNumFrames() > 1;
+    const BOOL bProbed = probe.Load(path, CXIMAGE_FORMAT_UNKNOWN);
+    // A picture no frame can hold is refused before it is read, whatever it would be fitted to.
+    if (bProbed && !IsFrameSizeAllowed(probe.GetWidth(), probe.GetHeight())) {
+        ShowTooLargeMessage(probe.GetWidth(), probe.GetHeight());
+        return;
+    }
+    const BOOL bAnimated = bProbed && probe.GetType() == CXIMAGE_FORMAT_GIF && probe.GetNumFrames() > 1;
     CxImage* pImage = new CxImage;
     if (!bAnimated && (!pImage->Load(path, CXIMAGE_FORMAT_UNKNOWN) || !pImage->IsValid())) {
         const int fault = pImage->GetLoadFault();
@@ -165,9 +173,11 @@ void XListView::InsertImages(int nIndex)
     const int count = frames ? (int)std::min(frames->GetSize(), m_slides.GetSize()) : 0;
     nIndex = std::max(0, std::min(nIndex, count));
     const BOOL bEmpty = !(count > 0 && m_slides[0]->m_pFrame && m_slides[0]->m_pFrame->image);
-    const CxImage& source = bAnimated ? probe : *pImage;
-    const int w = bEmpty ? (int)source.GetWidth() : (int)m_slides[0]->m_pFrame->image->GetWidth();
-    const int h = bEmpty ? (int)source.GetHeight() : (int)m_slides[0]->m_pFrame->image->GetHeight();
+    // Into an empty strip a GIF's frames come at the size its screen is played at.
+    const SIZE own = bAnimated ? CPictureEx::FrameSizeFor((int)probe.GetWidth(), (int)probe.GetHeight())
+                               : SIZE{(LONG)pImage->GetWidth(), (LONG)pImage->GetHeight()};
+    const int w = bEmpty ? (int)own.cx : (int)m_slides[0]->m_pFrame->image->GetWidth();
+    const int h = bEmpty ? (int)own.cy : (int)m_slides[0]->m_pFrame->image->GetHeight();
     // The inserted frames must fit the memory budget before anything changes (a GIF's load checks
     // them with its decoded frames).
     const unsigned long long need = (bAnimated ? (unsigned long long)probe.GetNumFrames() : 1) * CGifThread::FrameStoreBytes(w, h);
@@ -184,7 +194,7 @@ void XListView::InsertImages(int nIndex)
     if (bAnimated) {
         // The editor's window is the one to hold still while the frames are read.
         CWnd* pTop = GetTopLevelParent();
-        ReadGifFrames(pTop ? pTop : AfxGetMainWnd(), path, w, h, need, added, faultNeed);
+        ReadGifFrames(pTop ? pTop : AfxGetMainWnd(), path, probe.GetNumFrames(), w, h, need, added, faultNeed);
         if (faultNeed) fault = CXLOAD_NO_MEMORY;
     } else {
         CxImage* canvas = CreateBlackCanvas(w, h);

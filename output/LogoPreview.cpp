@@ -1,6 +1,8 @@
 #include "LogoPreview.h"
 #include <afxctrl.h>
 #include "resource.h"
+#include "ximage.h"
+#include <string.h>
 
 CRect LogoPreviewRect(CWnd* pDlg)
 {
@@ -75,4 +77,49 @@ void DrawTextLogo(HDC hdc, const LOGFONTW& lf, LPCWSTR pszText, COLORREF clrText
     ::SetBkMode(hdc, oldMode);
     ::SelectObject(hdc, old);
     ::DeleteObject(font);
+}
+
+HBITMAP CreateImageRowsDib(int W, int H, void** ppBits)
+{
+    BITMAPINFO bi;
+    ZeroMemory(&bi, sizeof(bi));
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = W;
+    bi.bmiHeader.biHeight = H;  // bottom-up
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 24;
+    bi.bmiHeader.biCompression = BI_RGB;
+    *ppBits = NULL;
+    HBITMAP bmp = ::CreateDIBSection(NULL, &bi, DIB_RGB_COLORS, ppBits, NULL, 0);
+    if (bmp && !*ppBits) {
+        ::DeleteObject(bmp);
+        bmp = NULL;
+    }
+    return bmp;
+}
+
+void ChangeDCPixels(HDC hdc, int W, int H, const std::function<void(CxImage& pixels)>& change)
+{
+    if (!hdc || W <= 0 || H <= 0) return;
+    CxImage pixels;
+    if (!pixels.Create((DWORD)W, (DWORD)H, 24)) return;
+    void* bits = NULL;
+    HBITMAP bmp = CreateImageRowsDib(W, H, &bits);
+    HDC dc = bmp && bits ? ::CreateCompatibleDC(hdc) : NULL;
+    const size_t size = (size_t)pixels.GetEffWidth() * (size_t)H;
+    if (dc && (((DWORD)W * 3 + 3) & ~3u) == pixels.GetEffWidth()) {
+        HGDIOBJ old = ::SelectObject(dc, bmp);
+        ::BitBlt(dc, 0, 0, W, H, hdc, 0, 0, SRCCOPY);
+        ::GdiFlush();
+        memcpy(pixels.GetBits(0), bits, size);
+        change(pixels);
+        if (pixels.IsValid() && (int)pixels.GetWidth() == W && (int)pixels.GetHeight() == H &&
+            pixels.GetBpp() == 24) {
+            memcpy(bits, pixels.GetBits(0), size);
+            ::BitBlt(hdc, 0, 0, W, H, dc, 0, 0, SRCCOPY);
+        }
+        ::SelectObject(dc, old);
+    }
+    if (dc) ::DeleteDC(dc);
+    if (bmp) ::DeleteObject(bmp);
 }

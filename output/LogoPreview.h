@@ -5,6 +5,8 @@
 #include <afxctrl.h>
 #include <functional>
 
+class CxImage;
+
 // Group box 1033's rectangle (client coordinates) moved right by its width + 22 pixels.
 CRect LogoPreviewRect(CWnd* pDlg);
 // Top-left corner of a w x h watermark in a W x H preview: 1 bottom-left, 2 top-right,
@@ -19,6 +21,12 @@ void FillCornerList(CComboBox* pList, int nCorner);
 // in clrText. Nothing for an empty text or a font that cannot be made.
 void DrawTextLogo(HDC hdc, const LOGFONTW& lf, LPCWSTR pszText, COLORREF clrText, BOOL bBk, COLORREF clrBk,
                   int nCorner, int W, int H);
+// A W x H DIB section of 24 bits with rows bottom-up, as the kit keeps an image's rows; NULL
+// when it cannot be made.
+HBITMAP CreateImageRowsDib(int W, int H, void** ppBits);
+// The W x H pixels at (0, 0) of hdc as a 24-bit image (rows bottom-up), changed by change and
+// put back: the kit's drawing onto what the DC shows.
+void ChangeDCPixels(HDC hdc, int W, int H, const std::function<void(CxImage& pixels)>& change);
 // Paints the preview in one BitBlt: the hatch, then draw(dc, W, H) over it.
 void PaintLogoPreview(CDC* pDC, const CRect& rcArea, CBrush& brHatch,
                       const std::function<void(CDC& dc, int W, int H)>& draw);

@@ -1,6 +1,7 @@
 #include "LogoSettingDlg.h"
 #include "LogoPreview.h"
 #include "TovrelApp.h"
+#include "TovrelUtil.h"
 #include "WatermarkImage.h"
 #include "ximage.h"
 #include <afxdlgs.h>
@@ -92,11 +93,12 @@ BOOL CLogoSettingDlg::ChooseFile(CString& strPath)
 BOOL CLogoSettingDlg::UseLogoFile(LPCWSTR pszPath)
 {
     // Loaded aside: a file that does not load leaves the current logo as it was.
-    CxImage* img = LoadWatermarkImage(pszPath);
+    int fault = CXLOAD_OK;
+    unsigned long long need = 0;
+    CxImage* img = LoadWatermarkImage(pszPath, &fault, &need);
     if (!img) {
-        CString msg;
-        msg.LoadString(IDS_FILE_INCOMPLETE);
-        MessageBox(msg, NULL, MB_OK);
+        // As an import says it: no picture, a damaged one, or one too large for memory.
+        ShowLoadFaultMessage(fault, need);
         return FALSE;
     }
     delete m_pLogo;
@@ -115,10 +117,11 @@ void CLogoSettingDlg::OnBrowse()
 void CLogoSettingDlg::DrawPreview(CDC* pDC, int W, int H)
 {
     if (!theApp.m_bImgLogo || !m_pLogo || !m_pLogo->IsValid()) return;
-    int w = m_sliderWidth.GetPos();
-    int h = (int)((double)m_pLogo->GetHeight() / (double)m_pLogo->GetWidth() * w);
-    CPoint pt = LogoCornerOffset(theApp.m_nImgLogoPos, w, h, W, H);
-    m_pLogo->Draw(pDC->GetSafeHdc(), pt.x, pt.y, w, h, NULL, false);
+    // Fitted and laid over the hatch as the compositor lays it over a frame: its transparency kept.
+    CxImage* logo = FitWatermarkImage(*m_pLogo, m_sliderWidth.GetPos());
+    if (!logo) return;
+    ChangeDCPixels(pDC->GetSafeHdc(), W, H, [&](CxImage& area) { MixWatermark(&area, *logo, theApp.m_nImgLogoPos); });
+    delete logo;
 }
 
 void CLogoSettingDlg::OnPaint()

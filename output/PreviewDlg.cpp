@@ -204,14 +204,16 @@ void CPreviewDlg::RunEditor()
     }
     CTovrelDlg* rec = CTovrelDlg::GetRecordingWindow();
     if (rec && rec->m_hWnd) SetWindowTopmost(rec->m_hWnd, FALSE);
+    CTovrelDlg::CModalScope modal(rec);
     CAddTextDlg dlg(NULL, 1);
     dlg.DoModal();
 }
 
 void CPreviewDlg::OnEdit()
 {
-    // Not while the frames are being recorded, encoded or replaced.
-    if (CTovrelDlg::FramesBusy()) return;
+    // Not while the frames are being recorded, encoded or replaced, nor from under a dialog of
+    // the recording window that shows them.
+    if (CTovrelDlg::FramesBusy() || CTovrelDlg::FramesInModal()) return;
     ShowWindow(SW_HIDE);
     RunEditor();
 }

@@ -106,11 +106,6 @@ BOOL CGifThread::CaptureFrame()
             f->delay = (int)(100.0 / m_nFps);
             m_frames.Add(f);
             added = TRUE;
-            if (m_bKeepLast10 && m_frames.GetSize() > (INT_PTR)m_nFps * 10) {
-                delete m_frames[0]->image;
-                delete m_frames[0];
-                m_frames.RemoveAt(0);
-            }
         }
     }
     if (!added) delete img;

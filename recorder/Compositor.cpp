@@ -3,7 +3,6 @@
 #include "GifThread.h"
 #include "Caption.h"
 #include "FilterTable.h"
-#include "LogoPreview.h"
 #include "TovrelUtil.h"
 #include "WatermarkImage.h"
 #include <new>
@@ -57,18 +56,9 @@ void CGifThread::MeasureTextLogo(int* pWidth, int* pHeight)
 // the kit cannot hold).
 static CxImage* LoadLogo(LPCWSTR pszFile, int nWidth)
 {
-    CxImage* logo = LoadWatermarkImage(pszFile);
-    if (!logo) return NULL;
-    bool ok = logo->IncreaseBpp(24);
-    if (ok) {
-        const double h = (double)logo->GetHeight() / (double)logo->GetWidth() * nWidth;
-        ok = nWidth >= 1 && h >= 1 && h <= CXIMAGE_MAX_DIMENSION &&
-             CxImage::IsSizeAllowed((DWORD)nWidth, (DWORD)h) && logo->Resample(nWidth, (long)h, 1);
-    }
-    if (!ok) {
-        delete logo;
-        return NULL;
-    }
+    CxImage* picture = LoadWatermarkImage(pszFile);
+    CxImage* logo = picture ? FitWatermarkImage(*picture, nWidth) : NULL;
+    delete picture;
     return logo;
 }
 
@@ -80,8 +70,9 @@ void CGifThread::CompositeFrames()
     int txtWidth = 20, txtHeight = 15;
     if (m_bTxtLogo) MeasureTextLogo(&txtWidth, &txtHeight);
 
-    int w = (int)((float)(m_rcCapture.right - m_rcCapture.left) * m_fScale + 0.5);
-    int h = (int)((float)(m_rcCapture.bottom - m_rcCapture.top) * m_fScale + 0.5);
+    // Every frame goes to the output size as the first road's frames do.
+    int w = 0, h = 0;
+    GetOutputSize(m_fScale, w, h);
     const INT_PTR n = m_frames.GetSize();
     const float step = n > 0 ? 60.0f / (float)n : 0.0f;
     // A side below 4 pixels leaves nothing once cut to a multiple of 4.
@@ -93,21 +84,11 @@ void CGifThread::CompositeFrames()
             if (ok) {
                 ApplyFilterTable(img);
                 DrawCaptions(img, (int)i + 1);
-                ok = img->Resample2(w, h, CxImage::IM_BICUBIC2, CxImage::OM_REPEAT, NULL, false);
+                ok = FitToOutputSize(img);
             }
-            if (w % 4 || h % 4) {
-                // From now on every frame is resampled straight to the cut size.
-                w -= w % 4;
-                h -= h % 4;
-                if (ok) ok = img->Crop(0, 0, w, h);
-            }
-            if (ok && m_pLogoImage) {
-                // Flush in the corner the watermark dialog shows (a stored corner outside 0..3
-                // is top left there too); the mix counts its y offset from the bottom row.
-                const int lw = (int)m_pLogoImage->GetWidth(), lh = (int)m_pLogoImage->GetHeight();
-                const CPoint at = LogoCornerOffset(m_nImgLogoPos, lw, lh, w, h);
-                img->Mix(*m_pLogoImage, (CxImage::ImageOpType)9, -at.x, at.y + lh - h, false);
-            }
+            // Flush in the corner the watermark dialog shows (a stored corner outside 0..3 is
+            // top left there too).
+            if (ok && m_pLogoImage) MixWatermark(img, *m_pLogoImage, m_nImgLogoPos);
             if (ok) DrawTextLogo(img);
             if (ok) ok = img->Flip(false, true);
             CxFrame* out = ok ? new (std::nothrow) CxFrame : NULL;

@@ -50,20 +50,28 @@ CxImage* CGifThread::PrepareFrame(const CxFrame* pFrame) const
     if (!pFrame || !pFrame->image || !pFrame->image->IsValid()) return NULL;
     CxImage* img = new (std::nothrow) CxImage(*pFrame->image, true, true, true);
     if (!img) return NULL;
-    // Output size: the capture size times the scale, to the nearest pixel, then down to multiples of 4.
-    const int w = ScaledSide(m_rcCapture.right - m_rcCapture.left, m_fScale);
-    const int h = ScaledSide(m_rcCapture.bottom - m_rcCapture.top, m_fScale);
-    const int cw = w % 4, ch = h % 4;
-    bool ok = img->IsValid() && img->Resample2(w, h, CxImage::IM_BICUBIC2, CxImage::OM_REPEAT, NULL, false);
-    if (ok && (cw || ch)) ok = img->Crop(0, 0, w - cw, h - ch, NULL);
+    int w = 0, h = 0;
+    GetOutputSize(m_fScale, w, h);
+    bool ok = img->IsValid() && FitToOutputSize(img);
     // The kit keeps rows bottom-up; libwebp reads them top first.
     if (ok) ok = img->Flip(false, true);
-    if (ok) ok = img->GetBpp() == 24 && (int)img->GetWidth() == w - cw && (int)img->GetHeight() == h - ch;
+    if (ok) ok = img->GetBpp() == 24 && (int)img->GetWidth() == w && (int)img->GetHeight() == h;
     if (!ok) {
         delete img;
         return NULL;
     }
     return img;
+}
+
+bool CGifThread::FitToOutputSize(CxImage* pImage) const
+{
+    // The capture size times the scale, to the nearest pixel; then down to multiples of 4.
+    const int w = ScaledSide(m_rcCapture.right - m_rcCapture.left, m_fScale);
+    const int h = ScaledSide(m_rcCapture.bottom - m_rcCapture.top, m_fScale);
+    const int cw = w % 4, ch = h % 4;
+    if (w - cw < 4 || h - ch < 4) return false;
+    if (!pImage->Resample2(w, h, CxImage::IM_BICUBIC2, CxImage::OM_REPEAT, NULL, false)) return false;
+    return !(cw || ch) || pImage->Crop(0, 0, w - cw, h - ch, NULL);
 }
 
 BOOL CGifThread::EncodeWebP(BOOL bLossless) { return EncodeWebP(m_szOutFile, (BYTE)(bLossless ? 1 : 0)); }

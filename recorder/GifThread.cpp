@@ -105,6 +105,19 @@ int CGifThread::PlayLength() const
     return length < 0x7FFFFFFF ? (int)length : 0x7FFFFFFF;
 }
 
+void CGifThread::KeepLastTenSeconds()
+{
+    // The newest frame counts its period: the frames kept play ten seconds, and without the
+    // oldest of them they would play less.
+    int total = PlayLength();
+    while (m_frames.GetSize() > 1 && total - m_frames[0]->delay >= KEEP_LAST_HUNDREDTHS) {
+        total -= m_frames[0]->delay;
+        delete m_frames[0]->image;
+        delete m_frames[0];
+        m_frames.RemoveAt(0);
+    }
+}
+
 CxImage* CGifThread::GetFrameImage(int n) const
 {
     CxFrame* f = GetFrame(n);
@@ -196,6 +209,7 @@ unsigned CGifThread::Run()
                 const INT_PTR n = m_frames.GetSize();
                 if (previous >= 0 && n >= 2) m_frames[n - 2]->delay = previous;
                 if (n >= 1) m_frames[n - 1]->delay = last;
+                if (m_bKeepLast10) KeepLastTenSeconds();
                 Notify(UM_FRAME_CAPTURED, nCaptured, clock.Length());
             } else if (m_bBudgetReached) {
                 // No room for another frame: the recording ends as if stopped, its frames kept.

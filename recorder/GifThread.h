@@ -16,6 +16,9 @@ typedef CArray<CxFrame*, CxFrame* const&> CxFrameArray;
 // encoder keeps the previous and current canvas and several candidate encodings of a frame.
 const int OUTPUT_ENCODER_CANVASES = 8;
 
+// What a keep-the-last-10-seconds recording keeps, in hundredths of a second of play.
+const int KEEP_LAST_HUNDREDTHS = 1000;
+
 // UM_CAPTURE_STOPPED's lParam when the frames reached the memory budget.
 enum { CAPTURE_STOPPED_BUDGET = 1 };
 
@@ -69,6 +72,9 @@ public:
     // m_bBudgetReached is set then when another frame would not fit the memory budget.
     // A recording then gives each frame its real display time (tests slow it down).
     virtual BOOL CaptureFrame();
+    // With m_bKeepLast10: drops the oldest frames while the frames after them still play
+    // KEEP_LAST_HUNDREDTHS (worker thread, once the newest frame has its delay).
+    void KeepLastTenSeconds();
     // Bytes a w x h frame takes in the store.
     static unsigned long long FrameStoreBytes(int w, int h);
     // Output settings, handed over by the user-interface thread before UM_ENCODE.
@@ -83,6 +89,9 @@ public:
     int EncodeWebP(LPCWSTR pszPath, BYTE bLossless);
     // A new copy of the frame at the output size (multiples of 4), rows top first; NULL on failure.
     CxImage* PrepareFrame(const CxFrame* pFrame) const;
+    // The image resampled to the scaled capture size, then its top-left part kept at multiples
+    // of 4: every frame of every road goes to the output size this one way.
+    bool FitToOutputSize(CxImage* pImage) const;
     // The size the encoder makes at output scale fScale: the capture size scaled to the nearest
     // pixel, then down to multiples of 4 (0 when below 4).
     void GetOutputSize(float fScale, int& w, int& h) const;
@@ -109,10 +118,16 @@ public:
     // UM_ENCODE_OUTPUT: filter nFilterIndex loaded, the frames composited and written to
     // m_szOutFile as an animated GIF (play for ever, GIF_ERROR_DIFFUSION) or WebP; 1 when written.
     int RunOutputRoad(int nFilterIndex, int nRoad);
+    // The road's first step: m_outFrames emptied, filter nIndex loaded, the frames composited.
+    void CompositeForOutput(int nFilterIndex);
     // Animated GIF of frames as CompositeFrames leaves them (24-bit, one size, rows top first)
     // with one shared palette; the frames are not changed. nPlayCount 0 plays for ever. 1 when
     // the whole file was written, 0 otherwise (no file is left then).
     int WriteGif(LPCWSTR pszPath, CxFrame* const* ppFrames, UINT nCount, BYTE bErrorDiffusion, int nPlayCount);
+    // The one palette WriteGif gives such frames: the octree of their pixels in their order,
+    // with a white background the brightest of the first 255 entries white; unused entries are
+    // left as they were. FALSE when a frame's pixels cannot be read.
+    BOOL MakeGifPalette(CxFrame* const* ppFrames, UINT nCount, RGBQUAD* pTable) const;
     // Lossy animated WebP of such frames; the same results.
     int WriteWebPFrames(LPCWSTR pszPath, CxFrame* const* ppFrames, UINT nCount);
     // TRUE when there are frames, all valid, 24-bit and of the first one's size.

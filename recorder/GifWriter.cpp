@@ -71,6 +71,27 @@ BOOL CGifThread::IsUniformFrameSet(CxFrame* const* ppFrames, UINT nCount)
     return TRUE;
 }
 
+BOOL CGifThread::MakeGifPalette(CxFrame* const* ppFrames, UINT nCount, RGBQUAD* pTable) const
+{
+    CQuantizer q(256, 8);
+    for (UINT k = 0; k < nCount; k++)
+        if (!q.AddImage(ppFrames[k]->image->GetDIB())) return FALSE;
+    q.FillPalette(pTable);
+    // White background: the brightest of the first 255 entries becomes pure white.
+    if (m_bWhiteBk) {
+        int best = -1, bestSum = 0;
+        for (int i = 0; i < 255; i++) {
+            const int sum = pTable[i].rgbRed + pTable[i].rgbGreen + pTable[i].rgbBlue;
+            if (sum > bestSum) {
+                bestSum = sum;
+                best = i;
+            }
+        }
+        if (best >= 0) pTable[best].rgbRed = pTable[best].rgbGreen = pTable[best].rgbBlue = 255;
+    }
+    return TRUE;
+}
+
 int CGifThread::WriteGif(LPCWSTR pszPath, CxFrame* const* ppFrames, UINT nCount, BYTE bErrorDiffusion, int nPlayCount)
 {
     if (!IsUniformFrameSet(ppFrames, nCount)) {
@@ -79,26 +100,7 @@ int CGifThread::WriteGif(LPCWSTR pszPath, CxFrame* const* ppFrames, UINT nCount,
     }
     gdImagePtr pal = gdImageCreate(1, 1);
     RGBQUAD* table = (RGBQUAD*)calloc(256, sizeof(RGBQUAD));  // unused entries stay black
-    bool ok = pal && table;
-
-    // One palette for the whole animation.
-    if (ok) {
-        CQuantizer q(256, 8);
-        for (UINT k = 0; k < nCount && ok; k++) ok = q.AddImage(ppFrames[k]->image->GetDIB()) != FALSE;
-        q.FillPalette(table);
-    }
-    // White background: the brightest of the first 255 entries becomes pure white.
-    if (ok && m_bWhiteBk) {
-        int best = -1, bestSum = 0;
-        for (int i = 0; i < 255; i++) {
-            const int sum = table[i].rgbRed + table[i].rgbGreen + table[i].rgbBlue;
-            if (sum > bestSum) {
-                bestSum = sum;
-                best = i;
-            }
-        }
-        if (best >= 0) table[best].rgbRed = table[best].rgbGreen = table[best].rgbBlue = 255;
-    }
+    bool ok = pal && table && MakeGifPalette(ppFrames, nCount, table);
     if (ok)
         for (int i = 0; i < 256; i++) gdImageColorAllocate(pal, table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue);
 

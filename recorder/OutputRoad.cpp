@@ -9,19 +9,11 @@ void CGifThread::DrawTextLogo(CxImage* pImage)
 {
     if (!m_bTxtLogo || !m_txtLogo.text[0] || !pImage || !pImage->IsValid() || pImage->GetBpp() != 24) return;
     const int W = (int)pImage->GetWidth(), H = (int)pImage->GetHeight();
-    BITMAPINFO bi;
-    ZeroMemory(&bi, sizeof(bi));
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = W;
-    bi.bmiHeader.biHeight = H;  // bottom-up, 24 bits: the image's own rows
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 24;
-    bi.bmiHeader.biCompression = BI_RGB;
     if ((((DWORD)W * 3 + 3) & ~3u) != pImage->GetEffWidth()) return;
     // Drawn into a 24-bit DIB section that holds the frame's own rows: whatever the screen's
     // depth, every byte the text does not touch stays as it was.
     void* bits = NULL;
-    HBITMAP bmp = ::CreateDIBSection(NULL, &bi, DIB_RGB_COLORS, &bits, NULL, 0);
+    HBITMAP bmp = CreateImageRowsDib(W, H, &bits);
     HDC dc = bmp && bits ? ::CreateCompatibleDC(NULL) : NULL;
     if (dc) {
         const size_t size = (size_t)pImage->GetEffWidth() * (size_t)H;
@@ -39,11 +31,16 @@ void CGifThread::DrawTextLogo(CxImage* pImage)
     if (bmp) ::DeleteObject(bmp);
 }
 
-int CGifThread::RunOutputRoad(int nFilterIndex, int nRoad)
+void CGifThread::CompositeForOutput(int nFilterIndex)
 {
     ClearOutFrames();
     LoadFilterTable(nFilterIndex);
     CompositeFrames();
+}
+
+int CGifThread::RunOutputRoad(int nFilterIndex, int nRoad)
+{
+    CompositeForOutput(nFilterIndex);
     const UINT n = (UINT)m_outFrames.GetSize();
     const int ok = nRoad == OUTPUT_GIF ? WriteGif(m_szOutFile, m_outFrames.GetData(), n, GIF_ERROR_DIFFUSION, 0)
                                        : WriteWebPFrames(m_szOutFile, m_outFrames.GetData(), n);

@@ -1,5 +1,6 @@
 // Loading: the block walk, the one-image GIF of every frame and its decoding.
 #include "PictureEx.h"
+#include <math.h>
 #include <string.h>
 #include "GifBlocks.h"
 #include "ximamemory.h"
@@ -33,7 +34,7 @@ CPictureEx::CPictureEx()
 
 CPictureEx::~CPictureEx() { UnLoad(); }
 
-BOOL CPictureEx::Load(LPCTSTR pszFileName, unsigned long long nKeepBytes)
+BOOL CPictureEx::Load(LPCTSTR pszFileName, unsigned long long nKeepBytes, CProgressWnd* pProgress)
 {
     UnLoad();
     CFile file;
@@ -62,7 +63,7 @@ BOOL CPictureEx::Load(LPCTSTR pszFileName, unsigned long long nKeepBytes)
         return FALSE;
     }
     file.Close();
-    const BOOL ok = LoadFromMemory(hGlobal, dwSize, nKeepBytes);
+    const BOOL ok = LoadFromMemory(hGlobal, dwSize, nKeepBytes, pProgress);
     ::GlobalFree(hGlobal);
     return ok;
 }
@@ -91,7 +92,7 @@ BOOL CPictureEx::LoadFromResource(LPCTSTR pszResourceName, LPCTSTR pszResourceTy
     return ok;
 }
 
-BOOL CPictureEx::LoadFromMemory(HGLOBAL hGlobal, DWORD dwSize, unsigned long long nKeepBytes)
+BOOL CPictureEx::LoadFromMemory(HGLOBAL hGlobal, DWORD dwSize, unsigned long long nKeepBytes, CProgressWnd* pProgress)
 {
     UnLoad();
     m_nMemoryNeeded = 0;
@@ -148,6 +149,7 @@ BOOL CPictureEx::LoadFromMemory(HGLOBAL hGlobal, DWORD dwSize, unsigned long lon
         for (HGLOBAL hFrame; (hFrame = BuildFrameGif(nLength, nDelay, size, offset, nDisposal)) != NULL;) {
             GIFFRAME frame;
             frame.picture = DecodePicture(hFrame, nLength, TRUE);  // the stream frees the block
+            PumpProgress(pProgress);
             if (!frame.picture) continue;
             frame.size = size;
             frame.offset = offset;
@@ -164,10 +166,30 @@ BOOL CPictureEx::LoadFromMemory(HGLOBAL hGlobal, DWORD dwSize, unsigned long lon
     return PrepareScreen(m_screenSize.cx, m_screenSize.cy);
 }
 
+SIZE CPictureEx::FrameSizeFor(int width, int height)
+{
+    SIZE size = {width, height};
+    const unsigned long long pixels = (unsigned long long)width * height;
+    if (width <= 0 || height <= 0 || pixels <= kMaxScreenPixels) return size;
+    const double scale = sqrt((double)kMaxScreenPixels / (double)pixels);
+    size.cx = (LONG)(width * scale);
+    size.cy = (LONG)(height * scale);
+    while ((unsigned long long)size.cx * size.cy > kMaxScreenPixels) size.cx > size.cy ? size.cx-- : size.cy--;
+    if (size.cx < 1) size.cx = 1;
+    if (size.cy < 1) size.cy = 1;
+    return size;
+}
+
 BOOL CPictureEx::PrepareScaledScreen(int width, int height)
 {
-    if (m_screenReady) return TRUE;
+    if (m_screenReady && m_playSize.cx == width && m_playSize.cy == height) return TRUE;
     if (m_frameList.GetSize() == 0 || width <= 0 || height <= 0) return FALSE;
+    if (m_screenReady) {
+        // Only a screen nothing was played on yet is made again.
+        if (m_curFrame != 0 || m_saveDC) return TRUE;
+        ReleaseMemoryDC(m_screenDC, m_screenBitmap, m_screenOldBitmap);
+        m_screenReady = FALSE;
+    }
     if (!PrepareScreen(width, height)) return FALSE;
     // Frames drawn smaller are averaged, not picked pixel by pixel.
     ::SetStretchBltMode(m_screenDC, HALFTONE);
@@ -247,7 +269,17 @@ BOOL CPictureEx::PrepareScreen(int width, int height)
         ::ReleaseDC(NULL, hScreen);
         return FALSE;
     }
-    HBITMAP hBmp = ::CreateCompatibleBitmap(hScreen, width, height);
+    // A 24-bit DIB section, rows as the kit keeps them: each picture of it is one copy.
+    BITMAPINFO bi;
+    memset(&bi, 0, sizeof(bi));
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 24;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = NULL;
+    HBITMAP hBmp = ::CreateDIBSection(hScreen, &bi, DIB_RGB_COLORS, &bits, NULL, 0);
     ::ReleaseDC(NULL, hScreen);
     if (!hBmp) {
         ::DeleteDC(hMem);
@@ -275,6 +307,18 @@ void CPictureEx::SetBkColor(COLORREF clr)
     ::DeleteObject(hBrush);
 }
 
+void CPictureEx::ReleaseMemoryDC(HDC& hDC, HBITMAP& hBitmap, HGDIOBJ& hOldBitmap)
+{
+    if (hDC) {
+        ::SelectObject(hDC, hOldBitmap);
+        ::DeleteDC(hDC);
+    }
+    if (hBitmap) ::DeleteObject(hBitmap);
+    hDC = NULL;
+    hBitmap = NULL;
+    hOldBitmap = NULL;
+}
+
 void CPictureEx::UnLoad()
 {
     if (m_picture) {
@@ -284,26 +328,8 @@ void CPictureEx::UnLoad()
     for (INT_PTR i = 0; i < m_frameList.GetSize(); i++)
         if (m_frameList[i].picture) m_frameList[i].picture->Release();
     m_frameList.RemoveAll();
-    if (m_screenDC) {
-        ::SelectObject(m_screenDC, m_screenOldBitmap);
-        ::DeleteDC(m_screenDC);
-        m_screenDC = NULL;
-    }
-    if (m_screenBitmap) {
-        ::DeleteObject(m_screenBitmap);
-        m_screenBitmap = NULL;
-    }
-    m_screenOldBitmap = NULL;
-    if (m_saveDC) {
-        ::SelectObject(m_saveDC, m_saveOldBitmap);
-        ::DeleteDC(m_saveDC);
-        m_saveDC = NULL;
-    }
-    if (m_saveBitmap) {
-        ::DeleteObject(m_saveBitmap);
-        m_saveBitmap = NULL;
-    }
-    m_saveOldBitmap = NULL;
+    ReleaseMemoryDC(m_screenDC, m_screenBitmap, m_screenOldBitmap);
+    ReleaseMemoryDC(m_saveDC, m_saveBitmap, m_saveOldBitmap);
     m_lsd = m_header = m_data = NULL;
     m_screenReady = m_isGif = FALSE;
     m_bkColor = 0xFFFFFF;

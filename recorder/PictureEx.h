@@ -26,14 +26,17 @@ public:
 
     // nKeepBytes: what the caller holds beside the decoded frames while it takes them (the
     // frames it extracts); the load is refused when both together do not fit the memory budget.
-    BOOL Load(LPCTSTR pszFileName, unsigned long long nKeepBytes = 0);
+    // With a progress window, each decoded frame steps it once.
+    BOOL Load(LPCTSTR pszFileName, unsigned long long nKeepBytes = 0, CProgressWnd* pProgress = NULL);
     BOOL LoadFromResource(LPCTSTR pszResourceName, LPCTSTR pszResourceType);
     // The caller keeps and frees hGlobal.
-    BOOL LoadFromMemory(HGLOBAL hGlobal, DWORD dwSize, unsigned long long nKeepBytes = 0);
+    BOOL LoadFromMemory(HGLOBAL hGlobal, DWORD dwSize, unsigned long long nKeepBytes = 0,
+                        CProgressWnd* pProgress = NULL);
     void UnLoad();
 
     // Each frame still to play, fitted and centred on a black width x height canvas, appended
-    // to out. Returns the number of records appended.
+    // to out. A screen larger than its fitted size is played at that size, so each frame costs
+    // its own area and the canvas, not the whole screen. Returns the number of records appended.
     int ExtractFrames(int width, int height, CxFrameArray* out, CProgressWnd* pProgress);
     // The same with each record holding the whole logical screen (none for a screen too large
     // to make at its own size).
@@ -49,6 +52,10 @@ public:
     // A logical screen of more pixels than this is not made at its own size: it is played at
     // the size the frames are taken at (ExtractFrames).
     static const unsigned long long kMaxScreenPixels = 1ull << 24;
+    // The size frames of a width x height screen are made at when nothing else sets it: the
+    // screen's own, or for a screen of more than kMaxScreenPixels the largest of its aspect
+    // within them.
+    static SIZE FrameSizeFor(int width, int height);
     BOOL IsGif() const { return m_isGif; }
     BOOL IsAnimatedGif() const { return m_isGif && m_frameList.GetSize() > 1; }
     UINT GetFrameCount() const { return IsAnimatedGif() ? (UINT)m_frameList.GetSize() : 0; }
@@ -89,8 +96,8 @@ protected:
     // The next frame as a one-image GIF in a fixed global block; NULL when there are no more.
     HGLOBAL BuildFrameGif(UINT& nLength, UINT& nDelay, SIZE& size, SIZE& offset, UINT& nDisposal);
     BOOL PrepareScreen(int width, int height);
-    // The screen of a loaded GIF whose logical screen was too large to make at once, made at
-    // width x height (the logical screen's aspect). TRUE when a screen is ready.
+    // The screen made (again, while no frame has been played) at width x height, the logical
+    // screen's aspect, when it is not that size yet. TRUE when a screen is ready.
     BOOL PrepareScaledScreen(int width, int height);
     // A logical rectangle on the screen as it is played (scaled when the screen is smaller).
     RECT PlayRect(const SIZE& offset, const SIZE& size) const;
@@ -99,5 +106,7 @@ protected:
     // rendered and returns FALSE to stop the play there.
     template <class Take> void Play(CProgressWnd* pProgress, Take take);
     void DisposeFrame(const GIFFRAME& frame);
+    // Puts the memory DC's first bitmap back and deletes the DC and its bitmap; all three NULL.
+    static void ReleaseMemoryDC(HDC& hDC, HBITMAP& hBitmap, HGDIOBJ& hOldBitmap);
     static int FrameDelay(UINT nDelay);
 };

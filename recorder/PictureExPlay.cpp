@@ -16,12 +16,7 @@ void CPictureEx::DisposeFrame(const GIFFRAME& frame)
         ::DeleteObject(hBrush);
     } else if (frame.disposal == 3 && m_saveDC) {
         ::BitBlt(m_screenDC, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, m_saveDC, 0, 0, SRCCOPY);
-        ::SelectObject(m_saveDC, m_saveOldBitmap);
-        ::DeleteDC(m_saveDC);
-        ::DeleteObject(m_saveBitmap);
-        m_saveDC = NULL;
-        m_saveBitmap = NULL;
-        m_saveOldBitmap = NULL;
+        ReleaseMemoryDC(m_saveDC, m_saveBitmap, m_saveOldBitmap);
     }
 }
 
@@ -94,15 +89,24 @@ void AppendFrame(CxFrameArray* out, CxImage* image, int delay)
 int CPictureEx::ExtractFrames(int width, int height, CxFrameArray* out, CProgressWnd* pProgress)
 {
     if (!out || m_curFrame >= (UINT)m_frameList.GetSize()) return 0;
-    // A screen too large to make at its own size is played at the size it is fitted to.
-    if (!m_screenReady) {
-        const FitPlacement p = FitInto((int)m_screenSize.cx, (int)m_screenSize.cy, width, height);
-        if (!PrepareScaledScreen(p.width, p.height)) return 0;
-    }
+    // Played at the size the screen is fitted to when that is smaller than the screen.
+    const FitPlacement p = FitInto((int)m_screenSize.cx, (int)m_screenSize.cy, width, height);
+    const BOOL bSmaller = p.width < m_screenSize.cx || p.height < m_screenSize.cy;
+    if ((bSmaller || !m_screenReady) && !PrepareScaledScreen(p.width, p.height)) return 0;
     CxImage* canvas = CreateBlackCanvas(width, height);
     if (!canvas) return 0;
+    // A screen played at the frame size is the frame itself.
+    const BOOL bWhole = p.width == width && p.height == height && p.xOffset == 0 && p.yOffset == 0 &&
+                        m_playSize.cx == width && m_playSize.cy == height;
     int added = 0;
     Play(pProgress, [&](const GIFFRAME& frame) {
+        if (bWhole) {
+            CxImage* image = TakeScreen(m_screenBitmap);
+            if (!image) return FALSE;
+            AppendFrame(out, image, FrameDelay(frame.delay));
+            added++;
+            return TRUE;
+        }
         CxImage* image = new CxImage(*canvas);
         CxImage screen;
         if (!image->IsValid() || !screen.CreateFromHBITMAP(m_screenBitmap) || !FitOnCanvas(*image, screen)) {

@@ -82,7 +82,7 @@ CTovrelDlg::CTovrelDlg(CWnd* pParent)
       m_bSizeLeft(0), m_bSizeRight(0), m_bSizeTop(0), m_bSizeTopLeft(0), m_bSizeTopRight(0), m_bBlink(0),
       m_pPreviewDlg(NULL), m_pGifPreviewDlg(NULL), m_pBottomDlg(NULL), m_pRightDlg(NULL), m_pLeftDlg(NULL), m_nState(0), m_nFrameCount(0), m_nFramesLength(0),
       m_nImportFault(IMPORT_OK), m_bGeneratePending(FALSE), m_nPendingRoad(OUTPUT_WEBP), m_nRoad(OUTPUT_WEBP), m_bImporting(FALSE),
-      m_bOnTopPosted(FALSE)
+      m_bOnTopPosted(FALSE), m_nModal(0)
 {
     m_hIcon = theApp.LoadIcon(IDR_MAINFRAME);
     theUIScale = 1.0f;
@@ -492,7 +492,8 @@ void CTovrelDlg::ShowStartButton()
 
 void CTovrelDlg::OnStartStop()
 {
-    if (m_nState == 3) return;
+    // A start drops the frames: not from under a dialog that shows them.
+    if (m_nState == 3 || (m_nState != 1 && ModalOpen())) return;
     // Neither preview stays where a recording may catch it.
     if (m_pPreviewDlg) m_pPreviewDlg->ShowWindow(SW_HIDE);
     if (m_pGifPreviewDlg) m_pGifPreviewDlg->ShowWindow(SW_HIDE);
@@ -504,8 +505,8 @@ void CTovrelDlg::OnGenerate() { GenerateCommand(OUTPUT_WEBP); }
 
 void CTovrelDlg::GenerateCommand(int nRoad)
 {
-    // A recording is stopped first (below); an encode or an import refuses.
-    if (m_nState == 0 || (m_nState != 1 && IsBusy())) return;
+    // A recording is stopped first (below); an encode, an import or an open dialog refuses.
+    if (m_nState == 0 || ModalOpen() || (m_nState != 1 && IsBusy())) return;
     m_nPendingRoad = nRoad;
     if (m_nState == 1) {
         // The frames are read only once the capture thread has confirmed the stop.
@@ -522,6 +523,7 @@ void CTovrelDlg::ContinueGenerate()
     if (!m_gifThread.GetFrameImage(1)) return;
     CRect rc;
     m_btnEdit.GetWindowRect(&rc);
+    CModalScope modal(this);
     CSizeDlg dlg(NULL, rc.right, rc.bottom);
     if (dlg.DoModal() != IDOK) return;
     if (m_nPendingRoad == OUTPUT_GIF)
@@ -552,12 +554,13 @@ void CTovrelDlg::GenerateWebP()
 
 void CTovrelDlg::OnEdit()
 {
-    if (m_nState != 2 || !m_gifThread.GetFrameImage(1)) return;
+    if (m_nState != 2 || ModalOpen() || !m_gifThread.GetFrameImage(1)) return;
     RunEditor();
 }
 
 void CTovrelDlg::RunEditor()
 {
+    CModalScope modal(this);
     SetTopmost(FALSE);
     CAddTextDlg dlg(NULL, m_nFrameCount);
     dlg.DoModal();
@@ -650,6 +653,8 @@ LRESULT CTovrelDlg::OnEncodeDone(WPARAM, LPARAM lParam)
 
 void CTovrelDlg::OnCancel()
 {
+    // The frames a dialog shows are freed by the close: it waits until the dialog is done.
+    if (ModalOpen()) return;
     if (m_nState == 3) {
         AfxMessageBox(IDS_ENCODING_WAIT, MB_OK);
         return;

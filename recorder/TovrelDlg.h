@@ -18,12 +18,14 @@ extern float theUIScale;
 UINT RateCommand(int nRate);
 // An imported frame's delay in hundredths of a second: below 1 becomes 5.
 int ImportDelay(int nHundredths);
+class CProgressWnd;
+
 // A BGRA canvas (rows from the top) into a 24-bit image of its size (rows from the bottom);
-// FALSE when the image is not that.
-BOOL CopyBgraToImage(const BYTE* pBgra, UINT nWidth, UINT nHeight, CxImage* pImage);
+// FALSE when the image is not that. With a progress window, a large canvas keeps the windows
+// painted while it is copied.
+BOOL CopyBgraToImage(const BYTE* pBgra, UINT nWidth, UINT nHeight, CxImage* pImage, CProgressWnd* pProgress = NULL);
 
 class CBottomDialog;
-class CProgressWnd;
 class CPreviewWebpDlg;
 class CPreviewDlg;
 class CLeftDialog;
@@ -88,6 +90,24 @@ public:
     BOOL IsBusy() const { return m_nState == 1 || m_nState == 3 || m_bImporting; }
     // The recording window's IsBusy; FALSE when there is none.
     static BOOL FramesBusy();
+    // TRUE while a modal dialog or menu of the recording window is open: the editor (also the
+    // one the GIF preview opens), the size dialog, the file dialogs, the message boxes. The
+    // roads from outside it (drops, the open button, the More menu's imports and Generate GIF,
+    // Start, Edit, Generate, the GIF preview's Edit, closing) do nothing then; the dialog's own
+    // commands work as they do.
+    BOOL ModalOpen() const;
+    // The recording window's ModalOpen; FALSE when there is none.
+    static BOOL FramesInModal();
+    // Held while a modal dialog or menu of the recording window runs (pDlg may be NULL).
+    class CModalScope {
+    public:
+        explicit CModalScope(CTovrelDlg* pDlg);
+        ~CModalScope();
+    private:
+        CModalScope(const CModalScope&) = delete;
+        CModalScope& operator=(const CModalScope&) = delete;
+        CTovrelDlg* m_pDlg;
+    };
     // Its frame store, or NULL when there is no recording window.
     static CGifThread* GetFrameStore();
     // The rectangle handed to the capture thread for the current capture area.
@@ -173,7 +193,7 @@ protected:
 
     // The editor on the frame store, out of the topmost band.
     virtual void RunEditor();
-    // Imports are refused while recording, encoding or importing.
+    // Imports are refused while recording, encoding or importing, and while a modal dialog is open.
     BOOL CanImport() const;
     // After an import attempt: the state follows the store; the editor opens after a success.
     // TRUE when the editor ran.
@@ -195,11 +215,15 @@ protected:
     // The message for a refused file by its CXLOAD_* fault: the memory it needs, not a picture,
     // or 151 for a cut or damaged one.
     void ReportImportFault(int nFault, unsigned long long nNeededBytes);
+    // TRUE, after saying so, for a picture with a side no frame can have; the import counts as
+    // reported.
+    BOOL RefuseTooLarge(unsigned nWidth, unsigned nHeight);
 
     BOOL m_bGeneratePending;  // Generate waits for the capture thread's stop report
     int m_nPendingRoad;       // the road Generate then takes
     int m_nRoad;              // the road of the running or last encode
     BOOL m_bImporting;
     BOOL m_bOnTopPosted;      // UM_FRAME_ON_TOP is on its way
+    int m_nModal;             // modal dialogs and menus open (CModalScope)
     DECLARE_MESSAGE_MAP()
 };

@@ -90,8 +90,8 @@ BOOL IsWebpFile(LPCTSTR pszPath)
 }
 
 // The check before a GIF import, from the file's blocks alone (no frame is decoded): the frame
-// count (more than 1) and the size. 0 for a file refused as it is (not named GIF, one frame, a
-// still picture), -1 for one refused for *pFault (CXLOAD_*).
+// count (more than 1) and the size, however large. 0 for a file refused as it is (not named GIF,
+// one frame, a still picture), -1 for one refused for *pFault (CXLOAD_*), a cut one among them.
 long ProbeGif(LPCTSTR pszPath, int* pWidth, int* pHeight, int* pFault)
 {
     if (!HasExtension(pszPath, L"gif")) return 0;
@@ -111,12 +111,15 @@ long ProbeGif(LPCTSTR pszPath, int* pWidth, int* pHeight, int* pFault)
 
 int ImportDelay(int nHundredths) { return nHundredths < 1 ? 5 : nHundredths; }
 
-BOOL CopyBgraToImage(const BYTE* pBgra, UINT nWidth, UINT nHeight, CxImage* pImage)
+BOOL CopyBgraToImage(const BYTE* pBgra, UINT nWidth, UINT nHeight, CxImage* pImage, CProgressWnd* pProgress)
 {
     if (!pBgra || !pImage || !pImage->IsValid() || pImage->GetBpp() != 24 || pImage->GetWidth() != nWidth ||
         pImage->GetHeight() != nHeight)
         return FALSE;
+    // A large frame keeps the windows painted while it is copied (about every 16M pixels).
+    const UINT pumpRows = nWidth ? (UINT)((16u << 20) / nWidth) + 1 : nHeight;
     for (UINT j = 0; j < nHeight; j++) {
+        if (pProgress && j && j % pumpRows == 0) pProgress->PeekAndPump();
         const BYTE* s = pBgra + (size_t)j * nWidth * 4;
         BYTE* d = pImage->GetBits(nHeight - 1 - j);
         for (UINT k = 0; k < nWidth; k++, s += 4, d += 3) {
@@ -128,7 +131,7 @@ BOOL CopyBgraToImage(const BYTE* pBgra, UINT nWidth, UINT nHeight, CxImage* pIma
     return TRUE;
 }
 
-BOOL CTovrelDlg::CanImport() const { return !IsBusy(); }
+BOOL CTovrelDlg::CanImport() const { return !IsBusy() && !ModalOpen(); }
 
 void CTovrelDlg::ReportBrokenFile() { ReportImportFault(CXLOAD_DAMAGED, 0); }
 
@@ -136,6 +139,14 @@ void CTovrelDlg::ReportImportFault(int nFault, unsigned long long nNeededBytes)
 {
     m_nImportFault = IMPORT_REPORTED;
     ShowLoadFaultMessage(nFault, nNeededBytes);
+}
+
+BOOL CTovrelDlg::RefuseTooLarge(unsigned nWidth, unsigned nHeight)
+{
+    if (IsFrameSizeAllowed(nWidth, nHeight)) return FALSE;
+    m_nImportFault = IMPORT_REPORTED;
+    ShowTooLargeMessage(nWidth, nHeight);
+    return TRUE;
 }
 
 void CTovrelDlg::CommitImport(CxFrameArray& staged, int w, int h)
@@ -175,7 +186,9 @@ BOOL CTovrelDlg::ImportWebp(LPCTSTR pszPath)
         UINT w = 0, h = 0;
         {
             CWebpFrameStream stream;
-            w = stream.Open(pszPath) ? stream.Width() : 0;
+            const BOOL bOpen = stream.Open(pszPath);
+            if (!bOpen && RefuseTooLarge(stream.AnnouncedWidth(), stream.AnnouncedHeight())) fault = CXLOAD_OK;
+            w = bOpen ? stream.Width() : 0;
             h = stream.Height();
             const UINT n = stream.FrameCount();
             PumpProgress(&reading);
@@ -196,14 +209,14 @@ BOOL CTovrelDlg::ImportWebp(LPCTSTR pszPath)
                     }
                     if (bOk) {
                         img->SetFlags(1, false);
-                        bOk = CopyBgraToImage(pixels, w, h, img);
+                        bOk = CopyBgraToImage(pixels, w, h, img, &frames);
                     }
                     if (bOk) bOk = StageFrame(staged, img, ImportDelay(duration / 10));  // owns img now
                     else delete img;
                     PumpProgress(&frames);
                 }
             }
-            if (stream.Fault() != CXLOAD_OK) {
+            if (stream.Fault() != CXLOAD_OK && fault != CXLOAD_OK) {
                 fault = stream.Fault();
                 need = stream.NeededBytes();
             }
@@ -213,7 +226,7 @@ BOOL CTovrelDlg::ImportWebp(LPCTSTR pszPath)
     m_bImporting = FALSE;
     if (!bOk) {
         FreeFrames(staged);
-        ReportImportFault(fault, need);
+        if (fault != CXLOAD_OK) ReportImportFault(fault, need);  // CXLOAD_OK: told too large
     }
     return bOk;
 }
@@ -232,9 +245,11 @@ BOOL CTovrelDlg::ImportGifFrames(LPCTSTR pszPath, int nExtraSteps, const GifFram
             ReportImportFault(fault, 0);
         }
     }
-    if (n <= 0) return FALSE;
-    // Every frame at the file's screen size, with the reader's canvases, before any is decoded.
-    uint64_t need = (uint64_t)(n + 4) * CGifThread::FrameStoreBytes(w, h);
+    if (n <= 0 || RefuseTooLarge((unsigned)w, (unsigned)h)) return FALSE;
+    // Every frame at its size (the screen's, or the fitted size of a huge screen), with the
+    // reader's canvases, before any is decoded.
+    const SIZE frame = CPictureEx::FrameSizeFor(w, h);
+    uint64_t need = (uint64_t)(n + 4) * CGifThread::FrameStoreBytes(frame.cx, frame.cy);
     if (!CxFitsMemoryBudget(need)) {
         ReportImportFault(CXLOAD_NO_MEMORY, need);
         return FALSE;
@@ -258,13 +273,47 @@ BOOL CTovrelDlg::ImportGifFrames(LPCTSTR pszPath, int nExtraSteps, const GifFram
     return TRUE;
 }
 
+namespace {
+
+// Reads a GIF's frames through CPictureEx: each fitted on a frame of w x h when bFitted, else
+// the logical screen as it is.
+std::function<int(long, CProgressWnd&, CxFrameArray&, int&, int&, uint64_t&)> PictureExReader(LPCTSTR pszPath,
+                                                                                               BOOL bFitted)
+{
+    return [pszPath, bFitted](long n, CProgressWnd& progress, CxFrameArray& staged, int& w, int& h, uint64_t& need) {
+        CPictureEx picture;
+        progress.SetRange(0, (int)(2 * n + 2), 1);  // each frame decoded, then played
+        // The frames taken live beside the decoded ones: the load checks both together.
+        if (picture.Load(pszPath, (uint64_t)n * CGifThread::FrameStoreBytes(w, h), &progress)) {
+            PumpProgress(&progress);
+            if (bFitted) picture.ExtractFrames(w, h, &staged, &progress);
+            else picture.ExtractFramesAsIs(&staged, &progress);
+        }
+        need = picture.GetMemoryNeeded();
+        picture.UnLoad();
+        return (int)(need ? CXLOAD_NO_MEMORY : CXLOAD_DAMAGED);
+    };
+}
+
+void PumpLoad(void* pProgress) { PumpProgress((CProgressWnd*)pProgress); }
+
+}  // namespace
+
 BOOL CTovrelDlg::ImportGif(LPCTSTR pszPath)
 {
+    // A screen too large to make is played at its fitted size, as the strip's insert does.
     return ImportGifFrames(pszPath, 1, [pszPath](long n, CProgressWnd& progress, CxFrameArray& staged, int& w, int& h,
                                                  uint64_t& need) {
+        const SIZE frame = CPictureEx::FrameSizeFor(w, h);
+        if (frame.cx != w || frame.cy != h) {
+            w = frame.cx;
+            h = frame.cy;
+            return PictureExReader(pszPath, TRUE)(n, progress, staged, w, h, need);
+        }
         CxImage all;
         all.SetRetreiveAllFrames(true);
         all.SetFrame(n - 1);
+        all.SetLoadProgress(PumpLoad, &progress);  // a step for each frame decoded
         const BOOL bNoMemory = !all.Load(pszPath, CXIMAGE_FORMAT_GIF) && all.GetLoadFault() == CXLOAD_NO_MEMORY;
         need = bNoMemory ? all.GetMemoryNeeded() : 0;
         w = (int)all.GetWidth();
@@ -280,32 +329,28 @@ BOOL CTovrelDlg::ImportGif(LPCTSTR pszPath)
                 break;
             }
             if (!StageFrame(staged, img, delay)) break;
-            PumpProgress(&progress);
+            progress.PeekAndPump();
         }
-        return bNoMemory ? CXLOAD_NO_MEMORY : CXLOAD_DAMAGED;
+        return (int)(bNoMemory ? CXLOAD_NO_MEMORY : CXLOAD_DAMAGED);
     });
 }
 
 BOOL CTovrelDlg::ImportGifPictureEx(LPCTSTR pszPath)
 {
-    return ImportGifFrames(pszPath, 2, [pszPath](long n, CProgressWnd& progress, CxFrameArray& staged, int& w, int& h,
-                                                 uint64_t& need) {
-        CPictureEx picture;
-        // The frames taken live beside the decoded ones: the load checks both together.
-        if (picture.Load(pszPath, (uint64_t)n * CGifThread::FrameStoreBytes(w, h))) {
-            PumpProgress(&progress);
-            picture.ExtractFramesAsIs(&staged, &progress);
-        }
-        need = picture.GetMemoryNeeded();
-        picture.UnLoad();
-        return need ? CXLOAD_NO_MEMORY : CXLOAD_DAMAGED;
-    });
+    return ImportGifFrames(pszPath, 2, PictureExReader(pszPath, FALSE));
 }
 
 BOOL CTovrelDlg::ImportStill(LPCTSTR pszPath)
 {
     m_nImportFault = IMPORT_REFUSED;
     if (!pszPath) return FALSE;
+    // The size from the header first: a picture no frame can hold is not decoded at all.
+    {
+        CxImage probe;
+        probe.SetInfoOnly(true);
+        if (probe.Load(pszPath, CXIMAGE_FORMAT_UNKNOWN) && RefuseTooLarge(probe.GetWidth(), probe.GetHeight()))
+            return FALSE;
+    }
     CxImage* img = new (std::nothrow) CxImage;
     if (!img) return FALSE;
     // Read by what the file holds: a PNG named .jpg is still a PNG.

@@ -86,8 +86,13 @@ void CTovrelDlg::OnMore()
     m_btnMore.GetWindowRect(&rc);
     HMENU hMenu = LoadMoreMenu();
     if (!hMenu) return;
-    UINT nCmd = (UINT)::TrackPopupMenu(hMenu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_VERTICAL | TPM_LEFTALIGN | TPM_TOPALIGN,
-                                       rc.left, rc.bottom, 0, m_hWnd, NULL);
+    UINT nCmd = 0;
+    {
+        // The menu's loop runs the messages of the other windows.
+        CModalScope modal(this);
+        nCmd = (UINT)::TrackPopupMenu(hMenu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_VERTICAL | TPM_LEFTALIGN | TPM_TOPALIGN,
+                                      rc.left, rc.bottom, 0, m_hWnd, NULL);
+    }
     ::DestroyMenu(hMenu);
     if (nCmd) OnMoreCommand(nCmd);
 }
@@ -139,21 +144,25 @@ void CTovrelDlg::OnMoreCommand(UINT nCmd)
         break;
     }
     case ID_ABOUT: {
+        CModalScope modal(this);
         CDsDlgAbout dlg(NULL);
         dlg.DoModal();
         break;
     }
     case ID_VERSION_PAGE: {
+        CModalScope modal(this);
         CUpdateDlg dlg(NULL);
         dlg.DoModal();
         break;
     }
     case ID_TEXT_SIZE: {
+        CModalScope modal(this);
         CFontSizeDlg dlg(NULL);
         dlg.DoModal();
         break;
     }
     case ID_LAN_TRANSFER: {
+        CModalScope modal(this);
         CFileDialog dlg(TRUE, L"*.*", NULL, 0, L"字体文件(*.ttf)|*.ttf||");
         if (dlg.DoModal() == IDOK) {
             CQRCodeDlg qr(NULL, dlg.GetPathName());
@@ -162,11 +171,13 @@ void CTovrelDlg::OnMoreCommand(UINT nCmd)
         break;
     }
     case ID_IMAGE_WATERMARK: {
+        CModalScope modal(this);
         CLogoSettingDlg dlg(NULL);
         dlg.DoModal();
         break;
     }
     case ID_TEXT_WATERMARK: {
+        CModalScope modal(this);
         CTxtLogoSettingDlg dlg(NULL);
         dlg.DoModal();
         break;
@@ -182,6 +193,7 @@ void CTovrelDlg::ImportFromFileDialog(UINT nCmd)
                          ? L"All Formats|*.JPG;*.JPEG;*.BMP;*.PNG|Bitmap Files (*.BMP)|*.BMP|JPEG (*.JPG;*.JPEG)|"
                            L"*.JPG;*.JPEG|PNG (*.PNG)|*.PNG||"
                          : nCmd == ID_IMPORT_WEBP ? L"动图WebP文件(*.webp)|*.webp||" : L"动画GIF文件(*.gif)|*.gif||";
+    CModalScope modal(this);
     CFileDialog dlg(TRUE, L"*.*", NULL, 0, filter, NULL);
     if (dlg.DoModal() != IDOK) return;
     CString path = dlg.GetPathName();

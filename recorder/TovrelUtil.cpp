@@ -3,6 +3,7 @@
 #include "ximamemory.h"
 #include "resource.h"
 #include <math.h>
+#include <webp/encode.h>
 
 LPCWSTR GetFileExtension(LPCWSTR fileName)
 {
@@ -162,6 +163,20 @@ void ShowLoadFaultMessage(int nFault, unsigned long long nNeededBytes)
 {
     if (nFault == CXLOAD_NO_MEMORY) ShowMemoryMessage(IDS_NO_MEMORY_IMPORT, nNeededBytes);
     else AfxMessageBox(nFault == CXLOAD_NOT_IMAGE ? IDS_NOT_A_PICTURE : IDS_FILE_INCOMPLETE, MB_OK);
+}
+
+BOOL IsFrameSizeAllowed(unsigned nWidth, unsigned nHeight)
+{
+    return nWidth <= WEBP_MAX_DIMENSION && nHeight <= WEBP_MAX_DIMENSION;
+}
+
+void ShowTooLargeMessage(unsigned nWidth, unsigned nHeight)
+{
+    CString format;
+    format.LoadString(IDS_PICTURE_TOO_LARGE);
+    WCHAR text[512];
+    ::wsprintfW(text, format, nWidth, nHeight, (unsigned)WEBP_MAX_DIMENSION);
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void SetWindowTopmost(HWND hWnd, BOOL bTopmost) { PlaceInBand(hWnd, bTopmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0); }

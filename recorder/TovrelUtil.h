@@ -34,6 +34,11 @@ void ShowMemoryMessage(UINT nID, unsigned long long nNeededBytes);
 // The message for a picture file that could not be read, by its fault (CXLOAD_*): the memory it
 // needs (nNeededBytes), not a picture, or damaged (any other fault).
 void ShowLoadFaultMessage(int nFault, unsigned long long nNeededBytes);
+// TRUE when a width x height picture can be a frame: no side longer than a WebP file can hold,
+// so that every output can be made of it.
+BOOL IsFrameSizeAllowed(unsigned nWidth, unsigned nHeight);
+// Says that a width x height picture is larger than a frame can be and was not imported.
+void ShowTooLargeMessage(unsigned nWidth, unsigned nHeight);
 // Puts a topmost window and the windows it owns on top again, in the order they have,
 // without activating any: each one is restacked on the display as well.
 void RestackTopmost(HWND hWnd);

@@ -2,6 +2,7 @@
 #pragma once
 #include <windows.h>
 #include <stdint.h>
+#include <webp/encode.h>
 #include <webp/mux_types.h>
 
 // One composed frame: canvas_width x canvas_height x 4 bytes (blue, green, red, alpha), rows from the top.
@@ -29,8 +30,8 @@ const uint64_t WEBP_DECODER_CANVASES = 3;
 // strip's slide), and what bounds the frame count of a file with tiny frames.
 const uint64_t WEBP_FRAME_OVERHEAD_BYTES = 64 * 1024;
 
-// Largest canvas side a WebP file can hold; the demuxer accepts larger announced canvases.
-const uint32_t WEBP_MAX_DIMENSION = 16384;
+// WEBP_MAX_DIMENSION (libwebp's encode.h) is the largest side a WebP file can hold; the demuxer
+// accepts larger announced canvases.
 // Bytes that decoding count frames of a width x height canvas takes when each frame is kept as
 // frameBytes: the decoder's canvases and the frames with their overhead. UINT64_MAX for a size
 // no WebP file can hold (a damaged file, not a memory need).

@@ -4,7 +4,9 @@
 #include "ximamemory.h"
 #include <string.h>
 
-CWebpFrameStream::CWebpFrameStream() : m_pDecoder(NULL), m_nPrevTimestamp(0), m_nFault(CXLOAD_OK), m_nNeeded(0)
+CWebpFrameStream::CWebpFrameStream()
+    : m_pDecoder(NULL), m_nPrevTimestamp(0), m_nFault(CXLOAD_OK), m_nNeeded(0), m_nAnnouncedWidth(0),
+      m_nAnnouncedHeight(0)
 {
     WebPDataInit(&m_data);
     memset(&m_info, 0, sizeof(m_info));
@@ -25,6 +27,7 @@ BOOL CWebpFrameStream::Open(LPCWSTR pszPath)
 {
     Close();
     m_nNeeded = 0;
+    m_nAnnouncedWidth = m_nAnnouncedHeight = 0;
     m_nFault = CXLOAD_UNREADABLE;
     if (!ReadWholeFile(pszPath, &m_data.bytes, &m_data.size)) return FALSE;
     m_nFault = CXLOAD_NOT_IMAGE;
@@ -40,6 +43,8 @@ BOOL CWebpFrameStream::Open(LPCWSTR pszPath)
     const uint32_t h = demux ? WebPDemuxGetI(demux, WEBP_FF_CANVAS_HEIGHT) : 0;
     const uint32_t n = demux ? WebPDemuxGetI(demux, WEBP_FF_FRAME_COUNT) : 0;
     if (demux) WebPDemuxDelete(demux);
+    m_nAnnouncedWidth = w;
+    m_nAnnouncedHeight = h;
     // A canvas wider or taller than WebP allows is a damaged file, not a memory need.
     const uint64_t need = WebpDecodeNeed(w, h, n, (((uint64_t)w * 3 + 3) & ~(uint64_t)3) * h);
     if (n == 0 || need == UINT64_MAX) {

@@ -20,6 +20,9 @@ public:
     UINT Width() const { return m_info.canvas_width; }
     UINT Height() const { return m_info.canvas_height; }
     UINT FrameCount() const { return m_info.frame_count; }
+    // The canvas the file states, also when Open refused it (0 when it was not read).
+    UINT AnnouncedWidth() const { return m_nAnnouncedWidth; }
+    UINT AnnouncedHeight() const { return m_nAnnouncedHeight; }
     // The next composed canvas (BGRA, rows from the top, valid until the next call) and its
     // display time in milliseconds; FALSE when there is none or it does not decode.
     BOOL Next(const BYTE** ppPixels, int* pDurationMs);
@@ -31,4 +34,6 @@ private:
     int m_nPrevTimestamp;
     int m_nFault;
     uint64_t m_nNeeded;
+    UINT m_nAnnouncedWidth;
+    UINT m_nAnnouncedHeight;
 };

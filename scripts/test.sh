@@ -1,17 +1,31 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test under a virtual display.
+# Builds everything and runs every test under a virtual display, in the tests' own Wine prefix
+# (build/testprefix), whose server is ended when it is done.
 set -euo pipefail
 cd "$(dirname "$0")"
+export MIRELANT_TEST_PREFIX=1
 source ./env.sh
 ./setup-debian.sh
 ./build.sh
 ./wine-prefix.sh --unmanaged
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 status=0
-# Wine's own background processes (its server, services and desktop) start with the first
-# program; start them here, detached from the tests' output, or CTest waits for them.
+# What the tests leave in the prefix's temporary folder is named at the end.
+temp="$WINEPREFIX/drive_c/users/$(id -un)/Temp"
+before=$(ls -A "$temp" 2>/dev/null | sort)
+# Wine's background processes (its server, services, the desktop's explorer.exe) start with the
+# first program that needs them and inherit its output; they are started here, detached from the
+# tests' output. Wine ends explorer.exe a second after the desktop's last window is gone, and the
+# next test to open a window would start another one holding its output: the desktop keeper holds
+# the desktop until the run ends.
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
-  wineserver -p
-  wine rundll32.exe user32.dll,GetDesktopWindow </dev/null >/dev/null 2>&1
+  wineserver -p </dev/null >/dev/null 2>&1
+  ready=$(mktemp)
+  wine "$0/tests/support/desktop_keeper.exe.so" </dev/null >"$ready" 2>&1 &
+  for i in $(seq 600); do grep -q ready "$ready" && break; sleep 0.5; done
+  grep -q ready "$ready" || echo "warning: the desktop keeper did not start"
+  rm -f "$ready"
   ctest --test-dir "$0" --output-on-failure -j"$(nproc)" "$@"' "$BUILD" "$@" || status=$?
+left=$(comm -13 <(echo "$before") <(ls -A "$temp" 2>/dev/null | sort))
+[ -z "$left" ] || echo "left in $temp by the tests:" $left
 exit $status

@@ -197,7 +197,7 @@ int main(int argc, char** argv)
     }
     printf("ours / run copy: peak heap %.4f (%.0f KB held before the runs, %+lld KB extra); outputs %s\n",
            (heldKb + oursHeap) / (heldKb + floorHeap), heldKb, oursHeap - floorHeap, same ? "identical" : "DIFFER");
-    PrintRatio("ratio time still mask / run copy", oursMs, floorMs);
+    PrintRatioTarget("ratio time still mask / run copy", oursMs, floorMs, true, 1.5);
     Free(ours);
     Free(floor);
     Free(points);

@@ -3,6 +3,8 @@
 # build and test packages, ffmpeg and GNU time; apt-get, as root or with sudo), builds TARGET in
 # $BUILD and prepares its Wine prefix.
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
+# The tests' prefix: ending its server never ends a program the user has open.
+export MIRELANT_TEST_PREFIX=1
 source scripts/env.sh
 
 bench_prepare() {

@@ -111,6 +111,18 @@ void PrintRatio(const char* label, const std::vector<double>& ours, const std::v
            (unsigned)s.rounds, *suffix ? " " : "", suffix);
 }
 
+double PrintRatioTarget(const char* label, const std::vector<double>& ours, const std::vector<double>& ref,
+                        bool bAtMost, double target, const char* note)
+{
+    const RatioStats s = Ratios(ours, ref);
+    const bool met = s.rounds > 0 && (bAtMost ? s.median <= target : s.median >= target);
+    char suffix[200];
+    snprintf(suffix, sizeof(suffix), "(target %s %g: %s)%s%s", bAtMost ? "<=" : ">=", target, met ? "met" : "MISSED",
+             *note ? " " : "", note);
+    PrintRatio(label, ours, ref, suffix);
+    return s.median;
+}
+
 bool ReadCommand(char* command, char* argument)
 {
     char line[1100];

@@ -56,6 +56,10 @@ RatioStats Ratios(const std::vector<double>& ours, const std::vector<double>& re
 // "LABEL: median M (range L - H, N rounds)[ SUFFIX]" and a newline.
 void PrintRatio(const char* label, const std::vector<double>& ours, const std::vector<double>& ref,
                 const char* suffix = "");
+// The same line with its target judged on the median: "... (target <= T: met)" or "MISSED";
+// bAtMost FALSE for a target the ratio must reach (>= T). The median is returned.
+double PrintRatioTarget(const char* label, const std::vector<double>& ours, const std::vector<double>& ref,
+                        bool bAtMost, double target, const char* note = "");
 
 // One line "COMMAND ARGUMENT" of the standard input (command of up to 31, argument of up to 999
 // characters); FALSE at its end or at "quit".

@@ -9,12 +9,12 @@
 //         quit
 //   gifwrite_bench.exe --palettes FOLDER
 //       PSNR over the clip of the writer's nearest-colour mapping (no diffusion) with the octree
-//       palette the writer builds and with the palette in FOLDER\palette.bgr (256 BGR entries)
+//       palette the GIF command's writer builds (from the composited frames) and with the palette
+//       in FOLDER\palette.bgr (256 BGR entries)
 //   gifwrite_bench.exe --webp FOLDER [--rounds N]
 //       the second WebP encoder (compositor and WriteWebPFrames) against the first (EncodeWebP)
 //       on the clip, in alternating rounds.
 #include "GifThread.h"
-#include "Quantizer.h"
 #include "TovrelApp.h"
 #include "bench_measure.h"
 #include "screen_clip.h"
@@ -96,9 +96,7 @@ int Serve(const CString& dir)
         t.SetOutput(1.0f, out, 0, 0);
         if (!strcmp(cmd, "road")) return t.RunOutputRoad(0, OUTPUT_GIF) == 1;
         if (strcmp(cmd, "other") != 0) return false;
-        t.ClearOutFrames();
-        t.LoadFilterTable(0);
-        t.CompositeFrames();
+        t.CompositeForOutput(0);
         const int ok = t.WriteGif(out, t.m_outFrames.GetData(), (UINT)t.m_outFrames.GetSize(),
                                   GIF_ERROR_DIFFUSION ? 0 : 1, 0);
         t.ClearOutFrames();
@@ -109,11 +107,11 @@ int Serve(const CString& dir)
 }
 
 // PSNR of the frames mapped onto the table by the kit's nearest-colour search.
-double MappedPsnr(CGifThread& t, RGBQUAD* table)
+double MappedPsnr(const CxFrameArray& frames, RGBQUAD* table)
 {
     double se = 0, n = 0;
-    for (int k = 1; k <= t.GetFrameCount(); k++) {
-        const CxImage* src = t.GetFrameImage(k);
+    for (INT_PTR k = 0; k < frames.GetSize(); k++) {
+        const CxImage* src = frames[k]->image;
         CxImage mapped(*src);
         if (!mapped.DecreaseBpp(8, false, table, 0)) return 0;
         for (int y = 0; y < H; y++) {
@@ -130,14 +128,17 @@ double MappedPsnr(CGifThread& t, RGBQUAD* table)
     return se > 0 ? 10 * log10(255.0 * 255.0 * n / se) : 99;
 }
 
+// The palette the GIF command's writer builds: from the frames as the road composites them
+// (rows top first, in that order), not from the frame store.
 int Palettes(const CString& dir)
 {
     CGifThread t;
     if (!LoadClip(dir, t)) return 1;
+    t.SetOutput(1.0f, L"", 0, 0);
+    t.CompositeForOutput(0);
+    const CxFrameArray& out = t.m_outFrames;
     RGBQUAD octree[256] = {}, other[256] = {};
-    CQuantizer q(256, 8);
-    for (int k = 1; k <= t.GetFrameCount(); k++) q.AddImage(t.GetFrameImage(k)->GetDIB());
-    q.FillPalette(octree);
+    if (!t.MakeGifPalette(out.GetData(), (UINT)out.GetSize(), octree)) return 1;
     BYTE bgr[768];
     DWORD n = 0;
     HANDLE h = ::CreateFileW(dir + L"\\palette.bgr", GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
@@ -147,7 +148,8 @@ int Palettes(const CString& dir)
     for (int i = 0; i < 256; i++) other[i] = RGBQUAD{bgr[i * 3], bgr[i * 3 + 1], bgr[i * 3 + 2], 0};
     printf("the writer's nearest-colour mapping, no diffusion, PSNR over the clip: with its octree palette "
            "%.2f dB, with ffmpeg's palettegen palette %.2f dB\n",
-           MappedPsnr(t, octree), MappedPsnr(t, other));
+           MappedPsnr(out, octree), MappedPsnr(out, other));
+    t.ClearOutFrames();
     t.ClearFrames();
     return 0;
 }

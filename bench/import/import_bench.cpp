@@ -4,10 +4,11 @@
 // 1280 x 720 a quarter left with CxImage::RotateLeft and with a plain transpose loop. Both in
 // alternating rounds, with the ratio of each round, its median and range.
 //   import_bench.exe --frames WINDOWS_FOLDER   writes the frames f000.png ... (for run.sh)
-//   import_bench.exe FILE.webp                 the import benchmark on that file
-//   import_bench.exe --rotate                  the rotation benchmark
+//   import_bench.exe FILE.webp [--rounds N]    the import benchmark on that file
+//   import_bench.exe --rotate [--rounds N]     the rotation benchmark (N >= 5, default 5)
 #include "TovrelApp.h"
 #include "TovrelDlg.h"
+#include "ProgressWnd.h"
 #include "bench_measure.h"
 #include <stdio.h>
 #include <string.h>
@@ -19,7 +20,7 @@ CTovrelApp theApp;
 
 namespace {
 
-const int kRounds = 5;
+int g_rounds = 5;
 
 std::vector<BYTE> ReadAll(LPCWSTR path)
 {
@@ -70,6 +71,15 @@ bool BareLoop(LPCWSTR path, std::vector<BYTE*>& frames, UINT& w, UINT& h)
     return frames.size() == info.frame_count;
 }
 
+// A progress window as the importers open one: modal, "Loading...", nUpper steps.
+void OpenLoading(CProgressWnd& wnd, int nUpper)
+{
+    wnd.Create(AfxGetMainWnd(), L"Progress", FALSE);
+    wnd.GoModal(L"Progress", FALSE);
+    wnd.SetRange(0, nUpper, 1);
+    wnd.SetText(L"Loading...");
+}
+
 CxImage* MakeFrame(int w, int h, int k)
 {
     CxImage* img = new CxImage;
@@ -107,7 +117,7 @@ int ImportBench(LPCWSTR path)
     CTovrelDlg* dlg = new CTovrelDlg;
     theApp.m_pMainWnd = dlg;
     if (!dlg->Create(CTovrelDlg::IDD, NULL)) return 1;
-    std::vector<double> bareMs, oursMs;
+    std::vector<double> bareMs, oursMs, bareCpu, oursCpu, stepsMs;
     long long bareHeap = 0, oursHeap = 0, frameBytes = 0, canvas = 0;
     int n = 0, imported = 0;
     bool ok = true;
@@ -115,8 +125,9 @@ int ImportBench(LPCWSTR path)
         std::vector<BYTE*> frames;
         UINT w = 0, h = 0;
         CHeapSampler peak(HeapInUse());
-        const double t0 = NowMs();
+        const double t0 = NowMs(), c0 = ThreadCpuMs();
         ok = ok && BareLoop(path, frames, w, h);
+        bareCpu.push_back(ThreadCpuMs() - c0);
         bareMs.push_back(NowMs() - t0);
         bareHeap = peak.Stop();
         n = (int)frames.size();
@@ -127,22 +138,54 @@ int ImportBench(LPCWSTR path)
     auto ours = [&] {
         dlg->m_gifThread.ClearFrames();
         CHeapSampler peak(HeapInUse());
-        const double t0 = NowMs();
+        const double t0 = NowMs(), c0 = ThreadCpuMs();
         ok = ok && dlg->ImportWebp(path);
+        oursCpu.push_back(ThreadCpuMs() - c0);
         oursMs.push_back(NowMs() - t0);
         oursHeap = peak.Stop();
         imported = dlg->m_gifThread.GetFrameCount();
         dlg->m_gifThread.ClearFrames();
     };
-    for (int round = 0; round < kRounds && ok; round++) Alternate(round, bare, ours);
+    // The import's progress windows alone: opened and stepped as ImportWebp does, no frames.
+    auto steps = [&] {
+        const double t0 = NowMs();
+        CProgressWnd reading, frames;
+        OpenLoading(reading, 1);
+        PumpProgress(&reading);
+        OpenLoading(frames, n + 1);
+        for (int i = 0; i <= n; i++) PumpProgress(&frames);
+        frames.DestroyWindow();
+        reading.DestroyWindow();
+        stepsMs.push_back(NowMs() - t0);
+    };
+    for (int round = 0; round < g_rounds && ok; round++) {
+        Alternate(round, bare, ours);
+        steps();
+        printf("round %d: bare %6.0f ms (CPU %6.0f)   ours %6.0f ms (CPU %6.0f)   progress steps alone %5.0f ms\n",
+               round + 1, bareMs.back(), bareCpu.back(), oursMs.back(), oursCpu.back(), stepsMs.back());
+        fflush(stdout);
+    }
     if (!ok || imported != n) return 1;
     printf("WebP import of %d frames: bare decode loop %.0f ms, CTovrelDlg::ImportWebp %.0f ms (medians of %d)\n", n,
-           Median(bareMs), Median(oursMs), kRounds);
-    PrintRatio("  ratio time ours / bare", oursMs, bareMs, "(target <= 1.2)");
-    printf("  peak heap: frames' own bytes %lld KB, bare %lld KB, ours %lld KB\n", frameBytes / 1024, bareHeap / 1024,
-           oursHeap / 1024);
-    printf("  ours / (frames + two canvases): %.3f (target <= 1.0); ours / frames %.3f\n",
-           (double)oursHeap / (frameBytes + 2 * canvas), (double)oursHeap / frameBytes);
+           Median(bareMs), Median(oursMs), g_rounds);
+    std::vector<double> oursLessSteps;
+    for (size_t i = 0; i < oursMs.size(); i++) oursLessSteps.push_back(oursMs[i] - stepsMs[i]);
+    char why[200];
+    snprintf(why, sizeof(why), "(of ours, the %d progress steps alone: median %.0f ms; without them %.3f)", n + 2,
+             Median(stepsMs), Ratios(oursLessSteps, bareMs).median);
+    PrintRatioTarget("  ratio time ours / bare", oursMs, bareMs, true, 1.2, why);
+    PrintRatio("  ratio CPU ours / bare", oursCpu, bareCpu);
+    const long long file = FileSize(path);
+    printf("  peak heap: frames' own bytes %lld KB, bare %lld KB, ours %lld KB; the file, which the decoder reads to "
+           "its last frame, %lld KB\n",
+           frameBytes / 1024, bareHeap / 1024, oursHeap / 1024, file / 1024);
+    const double bound = (double)(frameBytes + 2 * canvas);
+    const bool met = oursHeap <= bound;
+    printf("  ours / (frames + two canvases): %.4f (target <= 1.0: %s)", oursHeap / bound, met ? "met" : "MISSED");
+    if (!met)
+        printf(" (the file held is %.4f of it; without it %.4f; bare / (frames + two canvases) %.4f)", file / bound,
+               (oursHeap - file) / bound, bareHeap / bound);
+    printf("; ours / frames %.3f\n", (double)oursHeap / frameBytes);
     dlg->m_nState = 0;
     dlg->DestroyWindow();
     dlg->m_gifThread.Stop();
@@ -175,7 +218,7 @@ int RotateBench()
     std::vector<CxImage*> frames;
     for (int k = 0; k < N; k++) frames.push_back(MakeFrame(1280, 720, k));
     std::vector<double> plain, ours;
-    for (int round = 0; round < kRounds; round++) {
+    for (int round = 0; round < g_rounds; round++) {
         auto one = [&] {
             const double t0 = NowMs();
             for (CxImage* f : frames) f->RotateLeft();
@@ -187,12 +230,21 @@ int RotateBench()
             plain.push_back(NowMs() - t0);
         };
         Alternate(round, two, one);
+        printf("round %d: plain %6.0f ms   ours %6.0f ms\n", round + 1, plain.back(), ours.back());
+        fflush(stdout);
     }
     printf("Quarter turn of %d frames of 1280x720: plain transpose loop %.0f ms, CxImage::RotateLeft %.0f ms "
-           "(medians of %d)\n", N, Median(plain), Median(ours), kRounds);
-    PrintRatio("  ratio time ours / plain", ours, plain, "(target <= 1.5)");
+           "(medians of %d)\n", N, Median(plain), Median(ours), g_rounds);
+    PrintRatioTarget("  ratio time ours / plain", ours, plain, true, 1.5);
     for (CxImage* f : frames) delete f;
     return 0;
+}
+
+int Number(LPCWSTR s)
+{
+    int n = 0;
+    for (; *s >= L'0' && *s <= L'9' && n < 100000; s++) n = n * 10 + (*s - L'0');
+    return n;
 }
 
 }  // namespace
@@ -201,9 +253,11 @@ int main()
 {
     int argc = 0;
     LPWSTR* argv = ::CommandLineToArgvW(::GetCommandLineW(), &argc);
+    for (int i = 1; i + 1 < argc; i++)
+        if (lstrcmpW(argv[i], L"--rounds") == 0) g_rounds = std::max(5, Number(argv[i + 1]));
     if (argc >= 3 && lstrcmpW(argv[1], L"--frames") == 0) return WriteFrames(argv[2]);
     if (argc >= 2 && lstrcmpW(argv[1], L"--rotate") == 0) return RotateBench();
     if (argc >= 2) return ImportBench(argv[1]);
-    fprintf(stderr, "usage: import_bench.exe FILE.webp | --frames FOLDER | --rotate\n");
+    fprintf(stderr, "usage: import_bench.exe FILE.webp [--rounds N] | --frames FOLDER | --rotate [--rounds N]\n");
     return 2;
 }

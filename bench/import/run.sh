@@ -3,7 +3,7 @@
 # by img2webp, then imported through the program and through a bare libwebp loop in one
 # process; and quarter turns of 300 frames against a plain transpose loop. Both in alternating
 # rounds, with the ratio of each round, its median and range.
-# Usage: bench/import/run.sh
+# Usage: bench/import/run.sh [--rounds N]   (N >= 5, default 5)
 # Installs what it needs (scripts/setup-debian.sh --bench) and builds the benchmark into $BUILD.
 set -euo pipefail
 source "$(dirname "$0")/../common/bench.sh"
@@ -14,5 +14,5 @@ trap 'wineserver -k >/dev/null 2>&1 || true; rm -rf "$DIR"' EXIT
 bench_wine "$BIN" --frames "$(winpath "$DIR")"
 img2webp -loop 0 -lossy -q 60 -m 0 -d 40 "$DIR"/f*.png -o "$DIR/anim.webp" >/dev/null 2>&1
 echo "animation: $(stat -c %s "$DIR/anim.webp") bytes"
-bench_wine "$BIN" "$(winpath "$DIR")\\anim.webp"
-bench_wine "$BIN" --rotate
+bench_wine "$BIN" "$(winpath "$DIR")\\anim.webp" "$@"
+bench_wine "$BIN" --rotate "$@"

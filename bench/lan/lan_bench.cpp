@@ -191,6 +191,8 @@ int main(int argc, char** argv)
         printf("%-44s median %7.1f ms (range %.1f - %.1f, spread %.2fx)\n", names[i], Median(times[i]),
                Best(times[i]), Worst(times[i]), Worst(times[i]) / Best(times[i]));
     PrintRatio("ratio time ours / bare", times[0], times[1]);
+    // Throughput is bytes over time: the bare loop's time over ours.
+    PrintRatioTarget("ratio throughput ours / bare sends", times[1], times[0], false, 0.9);
     WSACleanup();
     return 0;
 }

@@ -171,11 +171,24 @@ public:
     void SetNoMemory(uint64_t bytes);
     // The error of another image, its memory fault included.
     void TakeError(const CxImage& from);
-    // Info-only loads: a GIF load then gives only the size and the frame count (GetWidth,
-    // GetHeight, GetNumFrames), any other format only its type (GetType); no pixels are
+    // Info-only loads: the type and the size the file's header states, however large
+    // (GetType, GetWidth, GetHeight), and of a GIF its frame count (GetNumFrames); no pixels are
     // decoded, so the image stays invalid.
     void SetInfoOnly(bool flag) { info.bInfoOnly = flag; }
     bool GetInfoOnly() const { return info.bInfoOnly; }
+    // Called by a GIF load after each frame it composes, so that a long load can move its
+    // progress and keep the windows painted; fn NULL: none. Not copied with the image.
+    void SetLoadProgress(void (*fn)(void* context), void* context)
+    {
+        pfnLoadProgress = fn;
+        pLoadProgressContext = context;
+    }
+    // The size an info-only load read from the header.
+    void SetInfoSize(DWORD width, DWORD height)
+    {
+        head.biWidth = (LONG)width;
+        head.biHeight = (LONG)height;
+    }
 
     // Text for GetLastError (printf-style).
     void SetError(const char* fmt, ...);
@@ -221,6 +234,8 @@ protected:
     CXIMAGEINFO info;
     CxImage** ppFrames;
     long nFrames;  // entries of ppFrames
+    void (*pfnLoadProgress)(void*);
+    void* pLoadProgressContext;
 
     friend bool ReadGifFrames(GifFileType* gf, CxImage& img);
 };

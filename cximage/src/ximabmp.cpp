@@ -153,6 +153,10 @@ bool DecodeBmp(CxImage& img, const BYTE* p, DWORD n)
         return false;
     }
     pos += hsize;
+    if (img.GetInfoOnly() && bi.width > 0 && bi.height > 0) {
+        img.SetInfoSize((DWORD)bi.width, (DWORD)bi.height);
+        return true;
+    }
     if (bi.width <= 0 || bi.height <= 0 || !CxImage::IsSizeAllowed((DWORD)bi.width, (DWORD)bi.height)) {
         img.SetError("BMP too large or empty (%ldx%ld)", bi.width, bi.height);
         return false;

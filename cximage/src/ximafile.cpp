@@ -161,16 +161,11 @@ bool CxImage::Decode(BYTE* buffer, DWORD size, DWORD imagetype)
     }
     const DWORD detected = DetectImageType(buffer, size);
     DWORD type = imagetype == CXIMAGE_FORMAT_UNKNOWN ? detected : imagetype;
-    // Info-only: a GIF's size and frame count are read below; of any other picture its type.
-    if (info.bInfoOnly && type != CXIMAGE_FORMAT_GIF && type != CXIMAGE_FORMAT_UNKNOWN) {
-        if (type != detected) {
-            SetError("not a file of the type asked for");
-            info.nLoadFault = CXLOAD_NOT_IMAGE;
-            return false;
-        }
-        info.dwType = type;
-        info.dwFlags = 0;
-        return true;
+    // Info-only: the decoders stop after the header; bytes of another type are not read as it.
+    if (info.bInfoOnly && type != CXIMAGE_FORMAT_UNKNOWN && type != detected) {
+        SetError("not a file of the type asked for");
+        info.nLoadFault = CXLOAD_NOT_IMAGE;
+        return false;
     }
     bool ok = false;
     try {

@@ -36,6 +36,8 @@ void CxImage::Startup(DWORD imagetype)
     pAlpha = NULL;
     ppFrames = NULL;
     nFrames = 0;
+    pfnLoadProgress = NULL;
+    pLoadProgressContext = NULL;
     memset(&head, 0, sizeof(head));
     memset(&info, 0, sizeof(info));
     info.dwType = imagetype;

@@ -127,6 +127,10 @@ bool ReadGifFrames(GifFileType* gf, CxImage& img)
     uint64_t cw = 0, ch = 0;  // the canvas
     long count = 0;  // frames read whole (info-only: found)
     bool failed = false;
+    // The data ends or breaks inside a block: the file is not whole, and no frame of it is taken.
+    // Data that simply stops after a whole frame (no trailer) is whole.
+    bool cut = false;
+    bool framePending = false;  // a graphic control extension read, its image not yet
     const char* why = NULL;
 
     auto release = [&]() {
@@ -136,18 +140,28 @@ bool ReadGifFrames(GifFileType* gf, CxImage& img)
 
     for (;;) {
         GifRecordType type;
-        if (DGifGetRecordType(gf, &type) == GIF_ERROR) break;
+        if (DGifGetRecordType(gf, &type) == GIF_ERROR) {
+            cut = framePending && gf->Error == D_GIF_ERR_READ_FAILED;
+            break;
+        }
         if (type == TERMINATE_RECORD_TYPE) break;
         if (type == EXTENSION_RECORD_TYPE) {
             int code = 0;
             GifByteType* ext = NULL;
+            cut = true;
             if (DGifGetExtension(gf, &code, &ext) == GIF_ERROR) break;
-            if (code == GRAPHICS_EXT_FUNC_CODE) ReadControl(ext, ctl);
+            if (code == GRAPHICS_EXT_FUNC_CODE) {
+                ReadControl(ext, ctl);
+                framePending = true;
+            }
             if (!SkipExtension(gf, ext)) break;
+            cut = false;
             continue;
         }
         if (type != IMAGE_DESC_RECORD_TYPE) continue;
+        cut = true;
         if (DGifGetImageDesc(gf) == GIF_ERROR) break;
+        cut = false;
         const GifImageDesc& d = gf->Image;
         if (d.Left < 0 || d.Top < 0 || d.Width <= 0 || d.Height <= 0) {
             why = "GIF frame has a bad size";
@@ -155,16 +169,20 @@ bool ReadGifFrames(GifFileType* gf, CxImage& img)
         }
         if (count == 0) {
             CanvasSize(gf, d, cw, ch);
-            if (!CanvasAllowed(img, cw, ch)) {
+            if (!infoOnly && !CanvasAllowed(img, cw, ch)) {
                 failed = true;
                 break;
             }
         }
         // Frames past the one asked for (info-only: every frame) are only counted.
         if (infoOnly || (!all && count > wanted)) {
-            if (!SkipImageData(gf)) break;
+            if (!SkipImageData(gf)) {
+                cut = true;
+                break;
+            }
             count++;
             ctl = GifControl();
+            framePending = false;
             continue;
         }
         if (!canvas.IsValid()) {
@@ -207,7 +225,10 @@ bool ReadGifFrames(GifFileType* gf, CxImage& img)
                 break;
             }
         }
-        if (!DrawImage(gf, canvas, map, ctl.transparent, img)) break;
+        if (!DrawImage(gf, canvas, map, ctl.transparent, img)) {
+            cut = true;
+            break;
+        }
         canvas.SetFrameDelay(ctl.delay);
         if (all) {
             CxImage* f = new (std::nothrow) CxImage(canvas);
@@ -233,13 +254,17 @@ bool ReadGifFrames(GifFileType* gf, CxImage& img)
         else if (ctl.disposal == 3 && previous.IsValid())
             canvas.Copy(previous);
         ctl = GifControl();
+        framePending = false;
+        if (img.pfnLoadProgress) img.pfnLoadProgress(img.pLoadProgressContext);
     }
 
-    // The frames before a damaged part are kept; without any the load fails.
-    if (failed || count == 0) {
+    // The frames before an unknown block are kept; a file cut inside a block, or without any
+    // frame, fails.
+    if (failed || cut || count == 0) {
         release();
         if (!failed) {
-            if (why) img.SetError("%s", why);
+            if (cut && !img.GetLastError()[0]) img.SetError("GIF data ends inside a frame");
+            else if (why) img.SetError("%s", why);
             else if (img.GetLastError()[0]) {
             } else if (gf->Error) img.SetError("GIF: %s", GifReason(gf->Error));
             else img.SetError("GIF holds no image");

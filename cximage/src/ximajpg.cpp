@@ -1,5 +1,5 @@
 // JPEG codec through libjpeg. Errors longjmp back into the *Run functions, which own
-// nothing: their callers destroy the codec state. Data ending early is an error.
+// nothing: their callers destroy the codec state. Data ending early or corrupt is an error.
 #include "ximacodec.h"
 #include "ximamemory.h"
 #include <new>
@@ -29,11 +29,28 @@ void OnJpegError(j_common_ptr cinfo)
 
 void OnJpegMessage(j_common_ptr) {}
 
+// A warning that the data is cut or corrupt ends the decode as an error: libjpeg would go on and
+// fill the rest of the picture with grey. Other warnings (an unknown JFIF revision, stray bytes
+// between markers) leave the picture whole.
+void OnJpegEmit(j_common_ptr cinfo, int level)
+{
+    if (level >= 0) return;
+    switch (cinfo->err->msg_code) {
+    case JWRN_JPEG_EOF:
+    case JWRN_HIT_MARKER:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_ARITH_BAD_CODE:
+    case JWRN_MUST_RESYNC: OnJpegError(cinfo); break;
+    default: cinfo->err->num_warnings++;
+    }
+}
+
 void InitJpegErr(JpegErr& e)
 {
     memset(&e, 0, sizeof(e));
     jpeg_std_error(&e.pub);
     e.pub.error_exit = OnJpegError;
+    e.pub.emit_message = OnJpegEmit;
     e.pub.output_message = OnJpegMessage;
 }
 
@@ -96,6 +113,10 @@ bool JpegReadRun(jpeg_decompress_struct* cinfo, JpegErr* err, jpeg_source_mgr* s
     jpeg_create_decompress(cinfo);
     cinfo->src = src;
     jpeg_read_header(cinfo, TRUE);
+    if (img.GetInfoOnly()) {
+        img.SetInfoSize(cinfo->image_width, cinfo->image_height);
+        return true;
+    }
     if (!CxImage::IsSizeAllowed(cinfo->image_width, cinfo->image_height)) {
         snprintf(err->msg, sizeof(err->msg), "image too large (%ux%u)", (unsigned)cinfo->image_width,
                  (unsigned)cinfo->image_height);

@@ -70,6 +70,10 @@ bool PngReadRun(png_structp png, png_infop info, CxImage& img, PngReadCtx* c)
     png_read_info(png, info);
     png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
     int depth = png_get_bit_depth(png, info), ctype = png_get_color_type(png, info);
+    if (img.GetInfoOnly()) {
+        img.SetInfoSize(w, h);
+        return true;
+    }
     if (!CxImage::IsSizeAllowed(w, h)) {
         snprintf(c->err, sizeof(c->err), "PNG image too large (%ux%u)", (unsigned)w, (unsigned)h);
         return false;

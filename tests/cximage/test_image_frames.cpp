@@ -109,22 +109,40 @@ TEST(CxImageGifFrames, PreviousDisposalRestoresTheFrameBefore)
     EXPECT_TRUE(IsColor(img.GetFrame(2L), 1, 1, kLime));
 }
 
-TEST(CxImageGifFrames, FileCutInsideTheLastFrameKeepsTheOthers)
+// A file that ends inside a frame is not whole: neither the probe nor the load takes any frame
+// of it. One whose frames are whole but whose trailer is missing loads every frame.
+TEST(CxImageGifFrames, FileCutInsideAFrameIsDamagedAndOneWithoutTrailerLoads)
 {
-    std::vector<BYTE> bytes = ReadBytes(DataFile("disp3.gif"));
-    ASSERT_GT(bytes.size(), 10u);
-    bytes.resize(bytes.size() - 4);
-    TempFile tmp("cut.gif");
-    ASSERT_TRUE(WriteBytes(tmp.path, bytes));
-    CxImage probe;
-    ASSERT_TRUE(probe.Load(tmp.path, CXIMAGE_FORMAT_GIF));
-    EXPECT_EQ(2, probe.GetNumFrames());
-    CxImage img;
-    ASSERT_TRUE(LoadAll(img, tmp.path, 2)) << img.GetLastError();
-    EXPECT_EQ(2, img.GetNumFrames());
-    EXPECT_TRUE(img.GetFrame(1L) != NULL);
-    EXPECT_EQ(NULL, img.GetFrame(2L));
-    EXPECT_TRUE(IsColor(&img, 3, 3, kBlue));  // the last frame there is
+    const std::vector<BYTE> whole = ReadBytes(DataFile("disp3.gif"));
+    ASSERT_GT(whole.size(), 10u);
+    ASSERT_EQ(0x3B, whole.back());
+    const struct {
+        const char* what;
+        size_t size;
+        bool loads;
+    } cuts[] = {{"inside the last frame", whole.size() - 4, false},
+                {"in the middle", whole.size() / 2, false},
+                {"without its trailer", whole.size() - 1, true}};
+    for (const auto& c : cuts) {
+        SCOPED_TRACE(c.what);
+        TempFile tmp("cut.gif");
+        ASSERT_TRUE(WriteBytes(tmp.path, std::vector<BYTE>(whole.begin(), whole.begin() + c.size)));
+        CxImage probe;
+        probe.SetInfoOnly(true);
+        EXPECT_EQ(c.loads, probe.Load(tmp.path, CXIMAGE_FORMAT_GIF));
+        CxImage img;
+        EXPECT_EQ(c.loads, LoadAll(img, tmp.path, 2)) << img.GetLastError();
+        if (c.loads) {
+            EXPECT_EQ(3, probe.GetNumFrames());
+            EXPECT_EQ(3, img.GetNumFrames());
+            EXPECT_TRUE(IsColor(img.GetFrame(2L), 3, 3, kRed));
+        } else {
+            EXPECT_EQ(CXLOAD_DAMAGED, probe.GetLoadFault());
+            EXPECT_EQ(CXLOAD_DAMAGED, img.GetLoadFault());
+            EXPECT_FALSE(img.IsValid());
+            EXPECT_EQ(NULL, img.GetFrame(0L));
+        }
+    }
 }
 
 TEST(CxImageGifFrames, EveryCutOfAFileLoadsOrFailsCleanly)

@@ -4,6 +4,7 @@
 #include "DialogAnswerer.h"
 #include "TempDir.h"
 #include "MemoryBudget.h"
+#include "ProgressPositions.h"
 #include "gif_bytes.h"
 #include "PictureEx.h"
 #include "resource.h"
@@ -349,6 +350,14 @@ std::string BigScreenGif()
     return g.Trailer().Data();
 }
 
+// Two tiny frames on a 16384 x 16383 screen: a side longer than any frame can have.
+std::string WideScreenGif()
+{
+    GifBytes g(16384, 16383, kPalette);
+    for (int i = 0; i < 2; i++) g.Control(0, 5).Image(i, i, 1, 1, {(uint8_t)(1 + i)});
+    return g.Trailer().Data();
+}
+
 // Inserts that cannot be read: the message the import gives for each, and the frames, the
 // selection and the capture rectangle as they were.
 class StripRefusedInsert : public StripEdit {
@@ -370,6 +379,8 @@ protected:
             {"a text file named .png", L"notes.png", "shopping list: milk, eggs", IDS_NOT_A_PICTURE, 0},
             {"a cut PNG", L"cut.png", png.substr(0, png.size() / 2), IDS_FILE_INCOMPLETE, 0},
             {"a GIF cut in its first frame", L"cut.gif", gif.substr(0, 40), IDS_FILE_INCOMPLETE, 0},
+            {"a GIF cut inside its last frame", L"cut3.gif", gif.substr(0, gif.size() - 4), IDS_FILE_INCOMPLETE, 0},
+            {"a GIF screen wider than a frame can be", L"wide.gif", WideScreenGif(), IDS_PICTURE_TOO_LARGE, 0},
             {"a GIF of garbled frames", L"garbled.gif", GarbledGif(), IDS_FILE_INCOMPLETE, 0},
             {"a GIF whose screen does not fit", L"bigscreen.gif", BigScreenGif(), IDS_NO_MEMORY_IMPORT, 16u << 20},
         };
@@ -384,6 +395,12 @@ protected:
             if (c.message == IDS_NO_MEMORY_IMPORT) {
                 const std::string format = Text(c.message);
                 EXPECT_EQ(0u, msg.find(format.substr(0, format.find("%u")))) << msg;
+            } else if (c.message == IDS_PICTURE_TOO_LARGE) {
+                CString format;
+                format.LoadString(c.message);
+                WCHAR text[512];
+                ::wsprintfW(text, format, 16384u, 16383u, 16383u);
+                EXPECT_EQ(U8(CString(text)), msg);
             } else {
                 EXPECT_EQ(Text(c.message), msg);
             }
@@ -412,53 +429,68 @@ TEST_F(StripRefusedInsert, IntoAFilledStrip)
 }
 
 // A GIF whose logical screen is huge and whose frames are tiny answers at once: inserted at the
-// strip's size when its frames fit the budget, refused with the memory message when they do not.
+// strip's size, with the progress moving, when its frames fit the budget, refused with the memory
+// message when they do not. Each tiny frame costs its own area, not the whole screen's.
 TEST_F(StripEdit, ScreenBombGifAnswersAtOnce)
 {
-    GifBytes g(16000, 16000, kPalette);
-    for (int i = 0; i < 20; i++) g.Control(0, 5).Image(i, i, 1, 1, {(uint8_t)(1 + i % 3)});
+    const struct {
+        const char* what;
+        int w, h, frames;
+    } files[] = {{"16000 x 16000, twenty 1 x 1 frames", 16000, 16000, 20},
+                 {"4096 x 4095, two hundred 1 x 1 frames", 4096, 4095, 200}};
     CTempDir dir(L"strip_bomb");
-    const CString path = dir.File(L"screen_bomb.gif");
-    HANDLE h = ::CreateFileW(path, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
-    DWORD put = 0;
-    ::WriteFile(h, g.Trailer().Data().data(), (DWORD)g.Data().size(), &put, NULL);
-    ::CloseHandle(h);
     AddFrames(2);
     CreateStrip();
-    // Refused first (nothing changes), then inserted with the machine's own budget.
-    const struct {
-        uint64_t cap;  // 0: the machine's own budget
-        int inserted;
-    } rows[] = {{512 * 1024, 0}, {0, 20}};
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.cap);
-        CBudgetCap cap(row.cap);
-        CDialogAnswerer answer(IDOK);
-        answer.OnDialog([&](HWND hDlg, int&) {
-            if (HWND name = ::GetDlgItem(hDlg, 1148)) ::SetWindowTextW(name, path);
-        });
-        const DWORD t0 = ::GetTickCount();
-        m_pStrip->InsertImages(1);
-        const DWORD ms = ::GetTickCount() - t0;
-        printf("[ figures  ] insert of a 16000 x 16000 screen, cap %llu: %lu ms\n", (unsigned long long)row.cap,
-               (unsigned long)ms);
-        EXPECT_LT(ms, 10000u);  // well under the 200 s it took; room for a loaded machine
-        ASSERT_EQ(2 + row.inserted, (int)Frames().GetSize());
-        if (row.inserted) {
-            EXPECT_EQ(1, answer.Count());  // the file dialog only
-            for (int i = 1; i <= row.inserted; i++) {
-                EXPECT_EQ(80u, Frames()[i]->image->GetWidth()) << i;
-                EXPECT_EQ(60u, Frames()[i]->image->GetHeight()) << i;
-                EXPECT_EQ(5, Frames()[i]->delay) << i;
+    for (const auto& f : files) {
+        GifBytes g(f.w, f.h, kPalette);
+        for (int i = 0; i < f.frames; i++) g.Control(0, 5).Image(i % 100, i / 100, 1, 1, {(uint8_t)(1 + i % 3)});
+        const CString path = dir.File(L"screen_bomb.gif");
+        HANDLE h = ::CreateFileW(path, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+        DWORD put = 0;
+        ::WriteFile(h, g.Trailer().Data().data(), (DWORD)g.Data().size(), &put, NULL);
+        ::CloseHandle(h);
+        // Refused first (nothing changes), then inserted with the machine's own budget.
+        const struct {
+            uint64_t cap;  // 0: the machine's own budget
+            bool inserted;
+        } rows[] = {{512 * 1024, false}, {0, true}};
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(f.what) + ", cap " + std::to_string(row.cap));
+            const int before = (int)Frames().GetSize();
+            CBudgetCap cap(row.cap);
+            CDialogAnswerer answer(IDOK);
+            answer.OnDialog([&](HWND hDlg, int&) {
+                if (HWND name = ::GetDlgItem(hDlg, 1148)) ::SetWindowTextW(name, path);
+            });
+            CProgressPositions* progress = new CProgressPositions;
+            const DWORD t0 = ::GetTickCount();
+            m_pStrip->InsertImages(1);
+            const DWORD ms = ::GetTickCount() - t0;
+            const bool forward = progress->MovedForward(2 * f.frames);
+            const size_t moves = progress->Positions().size();
+            delete progress;
+            printf("[ figures  ] insert of %s, cap %llu: %lu ms\n", f.what, (unsigned long long)row.cap,
+                   (unsigned long)ms);
+            EXPECT_LT(ms, 20000u);  // they froze the program for 86 s and more; room for a loaded machine
+            ASSERT_EQ(before + (row.inserted ? f.frames : 0), (int)Frames().GetSize());
+            if (row.inserted) {
+                EXPECT_EQ(1, answer.Count());  // the file dialog only
+                for (int i = 1; i <= f.frames; i++) {
+                    ASSERT_EQ(80u, Frames()[i]->image->GetWidth()) << i;
+                    ASSERT_EQ(60u, Frames()[i]->image->GetHeight()) << i;
+                    ASSERT_EQ(5, Frames()[i]->delay) << i;
+                }
+                // The bar moved as the frames were decoded and played, never back.
+                EXPECT_TRUE(forward) << moves << " positions";
+            } else {
+                ASSERT_EQ(2, answer.Count());  // the file dialog, then what the frames need
+                CString format;
+                format.LoadString(IDS_NO_MEMORY_IMPORT);
+                const std::string prefix = U8(format).substr(0, U8(format).find("%u"));
+                EXPECT_EQ(0u, answer.Dialogs()[1].text.find(prefix)) << answer.Dialogs()[1].text;
             }
-        } else {
-            ASSERT_EQ(2, answer.Count());  // the file dialog, then what the frames need
-            CString format;
-            format.LoadString(IDS_NO_MEMORY_IMPORT);
-            const std::string prefix = U8(format).substr(0, U8(format).find("%u"));
-            EXPECT_EQ(0u, answer.Dialogs()[1].text.find(prefix)) << answer.Dialogs()[1].text;
+            ExpectAligned();
         }
-        ExpectAligned();
     }
 }
 

@@ -6,6 +6,7 @@
 #include "ximage.h"
 #include "Pump.h"
 #include "TempDir.h"
+#include "GifThread.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ TEST_F(LogoDlgTest, AFileThatLoadsBecomesTheLogoAndIsStoredOnClose)
 }
 
 // The picture is read by its content, as the compositor reads it: a PNG named .dat is previewed,
-// a text file named .png is refused with the message.
+// a text file named .png is refused as no picture.
 TEST_F(LogoDlgTest, APictureIsTakenByItsContent)
 {
     CTempDir dir(L"logodlg");
@@ -134,7 +135,9 @@ TEST_F(LogoDlgTest, APictureIsTakenByItsContent)
     EXPECT_EQ(CRect(0, 0, 150, 50), box);
     EXPECT_FALSE(tookWords);
     ASSERT_EQ(1, answer.Count());
-    EXPECT_EQ("该文件不完整，无法打开。如果它来自网络，建议您重新获取。", answer.Dialogs()[0].text);
+    // as the importer says it of a file that is no picture
+    EXPECT_EQ("该文件不是本软件能读取的图片，没有导入。静态图片可以是PNG、JPG或BMP，动图可以是GIF或WebP（请用对应的导入命令）。",
+              answer.Dialogs()[0].text);
     EXPECT_TRUE(shown == dat);
     EXPECT_TRUE(dat == theApp.m_szImgLogoFile);
 }
@@ -218,6 +221,85 @@ TEST_F(LogoDlgTest, EnterDoesNotClose)
     };
     EXPECT_EQ(IDABORT, dlg.Run());
     EXPECT_TRUE(open);
+}
+
+// A red disc on a transparent square shows over the hatch as the file shows it over the frame:
+// the preview's pixels, in each corner, are the compositor's over the same background.
+TEST_F(LogoDlgTest, PreviewLaysThePictureOverTheHatchAsTheFileGetsIt)
+{
+    theApp.m_nImgLogoSize = 80;
+    lstrcpynW(theApp.m_szImgLogoFile, LogoDataFile(L"disc80.png"), 260);
+    CImageDlg dlg;
+    CRect area;
+    std::vector<std::vector<COLORREF>> shown;
+    std::vector<COLORREF> hatch;
+    dlg.m_script = [&](CImageDlg& d) {
+        area = LogoPreviewRect(&d);
+        d.ShowWindow(SW_SHOW);  // as the modal loop does once it is idle
+        d.SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        auto look = [&] {
+            d.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+            PumpFor(30);
+            CClientDC dc(&d);
+            return ReadPixels(dc.GetSafeHdc(), area);
+        };
+        for (int corner = 0; corner < 4; corner++) {
+            d.Select(IDC_LOGO_CORNER, corner);
+            shown.push_back(look());
+        }
+        d.Click(IDC_LOGO_ENABLE);
+        ASSERT_TRUE(PumpUntil([] { return theApp.m_bImgLogo == 0; }, 2000));
+        hatch = look();
+    };
+    dlg.Run();
+    ASSERT_EQ(4u, shown.size());
+    const int W = area.Width(), H = area.Height();
+    ASSERT_GT(W, 100);
+    ASSERT_GT(H, 100);
+    ASSERT_EQ((size_t)W * H, hatch.size());
+    auto at = [W](const std::vector<COLORREF>& px, int x, int y) { return px[(size_t)y * W + x]; };
+    // The output size is cut to multiples of 4 from the top left: each corner's frame is the
+    // part of the hatch that ends at that corner.
+    const int W4 = W - W % 4, H4 = H - H % 4;
+    for (int corner = 0; corner < 4; corner++) {
+        SCOPED_TRACE(corner);
+        const int x0 = corner >= 2 ? W - W4 : 0, y0 = corner % 2 ? H - H4 : 0;
+        const int lx = corner >= 2 ? W - 80 : 0, ly = corner % 2 ? H - 80 : 0;  // the square in the preview
+        // the square's corners are transparent: the hatch shows there, the disc is red
+        int covered = 0;
+        for (int y = 0; y < 8; y++)
+            for (int x = 0; x < 8; x++)
+                for (CPoint p : {CPoint(lx + x, ly + y), CPoint(lx + 79 - x, ly + 79 - y)})
+                    covered += at(shown[corner], p.x, p.y) != at(hatch, p.x, p.y);
+        EXPECT_EQ(0, covered);
+        EXPECT_EQ(RGB(255, 0, 0), at(shown[corner], lx + 40, ly + 40));
+
+        CGifThread thread;
+        thread.SetOutput(1.0f, L"", 0, 0);
+        thread.SetCaptureRect(0, 0, W4, H4, 0);
+        thread.SetImageWatermark(1, corner, 80, theApp.m_szImgLogoFile);
+        CxFrame* f = new CxFrame;
+        f->image = new CxImage;
+        f->image->Create(W4, H4, 24);
+        for (int y = 0; y < H4; y++)
+            for (int x = 0; x < W4; x++) f->image->SetPixelColor(x, H4 - 1 - y, at(hatch, x0 + x, y0 + y));
+        f->image->SetFlags(1, false);
+        f->delay = 10;
+        thread.m_frames.Add(f);
+        thread.CompositeFrames();
+        ASSERT_EQ(1, thread.m_outFrames.GetSize());
+        const CxImage* out = thread.m_outFrames[0]->image;  // rows from the top
+        ASSERT_EQ(W4, (int)out->GetWidth());
+        int differ = 0;
+        for (int y = 0; y < H4; y++)
+            for (int x = 0; x < W4; x++) {
+                const BYTE* p = out->GetBits((DWORD)y) + x * 3;
+                differ += RGB(p[2], p[1], p[0]) != at(shown[corner], x0 + x, y0 + y);
+            }
+        EXPECT_EQ(0, differ);
+        thread.ClearOutFrames();
+        thread.ClearFrames();
+    }
 }
 
 }  // namespace

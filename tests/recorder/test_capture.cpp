@@ -244,8 +244,10 @@ TEST_F(CaptureTest, SlowCapturesPlayAsLongAsTheyTook)
     slow.Stop();
 }
 
-// A clock of the test's own: time moves only when the capture thread sleeps.
+// A clock of the test's own: time moves only when the capture thread sleeps (or a capture
+// says it took time).
 LONGLONG g_nFakeMs;
+LONGLONG g_nFakeStopMs;
 bool g_bFakeStopPosted;
 LONGLONG FakeNow()
 {
@@ -253,11 +255,18 @@ LONGLONG FakeNow()
     ::QueryPerformanceFrequency(&freq);
     return g_nFakeMs * freq.QuadPart / 1000;
 }
-// Sleeps on the fake clock; once three seconds have passed it stops the recording.
+void StartFakeClock(LONGLONG stopMs)
+{
+    g_nFakeMs = 0;
+    g_nFakeStopMs = stopMs;
+    g_bFakeStopPosted = false;
+}
+// Moves the fake clock on (on the capture thread); once g_nFakeStopMs have passed it stops
+// the recording.
 void FakeSleep(DWORD ms)
 {
     g_nFakeMs += ms;
-    if (g_nFakeMs >= 3000 && !g_bFakeStopPosted) {
+    if (g_nFakeMs >= g_nFakeStopMs && !g_bFakeStopPosted) {
         g_bFakeStopPosted = true;
         ::PostThreadMessageW(::GetCurrentThreadId(), UM_CAPTURE_STOP, 0, 0);
     }
@@ -265,8 +274,7 @@ void FakeSleep(DWORD ms)
 
 TEST_F(CaptureTest, FifteenFramesASecondForThreeSecondsPlayThreeSeconds)
 {
-    g_nFakeMs = 0;
-    g_bFakeStopPosted = false;
+    StartFakeClock(3000);
     m_thread.m_pfnNow = FakeNow;
     m_thread.m_pfnSleep = FakeSleep;
     m_thread.SetCaptureRect(PX, PY, PX + 8, PY + 8, 0);
@@ -285,18 +293,58 @@ TEST_F(CaptureTest, FifteenFramesASecondForThreeSecondsPlayThreeSeconds)
 
 void NoSleep(DWORD) {}
 
+// At a steady 25 frames a second, 300 captures keep the last 250.
 TEST_F(CaptureTest, KeepLastTenSeconds)
 {
-    m_thread.m_pfnSleep = NoSleep;
+    StartFakeClock(300 * 40);
+    m_thread.m_pfnNow = FakeNow;
+    m_thread.m_pfnSleep = FakeSleep;
     ASSERT_TRUE(m_thread.Start());
     m_thread.SetCaptureRect(PX, PY, PX + 8, PY + 8, 0);
     ASSERT_TRUE(m_thread.PostCommand(UM_CAPTURE_START, 1, 1000 / 25));
-    ASSERT_TRUE(PumpUntil([&] { return m_sink.m_nCaptured >= 300; }, 60000));
-    m_thread.PostCommand(UM_CAPTURE_STOP);
-    ASSERT_TRUE(PumpUntil([&] { return m_sink.m_nStopped == 1; }, 5000));
-    EXPECT_EQ(250, m_thread.GetFrameCount());
-    EXPECT_GE(m_sink.m_nCaptured, 300);
+    ASSERT_TRUE(PumpUntil([&] { return m_sink.m_nStopped == 1; }, 60000));
+    EXPECT_EQ(300, m_sink.m_nCaptured);
     EXPECT_EQ(m_sink.m_nCaptured, m_sink.m_nCapturedMsgs);
+    EXPECT_EQ(250, m_thread.GetFrameCount());
+    EXPECT_EQ(KEEP_LAST_HUNDREDTHS, TotalDelay(m_thread));
+}
+
+// A capture thread on the fake clock whose captures take the times of a busy machine, so
+// that ticks are missed and frames last from two to eight periods.
+class CBusyCaptureThread : public CGifThread {
+public:
+    int m_nCaptures = 0;
+    BOOL CaptureFrame() override
+    {
+        static const DWORD kTakes[] = {70, 10, 150, 45, 300, 90, 20};
+        BOOL ok = CGifThread::CaptureFrame();
+        FakeSleep(kTakes[m_nCaptures++ % (sizeof(kTakes) / sizeof(kTakes[0]))]);
+        return ok;
+    }
+};
+
+// Frames that show longer than a period: the frames kept still play ten seconds, to within the
+// oldest one (a count of rate x 10 frames would play about twice as long).
+TEST_F(CaptureTest, KeepLastTenSecondsOfMissedTicks)
+{
+    CBusyCaptureThread busy;
+    busy.SetNotifyWnd(m_sink.m_hWnd);
+    busy.SetCaptureRect(PX, PY, PX + 8, PY + 8, 0);
+    StartFakeClock(30000);
+    busy.m_pfnNow = FakeNow;
+    busy.m_pfnSleep = FakeSleep;
+    ASSERT_TRUE(busy.Start());
+    ASSERT_TRUE(busy.PostCommand(UM_CAPTURE_START, 1, 1000 / 25));
+    ASSERT_TRUE(PumpUntil([&] { return m_sink.m_nStopped == 1; }, 60000));
+    ASSERT_GE(m_sink.m_nCaptured, 250);
+    const int n = busy.GetFrameCount(), total = TotalDelay(busy);
+    ASSERT_GE(n, 2);
+    EXPECT_LT(n, 250);
+    EXPECT_GE(total, KEEP_LAST_HUNDREDTHS) << n << " frames";
+    EXPECT_LT(total - busy.GetFrame(1)->delay, KEEP_LAST_HUNDREDTHS) << n << " frames";
+    // the frames kept are the last ones: the newest shows its period
+    EXPECT_EQ(4, busy.GetFrame(n)->delay);
+    busy.Stop();
 }
 
 TEST_F(CaptureTest, NothingCountedWhenNoFrameCanBeMade)

@@ -41,6 +41,23 @@ HGLOBAL MakeDrop(const std::vector<CString>& files)
     return h;
 }
 
+void PutFilesOnClipboard(const std::vector<CString>& files)
+{
+    ASSERT_TRUE(::OpenClipboard(NULL));
+    ::EmptyClipboard();
+    if (!files.empty()) ::SetClipboardData(CF_HDROP, MakeDrop(files));
+    ::CloseClipboard();
+}
+
+BOOL TypeFileName(HWND hDlg, const CString& path)
+{
+    HWND name = ::GetDlgItem(hDlg, 1148);
+    if (!name) name = ::GetDlgItem(hDlg, 1152);
+    if (!name) return FALSE;
+    ::SetWindowTextW(name, path);
+    return TRUE;
+}
+
 void ImportTest::SetUp()
 {
     m_oldLen = ::GetEnvironmentVariableW(L"APPDATA", m_old, 1024);
@@ -96,7 +113,7 @@ void ImportTest::SeedRecording()
     theApp.m_nFilterIndex = 3;
 }
 
-void ImportTest::ExpectSeedIntact()
+void ImportTest::ExpectSeedIntact(int nEditorRuns)
 {
     CGifThread& t = m_dlg->m_gifThread;
     ASSERT_EQ(2, t.GetFrameCount());
@@ -112,7 +129,7 @@ void ImportTest::ExpectSeedIntact()
     EXPECT_EQ(3, theApp.m_nFilterIndex);
     EXPECT_EQ(CRect(10, 20, 18, 24), CRect(t.m_rcCapture));
     EXPECT_EQ(2, t.m_nCursorMode);
-    EXPECT_EQ(0, m_dlg->m_nEditorRuns);
+    EXPECT_EQ(nEditorRuns, m_dlg->m_nEditorRuns);
 }
 
 CString ImportTest::TempCopy(LPCWSTR fixture, LPCWSTR name)

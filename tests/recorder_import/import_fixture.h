@@ -37,6 +37,10 @@ CxImage* SolidImage(int w, int h, COLORREF colour);
 COLORREF PixelAt(const CxImage* img, int x, int y);
 // An HDROP naming the files, as the shell hands one to a window.
 HGLOBAL MakeDrop(const std::vector<CString>& files);
+// The clipboard holds the files as a file list (none: an empty clipboard).
+void PutFilesOnClipboard(const std::vector<CString>& files);
+// The path typed into a file dialog's name field; FALSE when hDlg has none.
+BOOL TypeFileName(HWND hDlg, const CString& path);
 
 class ImportTest : public ::testing::Test {
 protected:
@@ -47,8 +51,8 @@ protected:
     void Close();
     // Two recorded frames of 8 x 4 (red, blue), a caption, output scale 0.5 and filter 3.
     void SeedRecording();
-    // The seeded state is all still there.
-    void ExpectSeedIntact();
+    // The seeded state is all still there, and the editor ran nEditorRuns times.
+    void ExpectSeedIntact(int nEditorRuns = 0);
     CString TempCopy(LPCWSTR fixture, LPCWSTR name);
 
     CTempDir m_dir;

@@ -9,19 +9,9 @@ namespace {
 void TypePathInto(CDialogAnswerer& answer, const CString& path)
 {
     answer.OnDialog([path](HWND hDlg, int& button) {
-        HWND name = ::GetDlgItem(hDlg, 1148);
-        if (!name) name = ::GetDlgItem(hDlg, 1152);
-        if (name) ::SetWindowTextW(name, path);
+        TypeFileName(hDlg, path);
         button = IDOK;
     });
-}
-
-void PutFilesOnClipboard(const std::vector<CString>& files)
-{
-    ASSERT_TRUE(::OpenClipboard(NULL));
-    ::EmptyClipboard();
-    if (!files.empty()) ::SetClipboardData(CF_HDROP, MakeDrop(files));
-    ::CloseClipboard();
 }
 
 }  // namespace

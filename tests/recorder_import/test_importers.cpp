@@ -100,13 +100,6 @@ TEST_F(ImportTest, GifThroughTheFrameReaderGivesTheSameFrames)
     EXPECT_EQ(1, answer.Count());
 }
 
-TEST_F(ImportTest, GifCutInsideItsLastFrameGivesTheFramesBefore)
-{
-    ASSERT_TRUE(m_dlg->ImportGif(DataFile(L"cut3.gif")));
-    EXPECT_EQ(2, m_dlg->m_gifThread.GetFrameCount());
-    EXPECT_EQ(2, m_dlg->m_nFrameCount);
-}
-
 TEST_F(ImportTest, StillImagesAreOneFrameOfASecond)
 {
     for (LPCWSTR name : {L"still.png", L"still.jpg"}) {

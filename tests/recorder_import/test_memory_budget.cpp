@@ -2,9 +2,11 @@
 // refused at once with what it needs and what is free, and nothing is lost.
 #include "import_fixture.h"
 #include "MemoryBudget.h"
+#include "ProgressPositions.h"
 #include "gif_bytes.h"
 #include <stdio.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -50,6 +52,16 @@ std::string MemoryPrefix(UINT ids)
 }
 
 const uint64_t MB = 1ull << 20;
+
+// The message for a picture of w x h that no frame can hold.
+std::string TooLargeText(DWORD w, DWORD h)
+{
+    CString format;
+    format.LoadString(IDS_PICTURE_TOO_LARGE);
+    WCHAR text[512];
+    ::wsprintfW(text, format, (unsigned)w, (unsigned)h, 16383u);
+    return U8(CString(text));
+}
 
 // The clipboard holds the file as the shell puts it there, or some text when file is empty.
 void ClipboardHolds(const CString& file)
@@ -115,16 +127,22 @@ TEST_F(ImportTest, LongClipIsRefusedOverTheBudgetAndImportsWholeUnderIt)
     }
 }
 
-// Tiny files that announce huge pictures are refused within a second, before anything of that
-// size is allocated.
-TEST_F(ImportTest, TinyFilesAnnouncingHugePicturesAreRefusedAtOnce)
+// Tiny files that announce huge pictures are answered at once, before anything of that size is
+// allocated: refused for their size, or for the memory they need; a GIF whose screen is huge but
+// whose frames are tiny is imported at its fitted size, with the progress moving.
+TEST_F(ImportTest, TinyFilesAnnouncingHugePicturesAreAnsweredAtOnce)
 {
-    // A 16384 x 16383 screen with two 1 x 1 frames.
+    // 499 bytes: a 16000 x 16000 screen with twenty 1 x 1 frames.
+    GifBytes bomb(16000, 16000, kPalette);
+    for (int i = 0; i < 20; i++) bomb.Control(0, 5).Image(i, i, 1, 1, {(uint8_t)(1 + i % 3)});
+    const CString bombGif = m_dir.File(L"screen_bomb.gif");
+    WriteAll(bombGif, bomb.Trailer().Data());
+    // 85 bytes: a 16384 x 16383 screen with two 1 x 1 frames.
     GifBytes g(16384, 16383, kPalette);
     g.Control(0, 5).Image(0, 0, 1, 1, {1}).Control(0, 5).Image(0, 0, 1, 1, {2}).Trailer();
-    const CString gif = m_dir.File(L"screen_bomb.gif");
-    WriteAll(gif, g.Data());
-    // An animated WebP whose canvas says 16383 x 16383.
+    const CString wideGif = m_dir.File(L"wide_bomb.gif");
+    WriteAll(wideGif, g.Data());
+    // 206 bytes: an animated WebP of three frames whose canvas says 16383 x 16383.
     std::string webp = ReadAll(DataFile(L"anim.webp"));
     ASSERT_GT(webp.size(), 30u);
     for (int k = 0; k < 2; k++) {
@@ -134,7 +152,8 @@ TEST_F(ImportTest, TinyFilesAnnouncingHugePicturesAreRefusedAtOnce)
     }
     const CString webpPath = m_dir.File(L"canvas_bomb.webp");
     WriteAll(webpPath, webp);
-    // A progressive JPEG whose frame header says 16000 x 16000.
+    // A progressive JPEG whose frame header says 16000 x 16000, and a 275-byte one that says
+    // 16384 x 16384 and ends just after its scan header.
     std::string jpg = ReadAll(DataFile(L"progressive.jpg"));
     const size_t sof = jpg.find("\xFF\xC2");
     ASSERT_NE(std::string::npos, sof);
@@ -142,30 +161,72 @@ TEST_F(ImportTest, TinyFilesAnnouncingHugePicturesAreRefusedAtOnce)
     jpg[sof + 6] = jpg[sof + 8] = (char)(16000 & 0xFF);
     const CString jpgPath = m_dir.File(L"progressive_bomb.jpg");
     WriteAll(jpgPath, jpg);
+    jpg = ReadAll(DataFile(L"cutscan.jpg"));
+    ASSERT_EQ(275u, jpg.size());
+    jpg[sof + 5] = jpg[sof + 7] = (char)(16384 >> 8);
+    jpg[sof + 6] = jpg[sof + 8] = (char)(16384 & 0xFF);
+    const CString cutJpgPath = m_dir.File(L"cut_bomb.jpg");
+    WriteAll(cutJpgPath, jpg);
 
     const uint64_t budget = 1024 * MB;
-    CBudgetCap cap(budget);
     const struct {
+        const char* what;
         CString path;
         BOOL (CTovrelDlg::*import)(LPCTSTR);
-    } cases[] = {{gif, &CTovrelDlg::ImportGif}, {webpPath, &CTovrelDlg::ImportWebp}, {jpgPath, &CTovrelDlg::ImportStill}};
+        uint64_t cap;
+        UINT ids;  // the message; 0: imported
+        DWORD w, h;  // the size the message names, or of the imported frames
+    } cases[] = {
+        {"a 16000 x 16000 screen of twenty 1 x 1 frames", bombGif, &CTovrelDlg::ImportGif, 2 * budget, 0, 4096, 4096},
+        {"a 16384 x 16383 screen", wideGif, &CTovrelDlg::ImportGif, 0, IDS_PICTURE_TOO_LARGE, 16384, 16383},
+        {"one WebP frame on a 16383 x 16383 canvas", DataFile(L"bigcanvas1.webp"), &CTovrelDlg::ImportWebp, budget,
+         IDS_NO_MEMORY_IMPORT, 0, 0},
+        {"three WebP frames on a 16383 x 16383 canvas", webpPath, &CTovrelDlg::ImportWebp, budget,
+         IDS_NO_MEMORY_IMPORT, 0, 0},
+        {"a 16000 x 16000 progressive JPEG", jpgPath, &CTovrelDlg::ImportStill, budget, IDS_NO_MEMORY_IMPORT, 0, 0},
+        {"a 16384 x 16384 JPEG cut after its scan header", cutJpgPath, &CTovrelDlg::ImportStill, 0,
+         IDS_PICTURE_TOO_LARGE, 16384, 16384},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(U8(c.path));
+        SCOPED_TRACE(c.what);
+        CBudgetCap cap(c.cap);
         SeedRecording();
         CDialogAnswerer answer(IDOK);
+        CProgressPositions* progress = new CProgressPositions;
         ResetPeakMemory();
         const uint64_t before = ResidentMemory();
         const DWORD t0 = ::GetTickCount();
-        EXPECT_FALSE((m_dlg->*c.import)(c.path));
+        const BOOL imported = (m_dlg->*c.import)(c.path);
         const DWORD ms = ::GetTickCount() - t0;
+        const std::vector<int> positions = progress->Positions();
+        const bool forward = progress->MovedForward(20);
+        delete progress;
         const uint64_t grew = PeakMemory() > before ? PeakMemory() - before : 0;
-        printf("[ figures  ] %s: %lu ms, peak +%llu MB, %llu bytes\n", U8(c.path).c_str(), (unsigned long)ms,
+        printf("[ figures  ] %s: %lu ms, peak +%llu MB, %llu bytes\n", c.what, (unsigned long)ms,
                (unsigned long long)(grew / MB), (unsigned long long)ReadAll(c.path).size());
-        ASSERT_EQ(1, answer.Count());
-        EXPECT_EQ(0u, answer.Dialogs()[0].text.find(MemoryPrefix(IDS_NO_MEMORY_IMPORT))) << answer.Dialogs()[0].text;
-        EXPECT_LT(ms, 3000u);  // within a second, with room for a loaded machine
-        EXPECT_LT(grew, budget);
-        ExpectSeedIntact();
+        EXPECT_LT(grew, c.cap ? c.cap : budget);
+        if (c.ids) {
+            EXPECT_FALSE(imported);
+            EXPECT_LT(ms, 3000u);  // within a second, with room for a loaded machine
+            ASSERT_EQ(1, answer.Count());
+            if (c.ids == IDS_PICTURE_TOO_LARGE) {
+                EXPECT_EQ(TooLargeText(c.w, c.h), answer.Dialogs()[0].text);
+            } else {
+                EXPECT_EQ(0u, answer.Dialogs()[0].text.find(MemoryPrefix(c.ids))) << answer.Dialogs()[0].text;
+            }
+            ExpectSeedIntact();
+        } else {
+            ASSERT_TRUE(imported);
+            EXPECT_LT(ms, 60000u);  // it froze the program for minutes; room for a loaded machine
+            EXPECT_EQ(0, answer.Count());
+            CGifThread& t = m_dlg->m_gifThread;
+            ASSERT_EQ(20, t.GetFrameCount());
+            EXPECT_EQ(c.w, t.GetFrameImage(20)->GetWidth());
+            EXPECT_EQ(c.h, t.GetFrameImage(20)->GetHeight());
+            EXPECT_EQ(CRect(0, 0, (int)c.w, (int)c.h), CRect(t.m_rcCapture));
+            // The bar moved while the frames were read: at least once a frame, never back.
+            EXPECT_TRUE(forward) << positions.size() << " positions";
+        }
         m_dlg->m_gifThread.ClearFrames();
         EmptyCaptionList();
     }
@@ -233,14 +294,19 @@ TEST_F(ImportTest, MessagesSayWhatHappened)
         CString clipboardFile;  // through "来自剪贴板"; empty: text on the clipboard
         CString still;          // else through the still import
         UINT ids;               // the message; 0: imported without one
+        int frames;             // imported: the frames, 6 pixels wide, the last blue at (0, 3)
     } cases[] = {
         {"text on the clipboard", L"", L"", IDS_CLIPBOARD_NO_FILE},
         {"a text file named .gif", text, L"", IDS_NOT_A_PICTURE},
         {"a PNG named .gif", pngAsGif, L"", IDS_IMPORT_NOT_GIF},
         {"a cut GIF", DataFile(L"broken.gif"), L"", IDS_FILE_INCOMPLETE},
-        {"a PNG named .jpg", L"", TempCopy(L"still.png", L"picture.jpg"), 0},
+        {"a GIF cut inside its last frame", DataFile(L"cut3.gif"), L"", IDS_FILE_INCOMPLETE},
+        {"an 8-frame GIF cut in the middle", DataFile(L"cut8.gif"), L"", IDS_FILE_INCOMPLETE},
+        {"a GIF of whole frames without its trailer", DataFile(L"notrailer.gif"), L"", 0, 3},
+        {"a PNG named .jpg", L"", TempCopy(L"still.png", L"picture.jpg"), 0, 1},
         {"a text file named .png", L"", textPng, IDS_NOT_A_PICTURE},
         {"a cut PNG", L"", cutPng, IDS_FILE_INCOMPLETE},
+        {"a JPEG cut after its scan header", L"", DataFile(L"cutscan.jpg"), IDS_FILE_INCOMPLETE},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -253,29 +319,32 @@ TEST_F(ImportTest, MessagesSayWhatHappened)
             m_dlg->ImportStill(c.still);
         }
         if (c.ids) {
-            ASSERT_EQ(1, answer.Count());
-            EXPECT_EQ(Text(c.ids), answer.Dialogs()[0].text);
+            EXPECT_EQ(1, answer.Count());
+            if (answer.Count() == 1) EXPECT_EQ(Text(c.ids), answer.Dialogs()[0].text);
             ExpectSeedIntact();
         } else {
             EXPECT_EQ(0, answer.Count());
-            ASSERT_EQ(1, m_dlg->m_gifThread.GetFrameCount());
-            EXPECT_EQ(6u, m_dlg->m_gifThread.GetFrameImage(1)->GetWidth());
-            EXPECT_EQ(RGB(0, 0, 255), PixelAt(m_dlg->m_gifThread.GetFrameImage(1), 0, 3));
+            ASSERT_EQ(c.frames, m_dlg->m_gifThread.GetFrameCount());
+            EXPECT_EQ(6u, m_dlg->m_gifThread.GetFrameImage(c.frames)->GetWidth());
+            EXPECT_EQ(RGB(0, 0, 255), PixelAt(m_dlg->m_gifThread.GetFrameImage(c.frames), 0, 3));
         }
+        m_dlg->m_nEditorRuns = 0;  // a GIF taken from the clipboard opens it
         m_dlg->m_gifThread.ClearFrames();
         EmptyCaptionList();
     }
 }
 
-// A WebP announcing a canvas wider or taller than WebP allows (libwebp's demuxer takes it) is a
-// damaged file: the message says so, not what memory it would need.
-TEST_F(ImportTest, WebpCanvasBeyondWebpLimitsIsADamagedFile)
+// A WebP announcing a canvas wider or taller than WebP allows (libwebp's demuxer takes it) is
+// refused for its size, not for what memory it would need; 16383 is the largest side there is.
+TEST_F(ImportTest, WebpCanvasBeyondWebpLimitsIsTooLarge)
 {
     const std::string webp = ReadAll(DataFile(L"anim.webp"));
     ASSERT_GT(webp.size(), 30u);
     const struct {
         uint32_t w, h;
-    } canvases[] = {{20000, 100}, {100, 20000}, {16385, 3}};
+        bool imports;
+    } canvases[] = {{20000, 100, false}, {100, 20000, false}, {16385, 3, false}, {16384, 3, false}, {5, 16384, false},
+                    {16383, 3, true}};
     for (const auto& c : canvases) {
         SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
         std::string bytes = webp;
@@ -287,11 +356,17 @@ TEST_F(ImportTest, WebpCanvasBeyondWebpLimitsIsADamagedFile)
         WriteAll(path, bytes);
         SeedRecording();
         CDialogAnswerer answer(IDOK);
-        EXPECT_FALSE(m_dlg->ImportWebp(path));
-        EXPECT_EQ(CTovrelDlg::IMPORT_REPORTED, m_dlg->m_nImportFault);
-        ASSERT_EQ(1, answer.Count());
-        EXPECT_EQ(Text(IDS_FILE_INCOMPLETE), answer.Dialogs()[0].text);
-        ExpectSeedIntact();
+        EXPECT_EQ(c.imports, !!m_dlg->ImportWebp(path));
+        if (c.imports) {
+            EXPECT_EQ(0, answer.Count());
+            ASSERT_EQ(3, m_dlg->m_gifThread.GetFrameCount());
+            EXPECT_EQ(c.w, m_dlg->m_gifThread.GetFrameImage(1)->GetWidth());
+        } else {
+            EXPECT_EQ(CTovrelDlg::IMPORT_REPORTED, m_dlg->m_nImportFault);
+            ASSERT_EQ(1, answer.Count());
+            EXPECT_EQ(TooLargeText(c.w, c.h), answer.Dialogs()[0].text);
+            ExpectSeedIntact();
+        }
         m_dlg->m_gifThread.ClearFrames();
         EmptyCaptionList();
     }

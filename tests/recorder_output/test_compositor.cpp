@@ -69,7 +69,8 @@ protected:
 
 TEST_F(CompositorTest, OutputSizeIsCutToMultiplesOfFourAndRowsRunTopFirst)
 {
-    Frames(3, 401, 251, [](int, int y) { return y < 125 ? kRed : kBlue; });
+    // Red above row 125, blue below it left of column 300, green right of it.
+    Frames(3, 401, 251, [](int x, int y) { return y < 125 ? kRed : x < 300 ? kBlue : kGreen; });
     m_thread.CompositeFrames();
     ASSERT_EQ(3, m_thread.m_outFrames.GetSize());
     for (int i = 0; i < 3; i++) {
@@ -81,6 +82,11 @@ TEST_F(CompositorTest, OutputSizeIsCutToMultiplesOfFourAndRowsRunTopFirst)
         EXPECT_EQ(5 + i, f->delay);
         EXPECT_TRUE(Near(kRed, OutPixel(f->image, 200, 2), 8)) << i;
         EXPECT_TRUE(Near(kBlue, OutPixel(f->image, 200, 245), 8)) << i;
+        // At scale 1 every frame keeps its pixels where they were: the edges stay put.
+        EXPECT_EQ(kRed, OutPixel(f->image, 100, 124)) << i;
+        EXPECT_EQ(kBlue, OutPixel(f->image, 100, 125)) << i;
+        EXPECT_EQ(kBlue, OutPixel(f->image, 299, 200)) << i;
+        EXPECT_EQ(kGreen, OutPixel(f->image, 300, 200)) << i;
     }
     // Scaled: 401 x 301 at 0.5 gives 201 x 151, cut to 200 x 148. A second run appends.
     m_thread.SetCaptureRect(0, 0, 401, 301, 0);
@@ -91,6 +97,63 @@ TEST_F(CompositorTest, OutputSizeIsCutToMultiplesOfFourAndRowsRunTopFirst)
     EXPECT_EQ(148u, m_thread.m_outFrames[5]->image->GetHeight());
     m_thread.ClearOutFrames();
     EXPECT_EQ(0, m_thread.m_outFrames.GetSize());
+}
+
+// Two identical frames come out identical whatever the output size, with a caption on both:
+// none is cut while another is resampled.
+TEST_F(CompositorTest, IdenticalFramesComeOutIdentical)
+{
+    const struct {
+        int w, h;
+        float scale;
+        int ow, oh;
+    } sizes[] = {{318, 250, 1.0f, 316, 248}, {401, 301, 1.0f, 400, 300}, {401, 301, 0.5f, 200, 148},
+                 {318, 250, 0.75f, 236, 188}};
+    // White, a black bar at columns 300..303, a red box at 100..139 both ways.
+    auto picture = [](int x, int y) {
+        if (x >= 300 && x < 304) return RGB(0, 0, 0);
+        if (x >= 100 && x < 140 && y >= 100 && y < 140) return kRed;
+        return RGB(255, 255, 255);
+    };
+    for (const auto& s : sizes) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h) + " at " + std::to_string(s.scale));
+        m_thread.ClearOutFrames();
+        m_thread.ClearFrames();
+        EmptyCaptionList();
+        m_thread.m_fScale = s.scale;
+        Frames(2, s.w, s.h, picture);
+        CAPTION* c = new CAPTION;
+        c->SetFont(L"DejaVu Sans", -20, FALSE, TRUE);
+        c->SetText(L"Wave");
+        c->x = 20;
+        c->y = 60;
+        c->nStartFrame = 1;
+        c->nEndFrame = 2;
+        c->SetBkStyle(1);
+        c->textInfo.fcolor = kBlue;
+        AddCaption(c);
+        m_thread.CompositeFrames();
+        ASSERT_EQ(2, m_thread.m_outFrames.GetSize());
+        const CxImage* a = m_thread.m_outFrames[0]->image;
+        const CxImage* b = m_thread.m_outFrames[1]->image;
+        ASSERT_EQ(s.ow, (int)a->GetWidth());
+        ASSERT_EQ(s.oh, (int)a->GetHeight());
+        ASSERT_EQ(s.ow, (int)b->GetWidth());
+        ASSERT_EQ(s.oh, (int)b->GetHeight());
+        int differ = 0;
+        for (int y = 0; y < s.oh; y++) differ += memcmp(a->GetBits((DWORD)y), b->GetBits((DWORD)y), (size_t)s.ow * 3) != 0;
+        EXPECT_EQ(0, differ) << "rows differ";
+        if (s.scale == 1.0f) {
+            // the picture where it was, on both
+            for (const CxImage* img : {a, b}) {
+                EXPECT_EQ(RGB(255, 255, 255), OutPixel(img, 299, 200));
+                EXPECT_EQ(RGB(0, 0, 0), OutPixel(img, 300, 200));
+                EXPECT_EQ(kRed, OutPixel(img, 100, 120));
+                EXPECT_EQ(RGB(255, 255, 255), OutPixel(img, 99, 120));
+                EXPECT_EQ(kRed, OutPixel(img, 139, 120));
+            }
+        }
+    }
 }
 
 TEST_F(CompositorTest, ProgressCountsExcludedFramesAndSkipsThem)

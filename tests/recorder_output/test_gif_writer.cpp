@@ -219,3 +219,38 @@ TEST_F(GifWriterTest, RefusalsLeaveNoFile)
         EXPECT_EQ(100, p.back()) << c.what;
     }
 }
+
+// The GIF command's file carries the palette MakeGifPalette gives the frames as the road
+// composites them (rows top first). The frames as stored (rows bottom-up) fill the octree in
+// another order and give another palette, so a figure of the writer's palette must start from
+// the road's frames.
+TEST_F(GifWriterTest, RoadFileCarriesThePaletteOfTheCompositedFrames)
+{
+    // 2048 reds and yellows above 2048 greens and blues: the octree merges while it fills, the
+    // newest branches first, so the half that comes first keeps the finer colours.
+    auto halves = [](int k) {
+        return [=](int x, int y) { return y < 32 ? RGB(x * 4, y * 8, k) : RGB(k, (y - 32) * 8, x * 4 + 3); };
+    };
+    m_thread.SetCaptureRect(0, 0, 64, 64, 0);
+    for (int k = 0; k < 2; k++) AddFrame(m_thread, MakeImage(64, 64, halves(k)), 10);
+    auto colours = [](const RGBQUAD* t) {
+        std::vector<COLORREF> v;
+        for (int i = 0; i < 256; i++) v.push_back(RGB(t[i].rgbRed, t[i].rgbGreen, t[i].rgbBlue));
+        return v;
+    };
+    for (BYTE white : {0, 1}) {
+        m_thread.SetOutput(1.0f, Out(), 0, white);
+        ASSERT_EQ(1, m_thread.RunOutputRoad(0, OUTPUT_GIF)) << (int)white;
+        DecodedGif g = Decoded();
+        ASSERT_TRUE(g.ok);
+        ASSERT_EQ(256u, g.palette.size());
+        m_thread.CompositeForOutput(0);
+        RGBQUAD road[256] = {}, store[256] = {};
+        ASSERT_TRUE(m_thread.MakeGifPalette(m_thread.m_outFrames.GetData(), (UINT)m_thread.m_outFrames.GetSize(), road));
+        ASSERT_TRUE(m_thread.MakeGifPalette(m_thread.m_frames.GetData(), (UINT)m_thread.m_frames.GetSize(), store));
+        m_thread.ClearOutFrames();
+        EXPECT_EQ(g.palette, colours(road)) << (int)white;
+        EXPECT_NE(g.palette, colours(store)) << (int)white;
+    }
+    m_thread.ClearFrames();
+}

@@ -6,6 +6,9 @@
 #include "TovrelApp.h"
 #include "LogoPreview.h"
 #include "MenuKeys.h"
+#include "TestThread.h"
+#include <atomic>
+#include <memory>
 #include "PreviewDlg.h"
 
 namespace {
@@ -173,15 +176,28 @@ bool RoadTest::StartGifFromMoreMenu()
     return ChooseMoreMenuGif(m_dlg, answer, 3) && answer.Count() == 1;
 }
 
-std::string RoadTest::GenerateFromEditor(int nButton)
+std::string RoadTest::GenerateFromEditor(int nButton, const std::vector<WPARAM>& reverseKeys)
 {
     CDialogAnswerer answer(IDOK);
-    // The editor is the first dialog: its button is pressed; the size dialog is confirmed.
-    answer.OnDialog([&](HWND, int& button) {
-        if (answer.Count() == 1) button = nButton;
+    std::atomic<bool> walked(false);
+    std::unique_ptr<CTestThread> keys, then;
+    // The editor is the first dialog: its button is pressed (after the reverse menu's walk, once
+    // the menu has gone); the size dialog is confirmed.
+    answer.OnDialog([&](HWND hDlg, int& button) {
+        if (answer.Count() != 1) return;
+        button = nButton;
+        if (reverseKeys.empty()) return;
+        button = IDC_ED_REVERSE;
+        keys = PressMenuKeys(reverseKeys, hDlg, walked);
+        then = std::make_unique<CTestThread>([&walked, hDlg, nButton] {
+            for (int i = 0; i < 6000 && !walked.load(); i++) ::Sleep(10);
+            ::PostMessageW(hDlg, WM_COMMAND, MAKEWPARAM(nButton, BN_CLICKED), (LPARAM)::GetDlgItem(hDlg, nButton));
+        });
     });
     m_dlg->PostMessage(WM_COMMAND, MAKEWPARAM(IDC_BTN_EDIT, BN_CLICKED), 0);
-    const bool done = PumpUntil([&] { return answer.Count() >= 2 && m_dlg->m_nState == 2; }, 30000);
+    const bool done = PumpUntil([&] { return answer.Count() >= 2 && m_dlg->m_nState == 2; }, 60000);
+    if (keys) keys->Join();
+    if (then) then->Join();
     EXPECT_TRUE(done);
     if (!done) return std::string();
     EXPECT_EQ("编辑", answer.Dialogs()[0].title);
@@ -226,4 +242,29 @@ bool Near(COLORREF a, COLORREF b, int tol)
 {
     return abs(GetRValue(a) - GetRValue(b)) <= tol && abs(GetGValue(a) - GetGValue(b)) <= tol &&
            abs(GetBValue(a) - GetBValue(b)) <= tol;
+}
+
+Decoded FromWebP(const std::string& bytes)
+{
+    Decoded d;
+    const DecodedAnim anim = DecodeAnim(bytes);
+    d.ok = anim.ok;
+    d.width = anim.width;
+    d.height = anim.height;
+    d.canvases = Canvases(anim);
+    for (size_t i = 0; i < anim.timestamps.size(); i++)
+        d.durations.push_back(anim.timestamps[i] - (i ? anim.timestamps[i - 1] : 0));
+    return d;
+}
+
+Decoded FromGif(const std::string& bytes)
+{
+    Decoded d;
+    const DecodedGif gif = DecodeGifFile(bytes);
+    d.ok = gif.ok && gif.loopCount == 0;  // plays for ever
+    d.width = gif.width;
+    d.height = gif.height;
+    d.canvases = gif.canvases;
+    for (int delay : gif.delays) d.durations.push_back(delay * 10);
+    return d;
 }

@@ -37,7 +37,8 @@ public:
     bool StartGifFromMoreMenu();
     // The editor opened with the toolbar's Edit button, its button nButton pressed, the size
     // dialog confirmed; the result's bytes (the WebP, or the GIF) once the encode is done.
-    std::string GenerateFromEditor(int nButton);
+    // With reverseKeys, the editor's reverse menu is opened first and walked with them (posted).
+    std::string GenerateFromEditor(int nButton, const std::vector<WPARAM>& reverseKeys = {});
     // "生成GIF动图" chosen in the More menu with posted keys, the size dialog confirmed; the GIF.
     std::string GenerateGifFromMoreMenu();
     // The file the GIF preview shows.
@@ -54,3 +55,14 @@ int CountOff(const std::vector<COLORREF>& canvas, int width, const RECT& r, COLO
 // The canvases of a decoded WebP as colour rows, like a decoded GIF's.
 std::vector<std::vector<COLORREF>> Canvases(const DecodedAnim& anim);
 bool Near(COLORREF a, COLORREF b, int tol);
+
+// A result file decoded: its canvases (rows from the top) and each frame's time in ms.
+struct Decoded {
+    bool ok = false;
+    int width = 0, height = 0;
+    std::vector<std::vector<COLORREF>> canvases;
+    std::vector<int> durations;
+};
+Decoded FromWebP(const std::string& bytes);
+// A GIF that plays for ever.
+Decoded FromGif(const std::string& bytes);

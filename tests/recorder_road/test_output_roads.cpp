@@ -71,41 +71,6 @@ TEST_F(RoadTest, PlainFramesKeepTheFirstRoadByteForByte)
     }
 }
 
-namespace {
-
-// A result file decoded: its canvases (rows from the top) and each frame's time in ms.
-struct Decoded {
-    bool ok = false;
-    int width = 0, height = 0;
-    std::vector<std::vector<COLORREF>> canvases;
-    std::vector<int> durations;
-};
-Decoded FromWebP(const std::string& bytes)
-{
-    Decoded d;
-    const DecodedAnim anim = DecodeAnim(bytes);
-    d.ok = anim.ok;
-    d.width = anim.width;
-    d.height = anim.height;
-    d.canvases = Canvases(anim);
-    for (size_t i = 0; i < anim.timestamps.size(); i++)
-        d.durations.push_back(anim.timestamps[i] - (i ? anim.timestamps[i - 1] : 0));
-    return d;
-}
-Decoded FromGif(const std::string& bytes)
-{
-    Decoded d;
-    const DecodedGif gif = DecodeGifFile(bytes);
-    d.ok = gif.ok && gif.loopCount == 0;  // plays for ever
-    d.width = gif.width;
-    d.height = gif.height;
-    d.canvases = gif.canvases;
-    for (int delay : gif.delays) d.durations.push_back(delay * 10);
-    return d;
-}
-
-}  // namespace
-
 TEST_F(RoadTest, CaptionOnFramesTwoAndThreeShowsThereOnly)
 {
     const struct {

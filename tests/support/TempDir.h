@@ -1,4 +1,4 @@
-// A fresh folder under the Windows temp folder, removed with its files at the end of the test.
+// A fresh folder under the Windows temp folder, removed with all in it at the end of the test.
 #pragma once
 #include <afxwin.h>
 #include <string>

@@ -17,8 +17,14 @@ img2webp -loop 0 -lossless -d 250 "$t/r.png" -d 5 "$t/g.png" -d 19 "$t/b.png" -o
 # cut inside the file: not a whole WebP, and a GIF whose first frame is cut short
 head -c 60 anim.webp > broken.webp
 head -c 40 anim3.gif > broken.gif
-# cut inside the third frame: the first two remain
+# cut inside the third frame, an 8-frame GIF cut in half, every frame whole but the trailer
+# missing, and a progressive JPEG cut just after its first scan header (closed by an end marker,
+# as some tools close a download that stopped early)
 head -c $(($(stat -c %s anim3.gif) - 6)) anim3.gif > cut3.gif
+convert -delay 10 -size 6x4 xc:red xc:lime xc:blue xc:white xc:black xc:yellow xc:cyan xc:magenta -loop 0 "$t/anim8.gif"
+head -c $(($(stat -c %s "$t/anim8.gif") / 2)) "$t/anim8.gif" > cut8.gif
+head -c $(($(stat -c %s anim3.gif) - 1)) anim3.gif > notrailer.gif
+{ head -c 273 progressive.jpg; printf '\377\331'; } > cutscan.jpg
 # gifsicle's per-frame delays through gif2webp
 convert -size 120x80 xc:red xc:green xc:blue -loop 0 "$t/rgb.gif"
 gifsicle --delay 50 "$t/rgb.gif" '#0' --delay 10 '#1' --delay 70 '#2' > "$t/timed.gif"
@@ -35,6 +41,13 @@ import struct, zlib
 d = bytearray(open('anim.webp', 'rb').read())
 d[24:30] = (16383).to_bytes(3, 'little') * 2          # canvas 16384 x 16384
 open('hugecanvas.webp', 'wb').write(d)
+d = bytearray(open('anim.webp', 'rb').read())
+i = d.find(b'ANMF')
+size = int.from_bytes(d[i + 4:i + 8], 'little')
+one = d[:i + 8 + size + (size & 1)]
+one[4:8] = (len(one) - 8).to_bytes(4, 'little')
+one[24:30] = (16382).to_bytes(3, 'little') * 2             # one frame on a 16383 x 16383 canvas
+open('bigcanvas1.webp', 'wb').write(one)
 d = bytearray(open('anim.webp', 'rb').read())
 i = d.find(b'ANMF')
 while i >= 0:                                          # every frame's pixels garbled

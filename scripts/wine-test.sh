@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# Runs one test program under Wine for CTest: scripts/wine-test.sh PROGRAM [ARGS...]
+# The program writes its output into a file, which is copied to CTest as it grows, and this script
+# waits for the program's own process: a Wine process the program starts (and that inherits its
+# output) cannot keep CTest waiting. A program that neither writes nor works (uses no CPU) for
+# MIRELANT_TEST_QUIET seconds (default 60), or still runs after MIRELANT_TEST_LIMIT seconds
+# (default 1200), is taken as hung: what is alive in the prefix and a backtrace of each of its
+# threads are printed, it is ended and the test fails. What it leaves running on its output is ended.
+# (A single test case may run minutes without a line on a busy machine, but it keeps working.)
+set -u
+quiet="${MIRELANT_TEST_QUIET:-60}"
+limit="${MIRELANT_TEST_LIMIT:-1200}"
+prog="$1"
+log=$(mktemp "${TMPDIR:-/tmp}/wine-test.XXXXXX")
+# Where CTest reads our output (a pipe), to tell who holds it.
+ours=$(readlink /proc/$$/fd/1)
+
+# Wine's own background processes: started by test.sh before the tests, never ended here.
+is_helper() {
+  case "$1" in
+    *wineserver*|*explorer.exe*|*services.exe*|*winedevice.exe*|*plugplay.exe*|*svchost.exe*|*rpcss.exe*|*wineboot.exe*|*desktop_keeper*) return 0 ;;
+  esac
+  return 1
+}
+# Processes holding the file or pipe $1 open (this script and its copier left out).
+holders() {
+  local pat
+  pat=$(printf '%s' "$1" | sed 's/[][*?\\]/\\&/g')
+  find /proc/[0-9]*/fd -maxdepth 1 -lname "$pat" 2>/dev/null | cut -d/ -f3 | sort -un |
+    grep -vx -e $$ -e "${copier:-0}"
+}
+# Every process of this Wine prefix with its parent, start time, command and what of the test's
+# output it holds.
+show_prefix() {
+  local e p what line on_log on_pipe
+  on_log=" $(holders "$log" | tr '\n' ' ')"
+  on_pipe=" $(holders "$ours" | tr '\n' ' ')"
+  echo "--- processes of $WINEPREFIX (pid, parent, started, command):"
+  for e in $(grep -lzxF "WINEPREFIX=$WINEPREFIX" /proc/[0-9]*/environ 2>/dev/null); do
+    p=${e#/proc/}; p=${p%/environ}
+    what=""
+    case "$on_log" in *" $p "*) what=" the test's output file" ;; esac
+    case "$on_pipe" in *" $p "*) what="$what CTest's pipe" ;; esac
+    line=$(ps -o pid=,ppid=,lstart=,args= -p "$p" 2>/dev/null) && echo "$line${what:+  [holds$what]}"
+  done
+}
+
+wine "$@" </dev/null >"$log" 2>&1 &
+pid=$!
+trap 'kill -9 "$pid" 2>/dev/null; rm -f "$log"; exit 1' INT TERM
+tail -n +1 -f --pid="$pid" "$log" &
+copier=$!
+
+# CPU time of the program in clock ticks (1/100 s).
+cpu() { sed 's/.*) //' "/proc/$pid/stat" 2>/dev/null | awk '{ print $12 + $13 }'; }
+
+size=-1
+mark=0
+last=$SECONDS
+hung=0
+while kill -0 "$pid" 2>/dev/null; do
+  sleep 1
+  now=$(stat -c %s "$log" 2>/dev/null || echo 0)
+  ticks=$(cpu)
+  # Output, or half a second of work since the last mark, counts as progress.
+  if [ "$now" != "$size" ] || [ "${ticks:-0}" -ge $((mark + 50)) ]; then
+    size=$now; mark=${ticks:-0}; last=$SECONDS
+  fi
+  why=""
+  [ $((SECONDS - last)) -ge "$quiet" ] && why="no output and no work for ${quiet} s"
+  [ "$SECONDS" -ge "$limit" ] && why="still running after ${limit} s"
+  if [ -n "$why" ] && kill -0 "$pid" 2>/dev/null; then
+    hung=1
+    sleep 1  # the copier's last lines first
+    echo
+    echo "=== $(basename "$prog"): $why, process $pid still running ==="
+    show_prefix
+    # winedbg shows the Windows frames (the program's functions), gdb the native ones (X, system
+    # calls); one after the other, as both trace the process.
+    WINEDLLOVERRIDES="${WINEDLLOVERRIDES/;winedbg.exe=d/}" timeout 120 wine winedbg --command "bt all" \
+      </dev/null >"$log.winedbg" 2>&1
+    timeout 90 gdb -p "$pid" -batch -nx -ex "set pagination off" -ex "thread apply all bt" \
+      </dev/null >"$log.gdb" 2>&1
+    echo "--- threads of process $pid (gdb):"
+    grep -v -e '^\[New LWP' -e '^warning: ' -e '^Reading symbols' -e '^Downloading' "$log.gdb"
+    echo "--- threads of $(basename "$prog" .so) (winedbg):"
+    awk -v name="$(basename "$prog" .so)" '/^Backtracing for thread/ { keep = index($0, name) > 0 } keep' "$log.winedbg"
+    rm -f "$log.gdb" "$log.winedbg"
+    kill -9 "$pid" 2>/dev/null
+    break
+  fi
+done
+wait "$pid"
+status=$?
+wait "$copier" 2>/dev/null
+
+# Whatever the program started that still holds its output.
+for p in $(holders "$log"); do
+  cmd=$(ps -o args= -p "$p" 2>/dev/null) || continue
+  if is_helper "$cmd"; then
+    echo "note: Wine's $cmd ($p) was started by this test and holds its output"
+  else
+    echo "left running by the test, ended: $p $cmd"
+    kill -9 "$p" 2>/dev/null
+  fi
+done
+rm -f "$log"
+[ $hung = 1 ] && { echo "=== ended as hung"; exit 1; }
+exit $status

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# scripts/wine-test.sh against programs that misbehave: RUNNER PROBE
+# A program silent and idle after its last line fails and its hang is shown, so does one that
+# works past the limit; a program that leaves a
+# process on its output ends without waiting for it, and the process is ended; the program's own
+# exit status is the test's.
+set -u
+runner=$1 probe=$2
+bad=0
+check() { if ! grep -q -e "$2" <<<"$out"; then echo "FAIL ($1): no \"$2\" in:"; echo "$out"; bad=1; fi; }
+
+out=$(MIRELANT_TEST_QUIET=10 "$runner" "$probe" hang 2>&1); st=$?
+[ $st -ne 0 ] || { echo "FAIL (hang): a hung program passed"; bad=1; }
+check hang "no output and no work for 10 s"
+check hang "processes of $WINEPREFIX"
+check hang "harness_probe.exe.so hang .*holds the test's output file"
+check hang "^Thread 1 "
+check hang "main+0x[0-9a-f]*() in harness_probe"
+check hang "ended as hung"
+
+out=$(MIRELANT_TEST_QUIET=10 MIRELANT_TEST_LIMIT=40 "$runner" "$probe" spin 2>&1); st=$?
+[ $st -ne 0 ] || { echo "FAIL (spin): a program working for ever passed"; bad=1; }
+check spin "still running after 40 s"
+check spin "ended as hung"
+
+out=$("$runner" "$probe" leave 2>&1); st=$?
+[ $st -eq 0 ] || { echo "FAIL (leave): status $st"; echo "$out"; bad=1; }
+check leave "PASSED"
+check leave "left running by the test, ended: [0-9]* .*harness_probe.exe.so.* sleep"
+left=$(sed -n 's/^left running by the test, ended: \([0-9]*\) .*/\1/p' <<<"$out")
+for p in $left; do
+  for i in $(seq 120); do kill -0 "$p" 2>/dev/null || break; sleep 0.5; done
+  ! kill -0 "$p" 2>/dev/null || { echo "FAIL (leave): process $p still runs"; bad=1; kill -9 "$p"; }
+done
+
+"$runner" "$probe" exit 3 >/dev/null 2>&1; st=$?
+[ $st -eq 3 ] || { echo "FAIL (exit): status $st, not 3"; bad=1; }
+[ $bad = 0 ] && echo "all cases passed"
+exit $bad
