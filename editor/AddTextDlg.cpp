@@ -1,4 +1,5 @@
 #include "AddTextDlg.h"
+#include "CinemagraphDlg.h"
 #include "TovrelUtil.h"
 #include <afxview.h>
 #include "SizeDlg.h"
@@ -144,7 +145,17 @@ void CAddTextDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Control(pDX, IDC_ED_CINEMAGRAPH, m_btnCinemagraph);
 }
 
-BOOL CAddTextDlg::PreTranslateMessage(MSG* pMsg) { return CDialog::PreTranslateMessage(pMsg); }
+BOOL CAddTextDlg::PreTranslateMessage(MSG* pMsg)
+{
+    // A click or key that moves the focus inside the editor (into the frame strip, out of a delay
+    // edit) may raise it on the display over the open palette: the palette goes back on top once
+    // the message is handled (not on a right button's release, which opens the strip's menu).
+    const UINT m = pMsg->message;
+    const bool input = m == WM_LBUTTONDOWN || m == WM_LBUTTONUP || m == WM_RBUTTONDOWN || m == WM_KEYUP;
+    if (m_pCinemagraphDlg && input && (pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd)))
+        m_pCinemagraphDlg->KeepOnTop();
+    return CDialog::PreTranslateMessage(pMsg);
+}
 
 BOOL CAddTextDlg::OnInitDialog()
 {

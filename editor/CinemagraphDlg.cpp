@@ -7,6 +7,18 @@ const UINT UM_PALETTE_DISMISS = WM_USER + 209;  // posted to the palette by Dism
 const UINT UM_PALETTE_ON_TOP = WM_USER + 210;   // posted when another window takes the activation
 const COLORREF kBrushColour = RGB(228, 0, 127);
 const int kMinSize = 10, kMaxSize = 50;
+
+// Hides a tooltip that shows for one of the palette's buttons.
+BOOL CALLBACK PopPaletteTip(HWND hWnd, LPARAM lParam)
+{
+    const HWND hPalette = (HWND)lParam;
+    const HWND hOwner = ::GetWindow(hWnd, GW_OWNER);
+    WCHAR cls[32] = {0};
+    if (hOwner && (hOwner == hPalette || ::IsChild(hPalette, hOwner)) && ::IsWindowVisible(hWnd) &&
+        ::GetClassNameW(hWnd, cls, 32) && !lstrcmpiW(cls, TOOLTIPS_CLASSW))
+        ::SendMessageW(hWnd, TTM_POP, 0, 0);
+    return TRUE;
+}
 }  // namespace
 
 IMPLEMENT_DYNAMIC(CCinemagraphDlg, CDialog)
@@ -188,13 +200,23 @@ void CCinemagraphDlg::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized)
     // Without a window manager, the window clicked into (the editor, for a stroke) is raised on
     // the display above the palette although the palette stays first in the z-order: once that
     // activation is done, the palette is put on top again.
-    if (nState == WA_INACTIVE) PostMessage(UM_PALETTE_ON_TOP);
+    if (nState == WA_INACTIVE) KeepOnTop();
+}
+
+void CCinemagraphDlg::KeepOnTop()
+{
+    if (m_hWnd && !m_bDismissed) PostMessage(UM_PALETTE_ON_TOP);
 }
 
 LRESULT CCinemagraphDlg::OnKeepOnTop(WPARAM, LPARAM)
 {
-    if (!m_bDismissed && IsWindowVisible())
+    if (!m_bDismissed && IsWindowVisible()) {
+        // The brush's or eraser's tooltip, still shown after a click on its button, would take the
+        // top in the palette's place (its owner is put under it and stays under the editor on the
+        // display): it goes first.
+        ::EnumThreadWindows(::GetCurrentThreadId(), PopPaletteTip, (LPARAM)m_hWnd);
         ::SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
     return 0;
 }
 

@@ -18,6 +18,8 @@ public:
     // Leaves the editor: the palette hides now and is destroyed (the object deleted) from the
     // message loop once none of its own handlers is running.
     void Dismiss();
+    // Puts the palette back on top of the display once the messages waiting now are handled.
+    void KeepOnTop();
 
     CAddTextDlg* m_pEditor;  // NULL once dismissed
     CButtonST m_btnHelp;

@@ -154,10 +154,12 @@ int CBottomDialog::GetTexts(Text out[4], int cw, int ch) const
         rc.OffsetRect(0, ch / 2);
         s.Format(L"Size: %d*%d", c.Width(), c.Height());
         add(s, rc, 0, kTop, (int)(12 * theUIScale), 400);
-        // Larger text sizes need more than the fixed width: moved left until whole.
+        // Larger text sizes need more than the fixed width: moved left until whole, but never
+        // past the panel's left strip (a narrow panel hides what does not fit, below).
         const int need = pairWidth(n - 2);
         int left = out[n - 2].rc.left;
-        if (left + need > cw - kStrip) left = cw - kStrip - need > kStrip ? cw - kStrip - need : kStrip;
+        if (left + need > cw - kStrip) left = cw - kStrip - need;
+        if (left < kStrip) left = kStrip;
         out[n - 2].rc.left = out[n - 1].rc.left = left;
         posLeft = left;
     };
@@ -196,7 +198,18 @@ int CBottomDialog::GetTexts(Text out[4], int cw, int ch) const
         }
         break;
     }
-    return n;
+    // A text is shown whole between the green strips or not at all.
+    const CRect inside(kStrip, 0, cw - kStrip, ch);
+    int kept = 0;
+    for (int i = 0; i < n; i++) {
+        const CRect box = TextBox(out[i]);
+        CRect in;
+        in.IntersectRect(&box, &inside);
+        if (in != box || box.right > out[i].rc.right) continue;
+        if (kept != i) out[kept] = out[i];
+        kept++;
+    }
+    return kept;
 }
 
 void CBottomDialog::OnPaint()

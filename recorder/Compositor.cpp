@@ -62,50 +62,68 @@ static CxImage* LoadLogo(LPCWSTR pszFile, int nWidth)
     return logo;
 }
 
-void CGifThread::CompositeFrames()
+void CGifThread::BeginComposite(int& w, int& h)
 {
     delete m_pLogoImage;
     m_pLogoImage = m_bImgLogo ? LoadLogo(m_szImgLogoFile, m_nImgLogoSize) : NULL;
     // The text watermark is measured here and drawn onto each finished frame.
     int txtWidth = 20, txtHeight = 15;
     if (m_bTxtLogo) MeasureTextLogo(&txtWidth, &txtHeight);
-
     // Every frame goes to the output size as the first road's frames do.
-    int w = 0, h = 0;
     GetOutputSize(m_fScale, w, h);
+}
+
+void CGifThread::EndComposite()
+{
+    delete m_pLogoImage;
+    m_pLogoImage = NULL;
+}
+
+CxImage* CGifThread::CompositeFrame(INT_PTR i, int w, int h)
+{
+    // A side below 4 pixels leaves nothing once cut to a multiple of 4.
+    const CxFrame* f = i >= 0 && i < m_frames.GetSize() ? m_frames[i] : NULL;
+    if (w < 4 || h < 4 || !f || !f->image || f->image->GetFlags() == 0) return NULL;
+    CxImage* img = new (std::nothrow) CxImage(*f->image, true, true, true);
+    bool ok = img && img->IsValid();
+    if (ok) {
+        ApplyFilterTable(img);
+        DrawCaptions(img, (int)i + 1);
+        ok = FitToOutputSize(img);
+    }
+    // Flush in the corner the watermark dialog shows (a stored corner outside 0..3 is top left
+    // there too).
+    if (ok && m_pLogoImage) MixWatermark(img, *m_pLogoImage, m_nImgLogoPos);
+    if (ok) DrawTextLogo(img);
+    if (ok) ok = img->Flip(false, true);
+    if (!ok) {
+        delete img;
+        return NULL;
+    }
+    img->SetTransIndex(-1);
+    return img;
+}
+
+void CGifThread::CompositeFrames()
+{
+    int w = 0, h = 0;
+    BeginComposite(w, h);
     const INT_PTR n = m_frames.GetSize();
     const float step = n > 0 ? 60.0f / (float)n : 0.0f;
-    // A side below 4 pixels leaves nothing once cut to a multiple of 4.
     for (INT_PTR i = 0; i < n && w >= 4 && h >= 4; i++) {
-        const CxFrame* f = m_frames[i];
-        if (f && f->image && f->image->GetFlags() != 0) {
-            CxImage* img = new (std::nothrow) CxImage(*f->image, true, true, true);
-            bool ok = img && img->IsValid();
-            if (ok) {
-                ApplyFilterTable(img);
-                DrawCaptions(img, (int)i + 1);
-                ok = FitToOutputSize(img);
-            }
-            // Flush in the corner the watermark dialog shows (a stored corner outside 0..3 is
-            // top left there too).
-            if (ok && m_pLogoImage) MixWatermark(img, *m_pLogoImage, m_nImgLogoPos);
-            if (ok) DrawTextLogo(img);
-            if (ok) ok = img->Flip(false, true);
-            CxFrame* out = ok ? new (std::nothrow) CxFrame : NULL;
-            if (out) {
-                img->SetTransIndex(-1);
-                out->image = img;
-                out->delay = f->delay;
-                m_outFrames.Add(out);
-            } else {
-                delete img;
-            }
+        CxImage* img = CompositeFrame(i, w, h);
+        CxFrame* out = img ? new (std::nothrow) CxFrame : NULL;
+        if (out) {
+            out->image = img;
+            out->delay = m_frames[i]->delay;
+            m_outFrames.Add(out);
+        } else {
+            delete img;
         }
         const int p = (int)((float)i * step);
         if (p < 60) Notify(UM_ENCODE_PROGRESS, p);
     }
-    delete m_pLogoImage;
-    m_pLogoImage = NULL;
+    EndComposite();
 }
 
 int WriteDebugLog(const char* pszFormat, ...)

@@ -41,6 +41,41 @@ enum { GIF_ERROR_DIFFUSION = 0 };
 #define UM_ENCODE_PROGRESS (WM_USER + 222)  // lParam percent
 #define UM_ENCODE_DONE (WM_USER + 223)      // lParam 1 when the result was written
 
+// The frames a writer turns into a file, handed out one at a time in order: an array of
+// frames, or the compositor making each copy when it is asked for and dropping it at the next.
+class CFrameFeed {
+public:
+    CFrameFeed() : m_nFirstPercent(60) {}
+    virtual ~CFrameFeed() {}
+    // Frames it hands out at most.
+    virtual UINT Count() const = 0;
+    // Starts again at the first frame.
+    virtual void Rewind() = 0;
+    // FALSE after the last frame; else *ppFrame is the next one (NULL when it could not be
+    // made), valid until the next call.
+    virtual BOOL Next(const CxFrame** ppFrame) = 0;
+    // Where a writer's progress starts (it ends at 95 before the file is written).
+    int m_nFirstPercent;
+};
+
+// The frames of an array, as they are.
+class CFrameArrayFeed : public CFrameFeed {
+public:
+    CFrameArrayFeed(CxFrame* const* ppFrames, UINT nCount) : m_ppFrames(ppFrames), m_nCount(ppFrames ? nCount : 0), m_i(0) {}
+    UINT Count() const override { return m_nCount; }
+    void Rewind() override { m_i = 0; }
+    BOOL Next(const CxFrame** ppFrame) override
+    {
+        if (m_i >= m_nCount) return FALSE;
+        *ppFrame = m_ppFrames[m_i++];
+        return TRUE;
+    }
+
+private:
+    CxFrame* const* m_ppFrames;
+    UINT m_nCount, m_i;
+};
+
 // Appends one line (at most 95 characters of the message) to the fixed debug log; 0 when
 // written or when the log cannot be opened.
 int WriteDebugLog(const char* pszFormat, ...);
@@ -103,6 +138,12 @@ public:
     // of 4), image watermark, rows top first.
     void CompositeFrames();
     void ClearOutFrames();
+    // CompositeFrames one frame at a time: BeginComposite prepares the watermarks and gives the
+    // output size; CompositeFrame makes the copy of frame i (0-based) at that size (NULL when it
+    // is excluded or a step fails); EndComposite drops the watermark picture.
+    void BeginComposite(int& w, int& h);
+    CxImage* CompositeFrame(INT_PTR i, int w, int h);
+    void EndComposite();
     // Loads lookup table nIndex (0: none) into m_pFilterTable; FALSE when it does not load.
     BOOL LoadFilterTable(int nIndex);
     void ApplyFilterTable(CxImage* pImage);
@@ -124,14 +165,22 @@ public:
     // with one shared palette; the frames are not changed. nPlayCount 0 plays for ever. 1 when
     // the whole file was written, 0 otherwise (no file is left then).
     int WriteGif(LPCWSTR pszPath, CxFrame* const* ppFrames, UINT nCount, BYTE bErrorDiffusion, int nPlayCount);
+    // The same from a feed, read twice (the palette, then the file), keeping no more than the
+    // frame it is given and the two last palette pictures.
+    int WriteGif(LPCWSTR pszPath, CFrameFeed& feed, BYTE bErrorDiffusion, int nPlayCount);
     // The one palette WriteGif gives such frames: the octree of their pixels in their order,
     // with a white background the brightest of the first 255 entries white; unused entries are
-    // left as they were. FALSE when a frame's pixels cannot be read.
+    // left as they were. FALSE when a frame's pixels cannot be read or the frames are not all
+    // 24-bit of the first one's size. The feed's form is read once; w and h get the frames' size.
     BOOL MakeGifPalette(CxFrame* const* ppFrames, UINT nCount, RGBQUAD* pTable) const;
+    BOOL MakeGifPalette(CFrameFeed& feed, RGBQUAD* pTable, int* pWidth, int* pHeight) const;
     // Lossy animated WebP of such frames; the same results.
     int WriteWebPFrames(LPCWSTR pszPath, CxFrame* const* ppFrames, UINT nCount);
+    int WriteWebPFrames(LPCWSTR pszPath, CFrameFeed& feed);
     // TRUE when there are frames, all valid, 24-bit and of the first one's size.
     static BOOL IsUniformFrameSet(CxFrame* const* ppFrames, UINT nCount);
+    // TRUE for a valid 24-bit frame of w x h.
+    static BOOL IsOutputFrame(const CxFrame* pFrame, int w, int h);
 
     CxFrameArray m_frames;
     CxFrameArray m_outFrames;
@@ -164,9 +213,11 @@ public:
     void (*m_pfnSleep)(DWORD ms);
     LONGLONG (*m_pfnNow)();
 
+    // Posts a report to the recording window.
+    void Notify(UINT message, LPARAM lParam, WPARAM wParam = 0) const;
+
 protected:
     virtual unsigned Run();
-    void Notify(UINT message, LPARAM lParam, WPARAM wParam = 0) const;
     static unsigned __stdcall ThreadProc(void* pThis);
     HANDLE m_hReady;  // set by the worker once its queue exists
 };

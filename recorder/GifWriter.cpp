@@ -3,6 +3,7 @@
 #include "GifThread.h"
 #include "OutputFile.h"
 #include "Quantizer.h"
+#include <algorithm>
 #include <new>
 #include <string.h>
 #include <vector>
@@ -61,21 +62,40 @@ gdImagePtr MakePaletteFrame(const CxImage& src, RGBQUAD* table, bool bErrorDiffu
 BOOL CGifThread::IsUniformFrameSet(CxFrame* const* ppFrames, UINT nCount)
 {
     if (!ppFrames || nCount == 0) return FALSE;
-    for (UINT k = 0; k < nCount; k++) {
-        const CxFrame* f = ppFrames[k];
-        if (!f || !f->image || !f->image->IsValid() || f->image->GetBpp() != 24) return FALSE;
-        if (f->image->GetWidth() != ppFrames[0]->image->GetWidth() ||
-            f->image->GetHeight() != ppFrames[0]->image->GetHeight())
-            return FALSE;
-    }
+    const CxImage* first = ppFrames[0] ? ppFrames[0]->image : NULL;
+    if (!first) return FALSE;
+    for (UINT k = 0; k < nCount; k++)
+        if (!IsOutputFrame(ppFrames[k], (int)first->GetWidth(), (int)first->GetHeight())) return FALSE;
     return TRUE;
+}
+
+BOOL CGifThread::IsOutputFrame(const CxFrame* f, int w, int h)
+{
+    return f && f->image && f->image->IsValid() && f->image->GetBpp() == 24 && (int)f->image->GetWidth() == w &&
+           (int)f->image->GetHeight() == h;
 }
 
 BOOL CGifThread::MakeGifPalette(CxFrame* const* ppFrames, UINT nCount, RGBQUAD* pTable) const
 {
+    CFrameArrayFeed feed(ppFrames, nCount);
+    int w = 0, h = 0;
+    return MakeGifPalette(feed, pTable, &w, &h);
+}
+
+BOOL CGifThread::MakeGifPalette(CFrameFeed& feed, RGBQUAD* pTable, int* pWidth, int* pHeight) const
+{
     CQuantizer q(256, 8);
-    for (UINT k = 0; k < nCount; k++)
-        if (!q.AddImage(ppFrames[k]->image->GetDIB())) return FALSE;
+    int w = -1, h = -1;
+    feed.Rewind();
+    const CxFrame* f = NULL;
+    while (feed.Next(&f)) {
+        if (w < 0 && f && f->image) {
+            w = (int)f->image->GetWidth();
+            h = (int)f->image->GetHeight();
+        }
+        if (!IsOutputFrame(f, w, h) || !q.AddImage(f->image->GetDIB())) return FALSE;
+    }
+    if (w < 0) return FALSE;
     q.FillPalette(pTable);
     // White background: the brightest of the first 255 entries becomes pure white.
     if (m_bWhiteBk) {
@@ -89,6 +109,8 @@ BOOL CGifThread::MakeGifPalette(CxFrame* const* ppFrames, UINT nCount, RGBQUAD* 
         }
         if (best >= 0) pTable[best].rgbRed = pTable[best].rgbGreen = pTable[best].rgbBlue = 255;
     }
+    *pWidth = w;
+    *pHeight = h;
     return TRUE;
 }
 
@@ -98,67 +120,83 @@ int CGifThread::WriteGif(LPCWSTR pszPath, CxFrame* const* ppFrames, UINT nCount,
         Notify(UM_ENCODE_PROGRESS, 100);
         return 0;
     }
+    CFrameArrayFeed feed(ppFrames, nCount);
+    return WriteGif(pszPath, feed, bErrorDiffusion, nPlayCount);
+}
+
+int CGifThread::WriteGif(LPCWSTR pszPath, CFrameFeed& feed, BYTE bErrorDiffusion, int nPlayCount)
+{
+    const UINT nCount = feed.Count();
     gdImagePtr pal = gdImageCreate(1, 1);
     RGBQUAD* table = (RGBQUAD*)calloc(256, sizeof(RGBQUAD));  // unused entries stay black
-    bool ok = pal && table && MakeGifPalette(ppFrames, nCount, table);
+    // One palette for the whole animation, from a first reading of the frames.
+    int w = -1, h = -1;
+    bool ok = pal && table && nCount > 0 && MakeGifPalette(feed, table, &w, &h);
     if (ok)
         for (int i = 0; i < 256; i++) gdImageColorAllocate(pal, table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue);
 
-    CArray<FRAME, const FRAME&> frames;
-    const float step = 35.0f / nCount;
-    for (UINT k = 0; k < nCount && ok; k++) {
-        FRAME f = {MakePaletteFrame(*ppFrames[k]->image, table, bErrorDiffusion != 0), ClampDelay(ppFrames[k]->delay),
-                   false};
-        ok = f.image != NULL;
-        if (ok) {
-            gdImagePaletteCopy(f.image, pal);
-            frames.Add(f);
+    // The second reading: each frame mapped onto the palette and written as soon as the next
+    // one shows it is not repeated. A run of identical frames becomes its first frame showing
+    // for the run's time, as long as that time fits the delay field.
+    CGifStream gif;
+    const int loops = nPlayCount == 0 ? 0 : (nPlayCount == 1 || nPlayCount < 0 ? -1 : std::min(nPlayCount - 1, kMaxGifDelay));
+    FRAME written = {NULL, 0, false}, pending = {NULL, 0, false};
+    auto emit = [&] {
+        int size = 0;
+        void* block;
+        if (!written.image) {
+            block = gdImageGifAnimBeginPtr(pending.image, &size, 1, loops);
+            gif.Take(block, size);
         }
-        const int p = (int)((float)k * step + 60.0f);
+        // libgd writes only what changed since the previous frame, and fails on a frame where
+        // nothing did: a repeat goes whole.
+        block = gdImageGifAnimAddPtr(pending.image, &size, 0, 0, 0, pending.delay, gdDisposalNone,
+                                     written.image && !pending.bRepeat ? written.image : NULL);
+        gif.Take(block, size);
+        if (written.image) gdImageDestroy(written.image);
+        written = pending;
+        pending.image = NULL;
+    };
+    const float step = nCount ? (95.0f - (float)feed.m_nFirstPercent) / nCount : 0.0f;
+    if (ok) feed.Rewind();
+    const CxFrame* f = NULL;
+    for (UINT k = 0; ok && feed.Next(&f); k++) {
+        ok = IsOutputFrame(f, w, h) != FALSE;
+        FRAME cur = {ok ? MakePaletteFrame(*f->image, table, bErrorDiffusion != 0) : NULL, ok ? ClampDelay(f->delay) : 0,
+                     false};
+        ok = cur.image != NULL;
+        if (ok) {
+            gdImagePaletteCopy(cur.image, pal);
+            if (!pending.image) {
+                pending = cur;
+            } else if (gdImageCompare(pending.image, cur.image) != 0) {
+                emit();
+                pending = cur;
+            } else if (pending.delay + cur.delay > kMaxGifDelay) {
+                emit();
+                cur.bRepeat = true;
+                pending = cur;
+            } else {
+                pending.delay += cur.delay;
+                gdImageDestroy(cur.image);
+            }
+            ok = gif.m_bOk;
+        }
+        const int p = (int)((float)k * step + (float)feed.m_nFirstPercent);
         if (p < 95) Notify(UM_ENCODE_PROGRESS, p);
     }
     free(table);
-    if (pal) gdImageDestroy(pal);
     if (ok) Notify(UM_ENCODE_PROGRESS, 95);
-
-    // A run of identical frames becomes its first frame showing for the run's time, as long as
-    // that time fits the delay field.
-    for (INT_PTR j = 1; ok && j < frames.GetSize();) {
-        FRAME& prev = frames[j - 1];
-        if (gdImageCompare(prev.image, frames[j].image) != 0) {
-            j++;
-        } else if (prev.delay + frames[j].delay > kMaxGifDelay) {
-            frames[j++].bRepeat = true;
-        } else {
-            prev.delay += frames[j].delay;
-            gdImageDestroy(frames[j].image);
-            frames.RemoveAt(j);
-        }
-    }
-
-    CGifStream gif;
+    if (ok && pending.image) emit();
     if (ok) {
-        int loops = nPlayCount == 0 ? 0 : (nPlayCount == 1 || nPlayCount < 0 ? -1 : nPlayCount - 1);
-        if (loops > kMaxGifDelay) loops = kMaxGifDelay;
-        for (INT_PTR j = 0; j < frames.GetSize() && gif.m_bOk; j++) {
-            int size = 0;
-            void* block;
-            if (j == 0) {
-                block = gdImageGifAnimBeginPtr(frames[0].image, &size, 1, loops);
-                gif.Take(block, size);
-            }
-            // libgd writes only what changed since the previous frame, and fails on a frame
-            // where nothing did: a repeat goes whole.
-            block = gdImageGifAnimAddPtr(frames[j].image, &size, 0, 0, 0, frames[j].delay, gdDisposalNone,
-                                         j > 0 && !frames[j].bRepeat ? frames[j - 1].image : NULL);
-            gif.Take(block, size);
-        }
         int size = 0;
         void* end = gdImageGifAnimEndPtr(&size);
         gif.Take(end, size);
         ok = gif.m_bOk && WriteNewFile(pszPath, gif.m_data.data(), gif.m_data.size());
     }
-    for (INT_PTR j = 0; j < frames.GetSize(); j++) gdImageDestroy(frames[j].image);
+    if (pal) gdImageDestroy(pal);
+    if (written.image) gdImageDestroy(written.image);
+    if (pending.image) gdImageDestroy(pending.image);
     Notify(UM_ENCODE_PROGRESS, 100);
     return ok ? 1 : 0;
 }

@@ -38,15 +38,84 @@ void CGifThread::CompositeForOutput(int nFilterIndex)
     CompositeFrames();
 }
 
+namespace {
+
+// The included frames composited one at a time: each copy is dropped when the next is asked
+// for, so a road holds one finished frame, not all of them. The compositor's progress (0-59)
+// is posted on the first pass when asked for.
+class CCompositeFeed : public CFrameFeed {
+public:
+    CCompositeFeed(CGifThread& thread, bool bProgress)
+        : m_thread(thread), m_bProgress(bProgress), m_nPass(0), m_i(0), m_w(0), m_h(0), m_w0(0), m_h0(0), m_nCount(0)
+    {
+        m_frame.image = NULL;
+        m_frame.delay = 0;
+        for (INT_PTR i = 0; i < thread.m_frames.GetSize(); i++)
+            if (thread.m_frames[i] && thread.m_frames[i]->image && thread.m_frames[i]->image->GetFlags()) m_nCount++;
+        thread.BeginComposite(m_w0, m_h0);
+        Rewind();
+    }
+    ~CCompositeFeed() override
+    {
+        Drop();
+        m_thread.EndComposite();
+    }
+    UINT Count() const override { return m_nCount; }
+    void Rewind() override
+    {
+        Drop();
+        m_nPass++;
+        m_i = 0;
+        m_w = m_w0;
+        m_h = m_h0;
+    }
+    BOOL Next(const CxFrame** ppFrame) override
+    {
+        Drop();
+        const INT_PTR n = m_thread.m_frames.GetSize();
+        const float step = n > 0 ? 60.0f / (float)n : 0.0f;
+        while (m_i < n && m_w >= 4 && m_h >= 4) {
+            const INT_PTR i = m_i++;
+            const CxFrame* f = m_thread.m_frames[i];
+            const bool included = f && f->image && f->image->GetFlags();
+            CxImage* img = included ? m_thread.CompositeFrame(i, m_w, m_h) : NULL;
+            const int p = (int)((float)i * step);
+            if (m_bProgress && m_nPass == 1 && p < 60) m_thread.Notify(UM_ENCODE_PROGRESS, p);
+            if (!included) continue;
+            m_frame.image = img;
+            m_frame.delay = f->delay;
+            *ppFrame = img ? &m_frame : NULL;
+            return TRUE;
+        }
+        return FALSE;
+    }
+
+private:
+    void Drop()
+    {
+        delete m_frame.image;
+        m_frame.image = NULL;
+    }
+    CGifThread& m_thread;
+    bool m_bProgress;
+    int m_nPass;
+    INT_PTR m_i;
+    int m_w, m_h, m_w0, m_h0;
+    UINT m_nCount;
+    CxFrame m_frame;
+};
+
+}  // namespace
+
 int CGifThread::RunOutputRoad(int nFilterIndex, int nRoad)
 {
-    CompositeForOutput(nFilterIndex);
-    const UINT n = (UINT)m_outFrames.GetSize();
-    const int ok = nRoad == OUTPUT_GIF ? WriteGif(m_szOutFile, m_outFrames.GetData(), n, GIF_ERROR_DIFFUSION, 0)
-                                       : WriteWebPFrames(m_szOutFile, m_outFrames.GetData(), n);
-    // The writers leave nothing the next run needs.
     ClearOutFrames();
-    return ok;
+    LoadFilterTable(nFilterIndex);
+    // The GIF reads its frames twice (the palette, then the file): the compositor's progress
+    // comes with the first reading. The WebP reads them once, its progress from the start.
+    CCompositeFeed feed(*this, nRoad == OUTPUT_GIF);
+    if (nRoad != OUTPUT_GIF) feed.m_nFirstPercent = 0;
+    return nRoad == OUTPUT_GIF ? WriteGif(m_szOutFile, feed, GIF_ERROR_DIFFUSION, 0) : WriteWebPFrames(m_szOutFile, feed);
 }
 
 unsigned long long CGifThread::OutputNeedBytes(float fScale, int nRoad, BOOL bComposite) const
@@ -60,9 +129,9 @@ unsigned long long CGifThread::OutputNeedBytes(float fScale, int nRoad, BOOL bCo
     // The encoder's canvases and one frame on its way (a full-size copy, then the output size).
     unsigned long long need = canvas * OUTPUT_ENCODER_CANVASES +
                               FrameStoreBytes(m_rcCapture.right - m_rcCapture.left, m_rcCapture.bottom - m_rcCapture.top);
-    // The compositor keeps every output frame; the GIF writer a palette picture of each and the
-    // file it assembles.
-    if (bComposite) need += n * FrameStoreBytes(w, h);
-    if (nRoad == OUTPUT_GIF) need += n * (unsigned long long)w * h * 2;
+    // The compositor's finished frame; the GIF writer's three palette pictures (the frame
+    // written last, the one waiting for its time, the new one) and the file it assembles.
+    if (bComposite) need += FrameStoreBytes(w, h);
+    if (nRoad == OUTPUT_GIF) need += 3 * (unsigned long long)w * h + n * (unsigned long long)w * h;
     return need;
 }

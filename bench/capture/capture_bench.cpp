@@ -87,6 +87,7 @@ struct Run {
     int seconds;
     int frames;
     double cpuMs;
+    long long faults;  // the process's minor faults during the run
 };
 
 // The floor, and with keep false the reused-buffer loop: the same rectangle blitted into one
@@ -111,6 +112,7 @@ void BareLoop(Run* r)
     const LONGLONG period = freq.QuadPart * (1000 / FPS) / 1000;
     LONGLONG next = start.QuadPart;
     const double cpu0 = ThreadCpuMs();
+    const long long faults0 = MinorFaults();
     for (;;) {
         ::QueryPerformanceCounter(&t0);
         if ((t0.QuadPart - start.QuadPart) * 1000 / freq.QuadPart >= r->seconds * 1000LL) break;
@@ -126,6 +128,7 @@ void BareLoop(Run* r)
         else ::Sleep((DWORD)((next - t1.QuadPart) * 1000 / freq.QuadPart));
     }
     r->cpuMs = ThreadCpuMs() - cpu0;
+    r->faults = MinorFaults() - faults0;
     ::DeleteObject(bmp);
     ::DeleteDC(mem);
     ::ReleaseDC(NULL, screen);
@@ -178,12 +181,14 @@ private:
 void RunThread(CGifThread& thread, CSink& sink, Run& r)
 {
     const double cpu0 = ThreadCpuMs(thread.m_hThread);
+    const long long faults0 = MinorFaults();
     sink.m_nStopped = 0;
     thread.PostCommand(UM_CAPTURE_START, 0, 1000 / FPS);
     PumpFor(r.seconds * 1000);
     thread.PostCommand(UM_CAPTURE_STOP);
     PumpFor(5000, &sink.m_nStopped, 1);
     r.cpuMs = ThreadCpuMs(thread.m_hThread) - cpu0;
+    r.faults = MinorFaults() - faults0;
     r.frames = thread.GetFrameCount();
     thread.ClearFrames();  // the thread is stopped
     GiveBackMemory();
@@ -208,6 +213,7 @@ void WriteCost(double& first, double& again)
 }
 
 double PerFrame(const Run& r) { return r.frames ? r.cpuMs / r.frames : 0; }
+double FaultsPerFrame(const Run& r) { return r.frames ? (double)r.faults / r.frames : 0; }
 
 }  // namespace
 
@@ -234,9 +240,9 @@ int main(int argc, char** argv)
     CFloorThread floor;
     const int asked = seconds * FPS;
     printf("%dx%d at %d fps, %d s per run (%d frames asked), %d rounds\n", W, H, FPS, seconds, asked, rounds);
-    std::vector<double> tf, ff, rf, tc, fc, rc, first, again;
+    std::vector<double> tf, ff, rf, tc, fc, rc, tp, fp, first, again;
     for (int r = 0; r < rounds; r++) {
-        Run t = {true, seconds, 0, 0}, f = {true, seconds, 0, 0}, u = {false, seconds, 0, 0};
+        Run t = {true, seconds, 0, 0, 0}, f = {true, seconds, 0, 0, 0}, u = {false, seconds, 0, 0, 0};
         // Each round in the other order, so neither side always runs on a warmer machine.
         if (r % 2 == 0) {
             RunThread(thread, sink, t);
@@ -255,10 +261,14 @@ int main(int argc, char** argv)
         tc.push_back(PerFrame(t));
         fc.push_back(PerFrame(f));
         rc.push_back(PerFrame(u));
+        tp.push_back(FaultsPerFrame(t));
+        fp.push_back(FaultsPerFrame(f));
         first.push_back(a);
         again.push_back(b);
-        printf("round %d: capture thread %3d frames (CPU %5.2f ms each), floor %3d (%5.2f), reused buffer %3d (%5.2f)\n",
-               r + 1, t.frames, PerFrame(t), f.frames, PerFrame(f), u.frames, PerFrame(u));
+        printf("round %d: capture thread %3d frames (CPU %5.2f ms, %4.0f page faults each), floor %3d (%5.2f, %4.0f), "
+               "reused buffer %3d (%5.2f)\n",
+               r + 1, t.frames, PerFrame(t), FaultsPerFrame(t), f.frames, PerFrame(f), FaultsPerFrame(f), u.frames,
+               PerFrame(u));
         fflush(stdout);
     }
     thread.Stop();
@@ -269,6 +279,7 @@ int main(int argc, char** argv)
     printf("  reused-buffer loop               %5.0f  (%.0f - %.0f)\n", Median(rf), Best(rf), Worst(rf));
     printf("CPU per frame (median): capture thread %.2f ms, floor %.2f ms, reused-buffer loop %.2f ms\n", Median(tc),
            Median(fc), Median(rc));
+    printf("page faults per frame (median, whole process): capture thread %.0f, floor %.0f\n", Median(tp), Median(fp));
     printf("first write to new memory: %.2f ms per %dx%d frame (range %.2f - %.2f; %.1f us per 4 KB page); "
            "rewriting it %.2f ms\n",
            Median(first), W, H, Best(first), Worst(first), Median(first) * 1000 / (kFrameBytes / 4096.0),

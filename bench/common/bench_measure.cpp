@@ -1,4 +1,5 @@
 #include "bench_measure.h"
+#include "ximamemory.h"
 #include <malloc.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -56,7 +57,23 @@ bool ResetPeak()
 long long HeapInUse()
 {
     struct mallinfo2 m = mallinfo2();
-    return (long long)(m.uordblks + m.hblkhd);
+    // Large picture blocks have mappings of their own, outside malloc's figures.
+    return (long long)(m.uordblks + m.hblkhd + CxMappedBytes());
+}
+
+long long MinorFaults()
+{
+    // The tenth field of /proc/self/stat, after the command name in parentheses (which may hold
+    // spaces). getrusage is not used: Wine's headers give struct timeval another size.
+    FILE* f = fopen("/proc/self/stat", "r");
+    if (!f) return 0;
+    char line[1024];
+    const bool got = fgets(line, sizeof(line), f) != NULL;
+    fclose(f);
+    const char* p = got ? strrchr(line, ')') : NULL;
+    long long v = 0;
+    if (p && sscanf(p + 1, " %*c %*d %*d %*d %*d %*d %*u %lld", &v) != 1) v = 0;
+    return v;
 }
 
 CHeapSampler::CHeapSampler(long long base) : m_base(base), m_peak(base), m_stop(0)

@@ -12,6 +12,8 @@ long StatusKb(const char* field);
 // Resets the kernel's peak resident mark (VmHWM); FALSE when it cannot.
 bool ResetPeak();
 long long HeapInUse();
+// Minor page faults the process has taken so far (pages first touched).
+long long MinorFaults();
 // Size of a file in bytes; -1 when it cannot be read.
 long long FileSize(LPCWSTR path);
 

@@ -6,6 +6,9 @@
 //       GIF command's setting) and answers one command per line of input with "ms WALL cpu CPU":
 //         road PATH    the GIF command's road (CGifThread::RunOutputRoad: compositor and writer)
 //         other PATH   the same road with the writer's error diffusion the other way
+//         memory PATH  the road once more, first printing "memory FRAMES BEFORE PEAK AFTER": the
+//                      frames' bytes, then the process's resident bytes before, at its peak
+//                      during and after the road
 //         quit
 //   gifwrite_bench.exe --palettes FOLDER
 //       PSNR over the clip of the writer's nearest-colour mapping (no diffusion) with the octree
@@ -95,6 +98,15 @@ int Serve(const CString& dir)
         const CString out(path);
         t.SetOutput(1.0f, out, 0, 0);
         if (!strcmp(cmd, "road")) return t.RunOutputRoad(0, OUTPUT_GIF) == 1;
+        if (!strcmp(cmd, "memory")) {
+            const long long before = StatusKb("VmRSS");
+            if (!ResetPeak()) return false;
+            const bool ok = t.RunOutputRoad(0, OUTPUT_GIF) == 1;
+            const long long peak = StatusKb("VmHWM"), after = StatusKb("VmRSS");
+            printf("memory %llu %lld %lld %lld\n", CGifThread::FrameStoreBytes(W, H) * t.GetFrameCount(), before * 1024,
+                   peak * 1024, after * 1024);
+            return ok;
+        }
         if (strcmp(cmd, "other") != 0) return false;
         t.CompositeForOutput(0);
         const int ok = t.WriteGif(out, t.m_outFrames.GetData(), (UINT)t.m_outFrames.GetSize(),

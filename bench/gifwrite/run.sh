@@ -6,7 +6,8 @@
 # palettegen + paletteuse (one process, the raw frames through a pipe; default dither and no
 # dither). Prints each time, the ratio of each round with its median and range, then file size,
 # PSNR and SSIM against the source frames for ours (and ours with error diffusion the other way),
-# ffmpeg's two and gifsicle; last the second WebP encoder against the first on the same clip.
+# ffmpeg's two and gifsicle; the process's peak memory during the road against the frames' size; last
+# the second WebP encoder against the first on the same clip.
 # Usage: bench/gifwrite/run.sh [--rounds N]   (N >= 5, default 5)
 # Installs what it needs (scripts/setup-debian.sh --bench: ffmpeg, gifsicle, GNU time) and builds
 # the benchmark into $BUILD (default build/).
@@ -58,6 +59,10 @@ for r in $(seq 1 "$ROUNDS"); do
     "$(sed -n "${r}p" "$DIR/ffn.times" | cut -d' ' -f1)"
 done
 ours other "$DIR/ours_other.gif" "$DIR/other.times"
+# The road's memory: the frames it reads, and what the process holds at the road's peak.
+echo "memory $(winpath "$DIR/ours_memory.gif")" >&"${OURS[1]}"
+read -r MTAG MFRAMES MBEFORE MPEAK MAFTER <&"${OURS[0]}"
+read -r _ <&"${OURS[0]}"
 echo quit >&"${OURS[1]}"
 wait "$OURS_PID" 2>/dev/null || true
 
@@ -99,5 +104,13 @@ bench_wine "$BIN" --palettes "$(winpath "$DIR")"
 echo "(times: median of $ROUNDS rounds, wall clock; ours in-process from frames in memory, ffmpeg one process"
 echo " reading the raw frames through a pipe; gifsicle one run, from a GIF)"
 
+echo
+if [ "$MTAG" = memory ]; then
+  awk -v f="$MFRAMES" -v b="$MBEFORE" -v p="$MPEAK" -v a="$MAFTER" 'BEGIN { m = 1048576
+    printf "memory of the GIF command'"'"'s road: frames %.0f MB; process peak %.0f MB = %.2fx the frames (held before %.0f MB, so %.0f MB = %.2fx the frames for the road itself); after it %.0f MB\n",
+      f / m, p / m, p / f, b / m, (p - b) / m, (p - b) / f, a / m }'
+else
+  echo "memory of the GIF command's road: not measured ($MTAG)"
+fi
 echo
 bench_wine "$BIN" --webp "$(winpath "$DIR")" --rounds "$ROUNDS"

@@ -15,12 +15,21 @@ bool CxFitsMemoryBudget(uint64_t bytes);
 // refusals without filling the machine.
 void CxSetMemoryBudgetCap(uint64_t bytes);
 uint64_t CxGetMemoryBudgetCap();
-// Picture blocks (an image's pixels and alpha, a decoder's rows): malloc and calloc, failing as
-// when the system has no memory for a block larger than the limit set (0: none). Tests use the
-// limit to see a real allocation failure.
+// Picture blocks (an image's pixels and alpha, a decoder's rows), freed with CxFree only: as
+// malloc and calloc, failing as when the system has no memory for a block larger than the limit
+// set (0: none; tests use the limit to see a real allocation failure). A block of at least
+// CX_OWN_MAPPING_BYTES has a mapping of its own, given back to the system when it is freed, so
+// freed frames do not stay in the process as memory the budget would count as used.
 void* CxMalloc(size_t bytes);
 void* CxCalloc(size_t bytes);
+void CxFree(void* block);
 void CxSetAllocationLimit(uint64_t bytes);
+const size_t CX_OWN_MAPPING_BYTES = 256u << 10;
+// Bytes the blocks with mappings of their own hold now, and the most they held since the last
+// CxResetMappedPeak (which starts a new peak from now).
+uint64_t CxMappedBytes();
+uint64_t CxMappedPeak();
+void CxResetMappedPeak();
 // Kept free for the program itself (windows, libraries, the encoder's small buffers).
 const uint64_t CX_MEMORY_MARGIN = 384ull << 20;
 // Bytes as whole mebibytes, rounded up (for messages); UINT32_MAX past what that holds.

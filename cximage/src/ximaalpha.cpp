@@ -20,7 +20,7 @@ bool CxImage::AlphaCreate()
 
 void CxImage::AlphaDelete()
 {
-    free(pAlpha);
+    CxFree(pAlpha);
     pAlpha = NULL;
 }
 

@@ -100,9 +100,9 @@ void* CxImage::Create(DWORD width, DWORD height, DWORD bpp, DWORD imagetype)
 void CxImage::Destroy()
 {
     DestroyFrames();
-    free(pDib);
+    CxFree(pDib);
     pDib = NULL;
-    free(pAlpha);
+    CxFree(pAlpha);
     pAlpha = NULL;
     memset(&head, 0, sizeof(head));
     info.dwEffWidth = 0;

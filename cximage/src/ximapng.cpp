@@ -169,8 +169,8 @@ bool DecodePng(CxImage& img, const BYTE* data, DWORD size)
     if (!png || !info) img.SetNoMemory(0);
     bool ok = png && info && PngReadRun(png, info, img, &c);
     if (png) png_destroy_read_struct(&png, info ? &info : NULL, NULL);
-    free(c.rgba);
-    free(c.rows);
+    CxFree(c.rgba);
+    CxFree(c.rows);
     if (!ok) img.SetError("%s", c.err[0] ? c.err : "PNG: out of memory");
     return ok;
 }

@@ -3,7 +3,8 @@
 # A program silent and idle after its last line fails and its hang is shown, so does one that
 # works past the limit; a program that leaves a
 # process on its output ends without waiting for it, and the process is ended; the program's own
-# exit status is the test's.
+# exit status is the test's; a program's window neither starts nor ends Wine's desktop process
+# (scripts/test.sh holds the desktop, so that no test starts it with its output).
 set -u
 runner=$1 probe=$2
 bad=0
@@ -32,6 +33,21 @@ for p in $left; do
   for i in $(seq 120); do kill -0 "$p" 2>/dev/null || break; sleep 0.5; done
   ! kill -0 "$p" 2>/dev/null || { echo "FAIL (leave): process $p still runs"; bad=1; kill -9 "$p"; }
 done
+
+# The desktop processes (explorer.exe /desktop) of the prefix.
+desktops() {
+  local e p
+  for e in $(grep -lzxF "WINEPREFIX=$WINEPREFIX" /proc/[0-9]*/environ 2>/dev/null); do
+    p=${e#/proc/}; p=${p%/environ}
+    ps -o args= -p "$p" 2>/dev/null | grep -q "explorer.exe /desktop" && echo "$p"
+  done | sort -n | tr '\n' ' '
+}
+held=$(desktops)
+out=$("$runner" "$probe" window 2>&1); st=$?
+[ $st -eq 0 ] || { echo "FAIL (window): status $st"; echo "$out"; bad=1; }
+[ -n "$held" ] || { echo "FAIL (window): no desktop process before the program"; bad=1; }
+[ "$(desktops)" = "$held" ] || { echo "FAIL (window): desktop processes $held before, $(desktops) after"; bad=1; }
+! grep -q "note: Wine's" <<<"$out" || { echo "FAIL (window): $out"; bad=1; }
 
 "$runner" "$probe" exit 3 >/dev/null 2>&1; st=$?
 [ $st -eq 3 ] || { echo "FAIL (exit): status $st, not 3"; bad=1; }

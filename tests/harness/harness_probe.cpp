@@ -2,6 +2,7 @@
 //   hang   prints a passing line, then waits for ever;
 //   spin   prints a passing line, then works for ever;
 //   leave  starts "sleep" (which inherits its output) and ends at once;
+//   window shows a window for half a second, then ends;
 //   sleep  never ends;
 //   exit N ends with status N.
 #include <windows.h>
@@ -22,6 +23,18 @@ int main(int argc, char** argv)
         fflush(stdout);
         for (volatile unsigned n = 0;; n++) {}
     }
+    if (!strcmp(mode, "window")) {
+        HWND hWnd = ::CreateWindowExW(0, L"STATIC", L"probe", WS_POPUP | WS_VISIBLE, 0, 0, 40, 40, NULL, NULL, NULL, NULL);
+        const DWORD end = ::GetTickCount() + 500;
+        MSG msg;
+        while (::GetTickCount() < end) {
+            while (::PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
+            ::Sleep(10);
+        }
+        ::DestroyWindow(hWnd);
+        printf("[  PASSED  ] 1 test.\n");
+        return 0;
+    }
     if (!strcmp(mode, "leave")) {
         WCHAR self[MAX_PATH], cmd[MAX_PATH + 16];
         ::GetModuleFileNameW(NULL, self, MAX_PATH);
@@ -38,6 +51,6 @@ int main(int argc, char** argv)
         return 0;
     }
     if (!strcmp(mode, "exit") && argc > 2) return atoi(argv[2]);
-    printf("usage: harness_probe hang|spin|leave|sleep|exit N\n");
+    printf("usage: harness_probe hang|spin|leave|window|sleep|exit N\n");
     return 2;
 }

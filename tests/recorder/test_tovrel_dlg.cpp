@@ -765,9 +765,11 @@ TEST_F(RecordingWindowTest, ClosingWithAHugeHostileSettingsFile)
 }
 
 // At every text size the panel's texts keep apart and each is drawn whole inside its rectangle
-// and the panel, in every state, for frames of several widths and long numbers.
+// and between the panel's green strips, in every state, for frames from the narrowest a drag
+// leaves (60 pixels) up, with long numbers; a text with room to spare is shown.
 TEST_F(RecordingWindowTest, BottomPanelTextsKeepApartAndWholeAtEveryTextSize)
 {
+    const int kStrip = 5;
     Ini(L"Param", L"Rate1", L"20");
     for (int expand : {1, 2, 3}) {
         CString v;
@@ -778,7 +780,7 @@ TEST_F(RecordingWindowTest, BottomPanelTextsKeepApartAndWholeAtEveryTextSize)
         const int ch = (int)(40 * theUIScale);
         const CRect area = m_dlg->m_rcCaptureArea;
         SeedFrames({123456});  // the frames play 1234.6 seconds
-        for (int cw : {260, 320, 420, 640}) {
+        for (int cw : {60, 80, 100, 120, 160, 200, 201, 260, 320, 420, 640}) {
             m_dlg->m_rcCaptureArea = CRect(1005, 705, 1005 + cw - 10, 705 + 1000);
             m_dlg->m_nFrameCount = 1234;
             m_dlg->m_nFramesLength = 123456;  // and so long the recording, while it runs
@@ -786,9 +788,17 @@ TEST_F(RecordingWindowTest, BottomPanelTextsKeepApartAndWholeAtEveryTextSize)
             for (int state : {0, 1, 2, 3}) {
                 SCOPED_TRACE(testing::Message() << "scale " << theUIScale << ", width " << cw << ", state " << state);
                 m_dlg->m_nState = state;
-                CBottomDialog::Text t[4];
+                CBottomDialog::Text t[4], wide[4];
                 const int n = b->GetTexts(t, cw, ch);
-                ASSERT_GT(n, 0);
+                const int nWide = b->GetTexts(wide, 2000, ch);
+                for (int i = 0; i < nWide; i++) {
+                    // Room to spare: its width, both strips and a margin.
+                    if (CBottomDialog::TextBox(wide[i]).Width() + 2 * kStrip + 8 > cw) continue;
+                    if (state == 2 && i >= 2) continue;  // the frame texts, beside the position ones
+                    bool shown = false;
+                    for (int j = 0; j < n; j++) shown = shown || t[j].text == wide[i].text;
+                    EXPECT_TRUE(shown) << U8(wide[i].text) << " is left out";
+                }
                 CRect box[4];
                 for (int i = 0; i < n; i++) {
                     box[i] = CBottomDialog::TextBox(t[i]);
@@ -796,9 +806,9 @@ TEST_F(RecordingWindowTest, BottomPanelTextsKeepApartAndWholeAtEveryTextSize)
                     CRect in;
                     in.IntersectRect(&box[i], &t[i].rc);
                     EXPECT_EQ(box[i], in) << U8(t[i].text) << " is cut by its rectangle";
-                    EXPECT_LE(box[i].right, cw) << U8(t[i].text);
+                    EXPECT_LE(box[i].right, cw - kStrip) << U8(t[i].text);
                     EXPECT_LE(box[i].bottom, ch) << U8(t[i].text);
-                    EXPECT_GE(box[i].left, 0) << U8(t[i].text);
+                    EXPECT_GE(box[i].left, kStrip) << U8(t[i].text);
                 }
                 for (int i = 0; i < n; i++)
                     for (int j = i + 1; j < n; j++) {

@@ -2,6 +2,8 @@
 #include "native_begin.h"
 #include <stdio.h>
 #include <string.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #include "native_end.h"
 
 namespace {
@@ -19,7 +21,34 @@ uint64_t StatusKb(const char* key)
     return kb * 1024;
 }
 
+uint64_t AddressSpaceUsed()
+{
+    unsigned long long pages = 0;
+    FILE* f = fopen("/proc/self/statm", "r");
+    if (!f) return 0;
+    if (fscanf(f, "%llu", &pages) != 1) pages = 0;
+    fclose(f);
+    return pages * (uint64_t)sysconf(_SC_PAGESIZE);
+}
+
 }  // namespace
+
+CAddressSpaceLimit::CAddressSpaceLimit(uint64_t bytes)
+{
+    struct rlimit rl;
+    getrlimit(RLIMIT_AS, &rl);
+    m_old = rl.rlim_cur;
+    rl.rlim_cur = AddressSpaceUsed() + bytes;
+    setrlimit(RLIMIT_AS, &rl);
+}
+
+CAddressSpaceLimit::~CAddressSpaceLimit()
+{
+    struct rlimit rl;
+    getrlimit(RLIMIT_AS, &rl);
+    rl.rlim_cur = m_old;
+    setrlimit(RLIMIT_AS, &rl);
+}
 
 void ResetPeakMemory()
 {

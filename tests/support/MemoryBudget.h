@@ -21,6 +21,17 @@ public:
     ~CAllocationLimit() { CxSetAllocationLimit(0); }
 };
 
+// Limits the process's address space (as ulimit -v does) to what it uses now plus bytes, for
+// the life of the object.
+class CAddressSpaceLimit {
+public:
+    explicit CAddressSpaceLimit(uint64_t bytes);
+    ~CAddressSpaceLimit();
+
+private:
+    uint64_t m_old;
+};
+
 // Starts a new peak: the resident-memory high-water mark is set back to what is resident now.
 void ResetPeakMemory();
 // Resident memory now and its peak since ResetPeakMemory, in bytes (0 when unknown).
