@@ -1,4 +1,5 @@
 #include "FileCopy.h"
+#include "SaveTarget.h"
 #include "resource.h"
 #include <vector>
 
@@ -87,21 +88,71 @@ DWORD WriteAllBytes(HANDLE hFile, const void* pData, DWORD nSize)
     return 0;
 }
 
+namespace {
+
+// Copies the whole new file over the old one's bytes, keeping the old file itself (its other
+// names); room for it is reserved first, so a full disk leaves the old bytes as they were.
+// touched: the old bytes were being overwritten when it failed.
+DWORD CopyIntoOldFile(const CString& temp, const CSaveTarget& target, bool& touched)
+{
+    touched = false;
+    HANDLE in = ::CreateFileW(temp, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, NULL);
+    if (in == INVALID_HANDLE_VALUE) return LastError();
+    LARGE_INTEGER size;
+    DWORD err = ::GetFileSizeEx(in, &size) ? target.Reserve((ULONGLONG)size.QuadPart) : LastError();
+    HANDLE out = INVALID_HANDLE_VALUE;
+    if (!err) {
+        out = ::CreateFileW(target.Path(), GENERIC_WRITE, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+        if (out == INVALID_HANDLE_VALUE) err = LastError();
+    }
+    static BYTE buf[65536];
+    touched = !err;
+    while (!err) {
+        DWORD got = 0;
+        if (!::ReadFile(in, buf, sizeof(buf), &got, NULL)) err = LastError();
+        else if (got == 0) break;
+        else err = WriteAllBytes(out, buf, got);
+    }
+    if (!err && !::SetEndOfFile(out)) err = LastError();
+    if (!err && !g_pfnFlushFileBytes(out)) err = LastError();
+    if (out != INVALID_HANDLE_VALUE) ::CloseHandle(out);
+    ::CloseHandle(in);
+    return err;
+}
+
+}  // namespace
+
 DWORD WriteFileInPlace(LPCWSTR pszDst, const std::function<DWORD(HANDLE hFile)>& fill)
 {
+    // A link is written through to its file; a file that is read-only is not replaced.
+    const CSaveTarget target(pszDst);
+    if (DWORD refused = target.Refusal()) return refused;
     // The new file lies beside the old one, so that putting it in place is a rename on one
     // volume. (Wine's ReplaceFileW moves the old file aside and deletes it before the new one
     // takes its name; MoveFileExW is a single rename there.)
     CString temp;
     DWORD err = 0;
-    HANDLE h = CreateFileBeside(pszDst, temp, err);
+    HANDLE h = CreateFileBeside(target.Path(), temp, err);
     if (h == INVALID_HANDLE_VALUE) return err;
+    target.KeepOn(temp);  // before the content: a private file is never readable by others
     err = fill(h);
     // Written out before the rename: a late failure (full disk, quota, a share gone) shows
     // here, since CloseHandle does not report it.
     if (!err && !g_pfnFlushFileBytes(h)) err = LastError();
     if (!::CloseHandle(h) && !err) err = LastError();
-    if (!err && !::MoveFileExW(temp, pszDst, MOVEFILE_REPLACE_EXISTING)) err = LastError();
+    // A file with other names is written in place once the whole new file exists, so that
+    // every name sees the new bytes. Should that fail after it began, the new file takes this
+    // name as any other file's save does, so that this name at least holds all of it.
+    bool touched = false;
+    if (!err && target.HasOtherNames()) {
+        err = CopyIntoOldFile(temp, target, touched);
+        if (!err || !touched) {
+            ::DeleteFileW(temp);
+            return err;
+        }
+        err = 0;
+    }
+    if (!err && !::MoveFileExW(temp, target.Path(), MOVEFILE_REPLACE_EXISTING)) err = LastError();
     if (err) ::DeleteFileW(temp);
     return err;
 }

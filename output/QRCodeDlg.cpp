@@ -35,11 +35,24 @@ BOOL ParseIp(const char* pszIp, BYTE (&b)[4])
     memcpy(b, &v, 4);  // network order: a first
     return TRUE;
 }
+
+// Where the hook below puts the wait box that this thread is opening.
+thread_local HWND* t_phWaitBox = NULL;
+
+LRESULT CALLBACK FindWaitBox(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_CREATEWND && t_phWaitBox && !*t_phWaitBox) {
+        WCHAR cls[16] = {0};
+        ::GetClassNameW((HWND)wParam, cls, 16);
+        if (lstrcmpW(cls, L"#32770") == 0) *t_phWaitBox = (HWND)wParam;
+    }
+    return ::CallNextHookEx(NULL, code, wParam, lParam);
+}
 }
 
 CQRCodeDlg::CQRCodeDlg(CWnd* pParent, CString strPath)
     : CDialog(IDD, pParent), m_nState(-1), m_strPath(strPath), m_nFileSize(0), m_nPort(8888), m_pQrImage(NULL),
-      m_bWsa(FALSE), m_bEndAsked(FALSE)
+      m_bWsa(FALSE), m_bEndAsked(FALSE), m_hWaitBox(NULL), m_bSent(FALSE)
 {
     memset(m_szIp, 0, sizeof(m_szIp));
 }
@@ -241,9 +254,30 @@ LRESULT CQRCodeDlg::OnSendFinished(WPARAM, LPARAM lParam)
 {
     if (m_nState == 1) return 0;
     m_nState = 1;
-    MessageBox(lParam ? L"文件传输成功" : L"文件传输异常", NULL, MB_OK);
-    OnCancel();
+    m_bSent = lParam != 0;
+    if (m_hWaitBox) {
+        // The wait is over: the box goes first, and OnCancel shows the result once it has.
+        ::EndDialog(m_hWaitBox, IDOK);
+        return 0;
+    }
+    ShowResult();
     return 0;
+}
+
+void CQRCodeDlg::ShowResult()
+{
+    MessageBox(m_bSent ? L"文件传输成功" : L"文件传输异常", NULL, MB_OK);
+    OnCancel();
+}
+
+void CQRCodeDlg::ShowWaitBox()
+{
+    HHOOK hook = ::SetWindowsHookExW(WH_CBT, FindWaitBox, NULL, ::GetCurrentThreadId());
+    t_phWaitBox = &m_hWaitBox;
+    MessageBox(L"正在传输文件，请稍候", NULL, MB_OK);
+    t_phWaitBox = NULL;
+    m_hWaitBox = NULL;
+    if (hook) ::UnhookWindowsHookEx(hook);
 }
 
 void CQRCodeDlg::OnCancel()
@@ -252,7 +286,9 @@ void CQRCodeDlg::OnCancel()
         // The dialog stays while the transfer runs, but no longer than the send time-out.
         if (!m_bEndAsked) SetTimer(kEndTimer, m_sockThread.m_nSendTimeoutMs);
         m_bEndAsked = TRUE;
-        MessageBox(L"正在传输文件，请稍候", NULL, MB_OK);
+        if (m_hWaitBox) return;
+        ShowWaitBox();
+        if (m_nState == 1) ShowResult();  // the transfer ended while the box was up
         return;
     }
     // The server's waits look at the stop request, so this returns at once, also before

@@ -58,4 +58,12 @@ protected:
 
     BOOL m_bWsa;        // WSAStartup succeeded
     BOOL m_bEndAsked;   // the user asked to close during the transfer
+    HWND m_hWaitBox;    // "please wait" while it is up
+    BOOL m_bSent;       // the result of the ended transfer
+
+private:
+    // "Please wait" until the user dismisses it or the transfer ends, whichever comes first.
+    void ShowWaitBox();
+    // The transfer's result message, then the dialog closes.
+    void ShowResult();
 };

@@ -21,8 +21,7 @@ const int kSendBuffer = 64 * 1024;
 
 CSockThread::CSockThread()
     : m_hThread(NULL), m_nThreadId(0), m_hNotifyWnd(NULL), m_nSendTimeoutMs(10000), m_nFloorWindowMs(30000),
-      m_nRecvTimeoutMs(3000), m_nProgressIntervalMs(100), m_nStop(0), m_nLastTaken(0), m_bWindowOpen(FALSE),
-      m_nWindowStart(0), m_nWindowBytes(0)
+      m_nRecvTimeoutMs(3000), m_nProgressIntervalMs(100), m_nStop(0), m_nLastTaken(0), m_nSendStart(0), m_nTaken(0)
 {
     m_szPath[0] = 0;
     memset(m_szIp, 0, sizeof(m_szIp));
@@ -132,23 +131,15 @@ BOOL CSockThread::SendAll(UINT_PTR s, const char* p, int n)
             p += r;
             n -= r;
             m_nLastTaken = now;
-            m_nWindowBytes += r;
+            m_nTaken += r;
             continue;
         }
         if (r != SOCKET_ERROR || WSAGetLastError() != WSAEWOULDBLOCK) return FALSE;
-        // The buffers are full: from here on what the socket takes is what the phone takes.
-        if (!m_bWindowOpen) {
-            m_bWindowOpen = TRUE;
-            m_nWindowStart = now;
-            m_nWindowBytes = 0;
-        }
         if (now - m_nLastTaken >= m_nSendTimeoutMs) return FALSE;
-        DWORD span = now - m_nWindowStart;
-        if (span >= m_nFloorWindowMs) {
-            if ((ULONGLONG)m_nWindowBytes * 1000 < (ULONGLONG)LAN_FLOOR_BYTES_PER_SEC * span) return FALSE;
-            m_nWindowStart = now;
-            m_nWindowBytes = 0;
-        }
+        // The average since the start: what the socket took is what the phone took plus what
+        // the buffers between hold, never less, so a phone at the floor is never ended.
+        DWORD span = now - m_nSendStart;
+        if (span >= m_nFloorWindowMs && m_nTaken * 1000 < (ULONGLONG)LAN_FLOOR_BYTES_PER_SEC * span) return FALSE;
         // Wait one slice for room or for word from the phone, then try again: the socket
         // takes bytes before it reports room.
         int w = WaitSocket(s, kReadable | kWritable, kSliceMs);
@@ -167,8 +158,8 @@ BOOL CSockThread::SendFile(UINT_PTR s)
     DWORD total = 0;
     DWORD lastPost = GetTickCount();
     m_nLastTaken = lastPost;
-    m_bWindowOpen = FALSE;
-    m_nWindowBytes = 0;
+    m_nSendStart = lastPost;
+    m_nTaken = 0;
     BOOL ok = FALSE;
     for (;;) {
         DWORD got = 0;
@@ -196,13 +187,19 @@ BOOL CSockThread::AwaitPhoneClose(UINT_PTR s)
     // a close or a half-close seen now means it gave up early.
     BOOL ok = ReadPeer(s) == 0 && shutdown((SOCKET)s, SD_SEND) == 0;
     DWORD t0 = GetTickCount();
+    // A phone at the floor has read every byte by the time the floor gives them (it may lag
+    // by the send time-out); the wait lasts that long, and at least one window.
+    DWORD limit = m_nFloorWindowMs;
+    const ULONGLONG due = m_nTaken * 1000 / LAN_FLOOR_BYTES_PER_SEC + m_nSendTimeoutMs;
+    const DWORD since = t0 - m_nSendStart;
+    if (due > (ULONGLONG)since + limit) limit = (DWORD)(due - since);
     while (ok) {
         DWORD elapsed = GetTickCount() - t0;
-        if (elapsed >= m_nFloorWindowMs) {
+        if (elapsed >= limit) {
             ok = FALSE;  // silence: the phone may not have every byte
             break;
         }
-        int w = WaitSocket(s, kReadable, m_nFloorWindowMs - elapsed);
+        int w = WaitSocket(s, kReadable, limit - elapsed);
         if (w < 0) ok = FALSE;
         if (w <= 0) continue;
         int r = ReadPeer(s);

@@ -41,7 +41,8 @@ public:
     // A transfer whose socket takes no byte for this long fails; so does one the user asked to
     // close that has not ended this long after (see CQRCodeDlg::OnCancel).
     DWORD m_nSendTimeoutMs;
-    // A transfer that takes fewer than LAN_FLOOR_BYTES_PER_SEC over this window fails.
+    // A transfer that has averaged fewer than LAN_FLOOR_BYTES_PER_SEC since its start, judged
+    // from this long after the start on, fails.
     DWORD m_nFloorWindowMs;
     // How long the phone may take to send its request.
     DWORD m_nRecvTimeoutMs;
@@ -65,20 +66,19 @@ private:
     // Sends the file's bytes; FALSE unless every byte was read and sent.
     BOOL SendFile(UINT_PTR s);
     void Post(UINT msg, LPARAM lParam);
-    // After the last byte: ends the sending side and waits, at most one floor window, for the
-    // phone to close. TRUE only when it closed after that: then it has every byte. Closes the
+    // After the last byte: ends the sending side and waits for the phone to close, as long as
+    // a phone at the floor may take to read what the buffers still hold. TRUE only when it closed after that: then it has every byte. Closes the
     // connection, with a reset when FALSE.
     BOOL AwaitPhoneClose(UINT_PTR s);
     // Closes the connection with a reset: the phone sees an error, not an end of file.
     void Abort(UINT_PTR s);
 
     volatile LONG m_nStop;
-    // What the socket took while sending: the tick of the last byte, and the floor's window,
-    // which opens when the buffers are first full.
+    // What the socket took while sending: the tick of the last byte, the tick of the start
+    // and the bytes since.
     DWORD m_nLastTaken;
-    BOOL m_bWindowOpen;
-    DWORD m_nWindowStart;
-    DWORD m_nWindowBytes;
+    DWORD m_nSendStart;
+    ULONGLONG m_nTaken;
 };
 
 // Size in bytes (low 32 bits) of the file, opened for reading; 0 when it cannot be opened.

@@ -2,8 +2,10 @@
 #include "win_gtest.h"
 #include "DialogAnswerer.h"
 #include "FileCopy.h"
+#include "SaveFiles.h"
 #include "TempDir.h"
 #include "TestBytes.h"
+#include "UnixFile.h"
 #include <functional>
 #include <set>
 #include <vector>
@@ -14,29 +16,6 @@ const char kDiskFull[] = "磁盘空间不足，文件没有保存。目的位置
 const char kDenied[] = "系统拒绝访问目的文件目录。请确认您的用户权限。";
 const char kFailedStart[] = "文件没有保存：";
 
-
-bool WriteBytes(LPCWSTR path, const std::string& bytes)
-{
-    HANDLE h = ::CreateFileW(path, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
-    if (h == INVALID_HANDLE_VALUE) return false;
-    DWORD done = 0;
-    bool ok = ::WriteFile(h, bytes.data(), (DWORD)bytes.size(), &done, NULL) && done == bytes.size();
-    ::CloseHandle(h);
-    return ok;
-}
-
-std::set<std::string> FilesIn(const CString& folder)
-{
-    std::set<std::string> names;
-    WIN32_FIND_DATAW fd;
-    HANDLE h = ::FindFirstFileW(folder + L"\\*", &fd);
-    if (h == INVALID_HANDLE_VALUE) return names;
-    do {
-        if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.insert(U8(fd.cFileName));
-    } while (::FindNextFileW(h, &fd));
-    ::FindClose(h);
-    return names;
-}
 
 // The write seam: passes the first g_nFailAfter bytes of the new file, then fails with g_nFailError.
 DWORD g_nFailAfter, g_nFailError, g_nWritten;
@@ -161,6 +140,24 @@ TEST(SaveOver, WrittenBytesReplaceTheOldOnesOnlyWhenWhole)
     EXPECT_EQ(std::set<std::string>{"frame.png"}, FilesIn(dir.Path()));
     EXPECT_EQ(0u, WriteBytesInPlace(path, fresh.data(), (DWORD)fresh.size()));
     EXPECT_TRUE(ReadFileBytes(path) == fresh);
+}
+
+// A file with a second name is written in place, after the whole new file was made beside it.
+// Should the in-place write fail part way, the new file takes this name whole all the same.
+TEST(SaveOver, AFileWithASecondNameFailingInPlaceStillGetsTheWholeNewFile)
+{
+    CTempDir dir(L"save_linked"), results(L"save_linked_result");
+    const std::string old = TestBytes(100 * 1024, 13), fresh = TestBytes(200 * 1024, 14);
+    const CString keep = dir.File(L"keep.gif"), other = dir.File(L"other.gif"), result = results.File(L"r.gif");
+    ASSERT_TRUE(WriteBytes(keep, old));
+    ASSERT_TRUE(MakeHardLink(keep, other));
+    ASSERT_TRUE(WriteBytes(result, fresh));
+    {
+        WriteFault fault((DWORD)fresh.size() + 70000, ERROR_GEN_FAILURE);  // within the in-place copy
+        EXPECT_EQ("", SaveAnswered(result, keep, TRUE));
+    }
+    EXPECT_TRUE(ReadFileBytes(keep) == fresh);
+    EXPECT_EQ((std::set<std::string>{"keep.gif", "other.gif"}), FilesIn(dir.Path()));
 }
 
 // The flush seam: fails with g_nFailError; counts the flushes and checks the old file is still
@@ -300,21 +297,6 @@ TEST(SaveOver, TheNewFileLiesBesideTheOneItReplaces)
     ::RemoveDirectoryW(deep);
 }
 
-// The small disks that scripts/small-disks.sh mounts for this test; empty where none could be.
-CString SmallDisk(LPCWSTR name)
-{
-    char folder[512];
-    DWORD n = ::GetEnvironmentVariableA("MIRELANT_SMALL_DISKS", folder, sizeof(folder));
-    if (n == 0 || n >= sizeof(folder)) return CString();
-    CString path = L"Z:" + CString(folder) + L"/" + name;
-    path.Replace(L'/', L'\\');
-    DWORD attr = ::GetFileAttributesW(path);
-    if (attr == INVALID_FILE_ATTRIBUTES || !(attr & FILE_ATTRIBUTE_DIRECTORY)) return CString();
-    // a folder left behind on a large disk is no small disk
-    ULARGE_INTEGER avail, total;
-    return ::GetDiskFreeSpaceExW(path + L"\\", &avail, &total, NULL) && total.QuadPart <= 4u << 20 ? path : CString();
-}
-
 // A 2 MB disk holding a 1.5 MB file: a 1 MB save over it does not fit.
 TEST(SaveOverRealDisk, FullDisk)
 {
@@ -335,6 +317,33 @@ TEST(SaveOverRealDisk, FullDisk)
     EXPECT_TRUE(ReadFileBytes(keep) == fitting);
     EXPECT_EQ(std::set<std::string>{"keep.webp"}, FilesIn(disk));
     ::DeleteFileW(keep);
+}
+
+// A file with a second name is written in place: room for the new bytes is reserved in it
+// first, so on a disk without that room both names keep the old bytes.
+TEST(SaveOverRealDisk, AFileWithASecondNameOnAFullDisk)
+{
+    const CString disk = SmallDisk(L"full");
+    if (disk.IsEmpty()) GTEST_SKIP() << "no small disk could be mounted here; the write seam covers it";
+    CTempDir results(L"save_linked_full");
+    const std::string old = TestBytes(100 * 1024, 15), big = TestBytes(1200 * 1024, 16), fitting = TestBytes(300 * 1024, 17);
+    const CString keep = disk + L"\\linked.webp", other = disk + L"\\second.webp";
+    const CString bigSrc = results.File(L"big.webp"), fitSrc = results.File(L"fit.webp");
+    ASSERT_TRUE(WriteBytes(keep, old));
+    ASSERT_TRUE(MakeHardLink(keep, other));
+    ASSERT_TRUE(WriteBytes(bigSrc, big));
+    ASSERT_TRUE(WriteBytes(fitSrc, fitting));
+    // the new file fits beside the old one, but not in it as well
+    EXPECT_EQ(kDiskFull, SaveAnswered(bigSrc, keep, FALSE));
+    EXPECT_TRUE(ReadFileBytes(keep) == old);
+    EXPECT_TRUE(ReadFileBytes(other) == old);
+    EXPECT_EQ((std::set<std::string>{"linked.webp", "second.webp"}), FilesIn(disk));
+    EXPECT_EQ("", SaveAnswered(fitSrc, keep, TRUE));
+    EXPECT_TRUE(ReadFileBytes(other) == fitting);
+    EXPECT_EQ(UnixInode(keep), UnixInode(other));
+    EXPECT_EQ((std::set<std::string>{"linked.webp", "second.webp"}), FilesIn(disk));
+    ::DeleteFileW(keep);
+    ::DeleteFileW(other);
 }
 
 TEST(SaveOverRealDisk, ReadOnlyDisk)

@@ -5,6 +5,7 @@
 #include "DialogAnswerer.h"
 #include "Pump.h"
 #include "TempDir.h"
+#include "TestThread.h"
 #include <functional>
 #include <memory>
 #include "native_begin.h"
@@ -314,6 +315,75 @@ TEST_F(QRCodeDlgTest, CloseDuringASlowTransferEndsItWithinTheTimeout)
     ASSERT_EQ(2, answer.Count());
     EXPECT_EQ("正在传输文件，请稍候", answer.Dialogs()[0].text);
     EXPECT_EQ("文件传输异常", answer.Dialogs()[1].text);
+}
+
+// Closed during a transfer, the dialog shows "please wait"; when the transfer ends that box
+// goes before the result is shown, whether it ends by itself or at the close's time-out.
+TEST_F(QRCodeDlgTest, TheWaitBoxGoesWhenTheTransferEndsBeforeTheResult)
+{
+    const struct {
+        const char* what;
+        bool readsAfterTheClose;  // else it asks for the file and never reads
+        const char* result;
+    } cases[] = {
+        {"phone reads the file once the box is up", true, "文件传输成功"},
+        {"phone stalls: the close's time-out ends it", false, "文件传输异常"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CScriptedQRDlg dlg(m_path, {"127.0.0.1"});
+        dlg.m_sockThread.m_nSendTimeoutMs = c.readsAfterTheClose ? 60000 : 1500;
+        // the wait box is up; the test is over
+        HANDLE gate = ::CreateEventW(NULL, TRUE, FALSE, NULL), done = ::CreateEventW(NULL, TRUE, FALSE, NULL);
+        std::vector<std::string> texts;
+        HWND hWait = NULL;
+        bool waitUpAtResult = false;
+        std::string got;
+        std::unique_ptr<CTestThread> phone;
+        dlg.m_script = [&](CScriptedQRDlg& d) {
+            CDialogAnswerer answer(IDOK);
+            answer.OnDialog([&](HWND h, int& button) {
+                WCHAR buf[256] = {0};
+                ::GetWindowTextW(::GetDlgItem(h, 0xFFFF), buf, 256);
+                texts.push_back(U8(buf));
+                if (texts.back() == "正在传输文件，请稍候") {
+                    hWait = h;
+                    button = 0x7777;  // no button: the box stays until the program closes it
+                    ::SetEvent(gate);
+                    return;
+                }
+                waitUpAtResult = hWait && ::IsWindow(hWait) && ::IsWindowVisible(hWait);
+                if (waitUpAtResult) ::PostMessageW(hWait, WM_COMMAND, IDOK, 0);  // so that the test ends
+            });
+            ASSERT_TRUE(PumpUntil([&] { return d.m_pQrImage != NULL; }, 3000));
+            const int port = d.m_nPort;
+            const bool reads = c.readsAfterTheClose;
+            phone.reset(new CTestThread([&got, port, reads, gate, done] {
+                SOCKET s = ConnectLoopback(port, 20000);
+                if (s == INVALID_SOCKET) return;
+                send(s, "1", 1, 0);
+                ::WaitForSingleObject(gate, 30000);
+                if (reads) got = ReadToClose(s);
+                else ::WaitForSingleObject(done, 60000);  // holds the connection, reads nothing
+                closesocket(s);
+            }));
+            ASSERT_TRUE(PumpUntil([&] { return d.m_nState == 0; }, 5000));
+            d.PressEsc();
+            ASSERT_TRUE(PumpUntil([&] { return d.Ended(); }, 30000));
+        };
+        EXPECT_EQ(IDCANCEL, dlg.DoModal());
+        ::SetEvent(gate);
+        ::SetEvent(done);
+        phone.reset();
+        ::CloseHandle(gate);
+        ::CloseHandle(done);
+        EXPECT_EQ((std::vector<std::string>{"正在传输文件，请稍候", c.result}), texts);
+        EXPECT_FALSE(waitUpAtResult) << "the result came over the wait box";
+        EXPECT_FALSE(hWait && ::IsWindow(hWait));
+        if (c.readsAfterTheClose) {
+            EXPECT_TRUE(got == m_bytes);
+        }
+    }
 }
 
 }  // namespace

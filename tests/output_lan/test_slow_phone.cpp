@@ -2,6 +2,9 @@
 #include "SockFixture.h"
 #include "NativePhone.h"
 #include "Pump.h"
+#include "TempDir.h"
+#include "TestThread.h"
+#include <memory>
 
 namespace {
 
@@ -59,7 +62,8 @@ TEST_F(SockThreadTest, ReadersThatStopOrEndTheirSideFirstFail)
         ASSERT_TRUE(m_server.Start());
         ASSERT_TRUE(reports.WaitFor(UM_SEND_LISTENING, 5000));
         CPacedReader reader((int)reports.First(UM_SEND_LISTENING), 1024 * 1024, c.stopAfter, c.halfClose);
-        ASSERT_TRUE(reports.WaitFor(UM_SEND_FINISHED, 15000));
+        // a file all in the buffers is given up once a phone at the floor would have read it
+        ASSERT_TRUE(reports.WaitFor(UM_SEND_FINISHED, 40000));
         EXPECT_EQ(0, reports.First(UM_SEND_FINISHED));
     }
 }
@@ -78,7 +82,7 @@ TEST_F(SockThreadTest, APhoneLeftWithPartOfTheFileSeesAResetNotAnEnd)
     EXPECT_EQ(0, m_reports.First(UM_SEND_FINISHED));
 }
 
-TEST_F(SockThreadTest, ReaderSlowerThanTheFloorIsEndedWithinItsWindow)
+TEST_F(SockThreadTest, ReaderSlowerThanTheFloorIsEndedOnceItsAverageIsBelowIt)
 {
     m_server.m_nSendTimeoutMs = 60000;  // the floor ends it, not the stall time-out
     m_server.m_nFloorWindowMs = 2000;
@@ -86,12 +90,78 @@ TEST_F(SockThreadTest, ReaderSlowerThanTheFloorIsEndedWithinItsWindow)
     ASSERT_NE(0, port);
     CPacedReader reader(port, 4 * 1024);
     DWORD t0 = GetTickCount();
-    ASSERT_TRUE(m_reports.WaitFor(UM_SEND_FINISHED, 15000));
+    ASSERT_TRUE(m_reports.WaitFor(UM_SEND_FINISHED, 60000));
     DWORD took = GetTickCount() - t0;
     EXPECT_EQ(0, m_reports.First(UM_SEND_FINISHED));
-    // one window after the buffers filled, with room for a loaded machine
-    EXPECT_LT(took, 2000u + 6000u);
     EXPECT_LT(reader.BytesGot(), kEightMb);
+    // Ended once what the socket took (the phone's bytes and the buffers') fell below the
+    // floor's pace: by then the floor allowed little more than the last reported bytes and the
+    // chunk being sent (room for a loaded machine).
+    LPARAM taken = 0;
+    for (const LanReport& r : m_reports.Reports())
+        if (r.msg == UM_SEND_PROGRESS) taken = r.value;
+    EXPECT_LT((double)took, 2000.0 + 1000.0 * (taken + 64 * 1024) / LAN_FLOOR_BYTES_PER_SEC + 5000.0);
+}
+
+// Phones reading at a steady pace near the floor through real buffers (the phone's own receive
+// buffer among them), side by side: at the floor and 10% above they get the whole file, 30%
+// below is ended.
+TEST(LanFloor, APhoneAtOrAboveTheFloorGetsTheFileOneBelowIsEnded)
+{
+    WSADATA wsa;
+    ASSERT_EQ(0, WSAStartup(MAKEWORD(2, 2), &wsa));
+    const struct Case {
+        const char* what;
+        double pace;  // of the floor
+        int phoneBuffer;  // 0: the system's own
+        size_t size;
+        LPARAM result;
+        NativeEnd end;
+    } cases[] = {
+        {"at the floor", 1.0, 0, 640 * 1024, 1, kNativeEnd},
+        {"10% above the floor", 1.1, 0, 900 * 1024, 1, kNativeEnd},
+        // a small buffer: the shortfall soon outweighs it
+        {"30% below the floor", 0.7, 8 * 1024, 2 * 1024 * 1024, 0, kNativeReset},
+    };
+    const int n = sizeof(cases) / sizeof(cases[0]);
+    CTempDir dir(L"lan_floor");
+    CReportWindow reports[n];
+    CSockThread servers[n];
+    std::string bytes[n];
+    size_t got[n] = {};
+    NativeEnd ends[n] = {};
+    std::vector<std::unique_ptr<CTestThread>> phones;
+    for (int i = 0; i < n; i++) {
+        bytes[i] = TestBytes(cases[i].size, 30 + i);
+        wchar_t name[16];
+        wsprintfW(name, L"f%d.bin", i);
+        ASSERT_TRUE(WriteBytes(dir.File(name), bytes[i]));
+        servers[i].SetNotifyWindow(reports[i].Handle());
+        // judged each 10 s: what the buffers hold varies more than a phone 10% above the floor
+        // gains on it in that time
+        servers[i].m_nFloorWindowMs = 10000;
+        servers[i].SetTarget(dir.File(name), "127.0.0.1");
+        ASSERT_TRUE(servers[i].Start());
+        ASSERT_TRUE(reports[i].WaitFor(UM_SEND_LISTENING, 5000));
+        const int port = (int)reports[i].First(UM_SEND_LISTENING);
+        const double pace = cases[i].pace * LAN_FLOOR_BYTES_PER_SEC;
+        const int buffer = cases[i].phoneBuffer;
+        size_t* pGot = &got[i];
+        NativeEnd* pEnd = &ends[i];
+        phones.emplace_back(new CTestThread([=] { *pEnd = NativeFetchPaced(port, pace, buffer, pGot); }));
+    }
+    for (int i = 0; i < n; i++) {
+        SCOPED_TRACE(cases[i].what);
+        // the slowest fails after some 30 s; the others take some 40 and 50 s
+        ASSERT_TRUE(reports[i].WaitFor(UM_SEND_FINISHED, 240000));
+        EXPECT_EQ(cases[i].result, reports[i].First(UM_SEND_FINISHED));
+        phones[i].reset();
+        EXPECT_EQ(cases[i].end, ends[i]);
+        if (cases[i].result) EXPECT_EQ(bytes[i].size(), got[i]);
+        else EXPECT_LT(got[i], bytes[i].size());
+        servers[i].Stop();
+    }
+    WSACleanup();
 }
 
 }  // namespace
