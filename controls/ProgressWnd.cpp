@@ -11,6 +11,8 @@ const int TEXT_BUFFER = 512;
 const WCHAR SETTINGS_SECTION[] = L"ProgressWndSettings";
 }  // namespace
 
+DWORD CProgressWnd::s_nPaceMs = 30;
+
 BEGIN_MESSAGE_MAP(CProgressWnd, CWnd)
     ON_WM_ERASEBKGND()
     ON_BN_CLICKED(IDC_PROGRESS_CANCEL, OnCancel)
@@ -18,7 +20,8 @@ END_MESSAGE_MAP()
 
 CProgressWnd::CProgressWnd()
     : m_hDisabledWnd(NULL), m_bCancelled(FALSE), m_bModal(FALSE), m_bSavePosition(TRUE), m_nPos(0),
-      m_nPercent(0), m_nStep(1), m_nUpper(100), m_nLower(0), m_nTextLines(4), m_strTitle(L"Progress"),
+      m_nPercent(0), m_nStep(1), m_nUpper(100), m_nLower(0), m_nTextLines(4), m_bPaceShown(FALSE), m_dwPaceShown(0),
+      m_strTitle(L"Progress"),
       m_strCancelLabel(L" Cancel ")
 {
 }
@@ -159,6 +162,16 @@ void CProgressWnd::SetRange(int nLower, int nUpper, int nStep)
     m_nUpper = nUpper;
     m_nStep = nStep;
     m_wndProgress.SendMessage(PBM_SETSTEP, (WPARAM)nStep);
+    m_bPaceShown = FALSE;
+}
+
+int CProgressWnd::PercentOf(int nPos) const
+{
+    if (m_nLower >= m_nUpper) return 0;
+    double d = ((double)nPos - m_nLower) * 100.0 / ((double)m_nUpper - m_nLower) + 0.5;
+    if (d > 2147483647.0) d = 2147483647.0;  // not clamped to 100, only kept an int
+    if (d < -2147483647.0) d = -2147483647.0;
+    return (int)d;
 }
 
 int CProgressWnd::SetPos(int nPos)
@@ -166,13 +179,7 @@ int CProgressWnd::SetPos(int nPos)
     if (!::IsWindow(m_hWnd)) return m_nPos;
     Show();
     m_nPos = nPos;
-    int nPercent = 0;
-    if (m_nLower < m_nUpper) {
-        double d = ((double)nPos - m_nLower) * 100.0 / ((double)m_nUpper - m_nLower) + 0.5;
-        if (d > 2147483647.0) d = 2147483647.0;  // not clamped to 100, only kept an int
-        if (d < -2147483647.0) d = -2147483647.0;
-        nPercent = (int)d;
-    }
+    const int nPercent = PercentOf(nPos);
     if (nPercent != m_nPercent) {
         m_nPercent = nPercent;
         CString s;
@@ -194,6 +201,23 @@ int CProgressWnd::StepIt()
     if (!::IsWindow(m_hWnd)) return m_nPos;
     Show();
     return SetPos(m_nPos + m_nStep);
+}
+
+int CProgressWnd::StepAtPace()
+{
+    if (!::IsWindow(m_hWnd)) return m_nPos;
+    Show();
+    const int nPos = m_nPos + m_nStep;
+    const DWORD now = ::GetTickCount();
+    const BOOL bTop = m_nPos < m_nUpper && nPos >= m_nUpper;
+    if (m_bPaceShown && !bTop && (PercentOf(nPos) == m_nPercent || now - m_dwPaceShown < s_nPaceMs)) {
+        const int nOld = m_nPos;
+        m_nPos = nPos;
+        return nOld;
+    }
+    m_bPaceShown = TRUE;
+    m_dwPaceShown = now;
+    return SetPos(nPos);
 }
 
 int CProgressWnd::SetStep(int nStep)
@@ -293,7 +317,7 @@ BOOL CProgressWnd::OnEraseBkgnd(CDC* pDC)
 BOOL PumpProgress(CProgressWnd* pProgress)
 {
     if (!pProgress || !::IsWindow(pProgress->GetSafeHwnd())) return FALSE;
-    pProgress->StepIt();
+    pProgress->StepAtPace();
     pProgress->PeekAndPump();
     return !pProgress->Cancelled();
 }

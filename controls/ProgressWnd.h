@@ -18,6 +18,12 @@ public:
     int SetPos(int nPos);
     int OffsetPos(int nPos);
     int StepIt();
+    // The step of PumpProgress: the position advances by the step, and the window shows it (as
+    // SetPos does) when its percentage changed and s_nPaceMs passed since it last showed one,
+    // and always for the first step after SetRange and the step that reaches the top. Moving
+    // the bar and the caption repaints them at once, which costs more than a step of most work.
+    int StepAtPace();
+    static DWORD s_nPaceMs;  // 30; tests set 0 to see every percentage
     int SetStep(int nStep);
     void SetText(LPCTSTR fmt, ...);
     BOOL Clear();
@@ -38,6 +44,8 @@ public:
     int m_nUpper;
     int m_nLower;
     int m_nTextLines;
+    BOOL m_bPaceShown;   // StepAtPace showed a step since SetRange
+    DWORD m_dwPaceShown; // when (tick count)
     CStatic m_wndText;
     CProgressCtrl m_wndProgress;
     CButton m_btnCancel;
@@ -46,6 +54,8 @@ public:
     CFont m_font;
 
 protected:
+    // The percentage the caption shows for nPos (not clamped to 0..100; 0 for an empty range).
+    int PercentOf(int nPos) const;
     void SetWindowSize(int nNumTextLines, int nWindowWidth = 390);
     void RestorePosition();
     void SavePosition();
@@ -54,6 +64,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-// One step of a long operation: advances the bar and lets waiting messages through.
+// One step of a long operation: advances the bar (StepAtPace) and lets waiting messages through.
 // FALSE when the window is gone or was cancelled.
 BOOL PumpProgress(CProgressWnd* pProgress);

@@ -14,11 +14,34 @@ CWebpFrameStream::CWebpFrameStream()
 
 CWebpFrameStream::~CWebpFrameStream() { Close(); }
 
+namespace {
+
+// A read-only view of the whole file; NULL for an empty or unreadable one, or one larger than
+// a WebP's 32-bit RIFF size allows.
+const uint8_t* MapWholeFile(LPCWSTR pszPath, size_t* pSize)
+{
+    HANDLE h = ::CreateFileW(pszPath, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (h == INVALID_HANDLE_VALUE) return NULL;
+    LARGE_INTEGER len;
+    const void* view = NULL;
+    if (::GetFileSizeEx(h, &len) && len.QuadPart > 0 && len.QuadPart < 0xFFFFFFFFll) {
+        HANDLE m = ::CreateFileMappingW(h, NULL, PAGE_READONLY, 0, 0, NULL);
+        view = m ? ::MapViewOfFile(m, FILE_MAP_READ, 0, 0, 0) : NULL;
+        if (m) ::CloseHandle(m);  // the view keeps the mapping
+        *pSize = (size_t)len.QuadPart;
+    }
+    ::CloseHandle(h);
+    return (const uint8_t*)view;
+}
+
+}  // namespace
+
 void CWebpFrameStream::Close()
 {
     if (m_pDecoder) WebPAnimDecoderDelete(m_pDecoder);
     m_pDecoder = NULL;
-    WebPDataClear(&m_data);
+    if (m_data.bytes) ::UnmapViewOfFile(m_data.bytes);
+    WebPDataInit(&m_data);
     memset(&m_info, 0, sizeof(m_info));
     m_nPrevTimestamp = 0;
 }
@@ -29,7 +52,7 @@ BOOL CWebpFrameStream::Open(LPCWSTR pszPath)
     m_nNeeded = 0;
     m_nAnnouncedWidth = m_nAnnouncedHeight = 0;
     m_nFault = CXLOAD_UNREADABLE;
-    if (!ReadWholeFile(pszPath, &m_data.bytes, &m_data.size)) return FALSE;
+    if (!pszPath || !(m_data.bytes = MapWholeFile(pszPath, &m_data.size))) return FALSE;
     m_nFault = CXLOAD_NOT_IMAGE;
     if (!IsWebpData(&m_data)) {
         Close();

@@ -1,5 +1,6 @@
 // Reading an animated WebP one composed frame at a time: only the decoder's canvases are held,
-// so a caller that converts each frame at once never keeps the whole animation twice.
+// so a caller that converts each frame at once never keeps the whole animation twice. The file
+// is mapped, not read into memory: its pages are the system's file cache, which it can take back.
 #pragma once
 #include <windows.h>
 #include <stdint.h>
@@ -28,7 +29,7 @@ public:
     BOOL Next(const BYTE** ppPixels, int* pDurationMs);
 
 private:
-    WebPData m_data;
+    WebPData m_data;  // the mapped view of the file
     WebPAnimDecoder* m_pDecoder;
     WebPAnimInfo m_info;
     int m_nPrevTimestamp;

@@ -10,6 +10,7 @@
 #include "TovrelDlg.h"
 #include "ProgressWnd.h"
 #include "bench_measure.h"
+#include "ximamemory.h"
 #include <stdio.h>
 #include <string.h>
 #include <algorithm>
@@ -118,7 +119,7 @@ int ImportBench(LPCWSTR path)
     theApp.m_pMainWnd = dlg;
     if (!dlg->Create(CTovrelDlg::IDD, NULL)) return 1;
     std::vector<double> bareMs, oursMs, bareCpu, oursCpu, stepsMs;
-    long long bareHeap = 0, oursHeap = 0, frameBytes = 0, canvas = 0;
+    long long bareHeap = 0, oursHeap = 0, frameBytes = 0, canvas = 0, storeBytes = 0;
     int n = 0, imported = 0;
     bool ok = true;
     auto bare = [&] {
@@ -137,12 +138,14 @@ int ImportBench(LPCWSTR path)
     };
     auto ours = [&] {
         dlg->m_gifThread.ClearFrames();
+        const long long mapped = (long long)CxMappedBytes();
         CHeapSampler peak(HeapInUse());
         const double t0 = NowMs(), c0 = ThreadCpuMs();
         ok = ok && dlg->ImportWebp(path);
         oursCpu.push_back(ThreadCpuMs() - c0);
         oursMs.push_back(NowMs() - t0);
         oursHeap = peak.Stop();
+        storeBytes = (long long)CxMappedBytes() - mapped;  // the imported frames' blocks
         imported = dlg->m_gifThread.GetFrameCount();
         dlg->m_gifThread.ClearFrames();
     };
@@ -176,15 +179,18 @@ int ImportBench(LPCWSTR path)
     PrintRatioTarget("  ratio time ours / bare", oursMs, bareMs, true, 1.2, why);
     PrintRatio("  ratio CPU ours / bare", oursCpu, bareCpu);
     const long long file = FileSize(path);
-    printf("  peak heap: frames' own bytes %lld KB, bare %lld KB, ours %lld KB; the file, which the decoder reads to "
-           "its last frame, %lld KB\n",
+    printf("  peak heap: frames' own bytes %lld KB, bare %lld KB, ours %lld KB; the file (%lld KB), which the decoder "
+           "reads to its last frame, is mapped by ours (the system's file cache), read onto the heap by bare\n",
            frameBytes / 1024, bareHeap / 1024, oursHeap / 1024, file / 1024);
     const double bound = (double)(frameBytes + 2 * canvas);
     const bool met = oursHeap <= bound;
     printf("  ours / (frames + two canvases): %.4f (target <= 1.0: %s)", oursHeap / bound, met ? "met" : "MISSED");
     if (!met)
-        printf(" (the file held is %.4f of it; without it %.4f; bare / (frames + two canvases) %.4f)", file / bound,
-               (oursHeap - file) / bound, bareHeap / bound);
+        printf(" (the frame store's blocks are %.4f of the frames' own bytes: each frame's header puts its block one "
+               "page past its pixels; without that ours is %.4f, the rest each frame's image object and record, "
+               "%.4f, and the decoder's working memory; bare / (frames + two canvases) %.4f, of which its file %.4f)",
+               (double)storeBytes / frameBytes, (oursHeap - (storeBytes - frameBytes)) / bound,
+               n * (double)(sizeof(CxImage) + sizeof(CxFrame)) / bound, bareHeap / bound, file / bound);
     printf("; ours / frames %.3f\n", (double)oursHeap / frameBytes);
     dlg->m_nState = 0;
     dlg->DestroyWindow();

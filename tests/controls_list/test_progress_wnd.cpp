@@ -22,6 +22,17 @@ CRect ChildRect(CWnd& parent, int id)
     return r;
 }
 
+// The positions given to one progress bar.
+std::vector<int>* g_barPositions = nullptr;
+HWND g_bar = NULL;
+
+LRESULT CALLBACK NoteBarPosition(int code, WPARAM w, LPARAM l)
+{
+    const CWPSTRUCT* m = (const CWPSTRUCT*)l;
+    if (code == HC_ACTION && m->message == PBM_SETPOS && m->hwnd == g_bar) g_barPositions->push_back((int)m->wParam);
+    return ::CallNextHookEx(NULL, code, w, l);
+}
+
 class ProgressTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -83,6 +94,48 @@ TEST_F(ProgressTest, StepItAdvancesByTheStepAndSetPosReturnsTheBarsPosition)
     EXPECT_EQ(5, wnd.m_nPos);
     EXPECT_EQ(2, wnd.SetStep(1));
     EXPECT_EQ(1, wnd.m_nStep);
+}
+
+// Pump steps move the bar and the caption once a percentage at most, no more often than the
+// pace, and always at the first step and at the top; the position itself is every step's.
+TEST_F(ProgressTest, PumpStepsShowAtMostEveryPercentageAtThePace)
+{
+    const int kUpper = 201;  // the import of 200 frames
+    const struct {
+        DWORD pace;
+        size_t least, most;
+    } cases[] = {{0, 101, 102}, {24 * 3600 * 1000, 2, 2}};  // each percentage, the first and the top
+    for (const auto& c : cases) {
+        const DWORD old = CProgressWnd::s_nPaceMs;
+        CProgressWnd::s_nPaceMs = c.pace;
+        CProgressWnd wnd(&m_owner, L"Progress", FALSE);
+        wnd.GoModal(L"Progress", FALSE);
+        wnd.SetRange(0, kUpper, 1);
+        std::vector<int> positions;
+        g_barPositions = &positions;
+        g_bar = wnd.m_wndProgress.m_hWnd;
+        HHOOK hook = ::SetWindowsHookExW(WH_CALLWNDPROC, NoteBarPosition, NULL, ::GetCurrentThreadId());
+        ASSERT_TRUE(hook);
+        std::vector<std::string> captions;
+        for (int i = 1; i <= kUpper; i++) {
+            ASSERT_TRUE(PumpProgress(&wnd));
+            EXPECT_EQ(i, wnd.m_nPos);
+            if (captions.empty() || captions.back() != U8(WindowText(wnd.m_hWnd))) captions.push_back(U8(WindowText(wnd.m_hWnd)));
+        }
+        ::UnhookWindowsHookEx(hook);
+        CProgressWnd::s_nPaceMs = old;
+        SCOPED_TRACE("pace " + std::to_string(c.pace));
+        EXPECT_GE(positions.size(), c.least);
+        EXPECT_LE(positions.size(), c.most);
+        ASSERT_FALSE(positions.empty());
+        EXPECT_EQ(1, positions.front());
+        EXPECT_EQ(kUpper, positions.back());
+        for (size_t i = 1; i < positions.size(); i++) EXPECT_LT(positions[i - 1], positions[i]);
+        EXPECT_EQ(kUpper, (int)wnd.m_wndProgress.SendMessage(PBM_GETPOS));
+        EXPECT_EQ("Progress [100%]", captions.back());
+        EXPECT_LE(captions.size(), positions.size());  // the caption moves with the bar only
+        EXPECT_GE(captions.size(), positions.size() - 1);
+    }
 }
 
 TEST_F(ProgressTest, TheWindowAndItsChildren)

@@ -5,6 +5,7 @@
 #include "TempDir.h"
 #include "MemoryBudget.h"
 #include "ProgressPositions.h"
+#include "UnpacedProgress.h"
 #include "gif_bytes.h"
 #include "PictureEx.h"
 #include "resource.h"
@@ -462,11 +463,13 @@ TEST_F(StripEdit, ScreenBombGifAnswersAtOnce)
             answer.OnDialog([&](HWND hDlg, int&) {
                 if (HWND name = ::GetDlgItem(hDlg, 1148)) ::SetWindowTextW(name, path);
             });
+            CUnpacedProgress unpaced;
             CProgressPositions* progress = new CProgressPositions;
             const DWORD t0 = ::GetTickCount();
             m_pStrip->InsertImages(1);
             const DWORD ms = ::GetTickCount() - t0;
-            const bool forward = progress->MovedForward(2 * f.frames);
+            // Each frame decoded and played moves it, at most once a percent.
+            const bool forward = progress->MovedForward(2 * f.frames < 100 ? 2 * f.frames : 100);
             const size_t moves = progress->Positions().size();
             delete progress;
             printf("[ figures  ] insert of %s, cap %llu: %lu ms\n", f.what, (unsigned long long)row.cap,
@@ -547,6 +550,7 @@ TEST_F(StripEdit, EditorWindowIsDisabledWhileAGifIsRead)
     g_enabled = &enabled;
     g_hostWnd = m_host.m_hWnd;
     // Each time the progress bar moves, the host's state is noted.
+    CUnpacedProgress unpaced;
     HHOOK hook = ::SetWindowsHookExW(WH_CALLWNDPROC, NoteHostState, NULL, ::GetCurrentThreadId());
     ASSERT_NE((HHOOK)NULL, hook);
     Insert(1, Fixture(L"im_anim3.gif"));

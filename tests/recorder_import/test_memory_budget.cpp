@@ -3,6 +3,7 @@
 #include "import_fixture.h"
 #include "MemoryBudget.h"
 #include "ProgressPositions.h"
+#include "UnpacedProgress.h"
 #include "gif_bytes.h"
 #include <stdio.h>
 #include <string>
@@ -192,6 +193,7 @@ TEST_F(ImportTest, TinyFilesAnnouncingHugePicturesAreAnsweredAtOnce)
         CBudgetCap cap(c.cap);
         SeedRecording();
         CDialogAnswerer answer(IDOK);
+        CUnpacedProgress unpaced;
         CProgressPositions* progress = new CProgressPositions;
         ResetPeakMemory();
         const uint64_t before = ResidentMemory();

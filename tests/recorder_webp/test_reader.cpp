@@ -1,6 +1,7 @@
 #include "webp_test_util.h"
 #include "TempDir.h"
 #include "WebpReader.h"
+#include "WebpStream.h"
 #include "MemoryBudget.h"
 #include <malloc.h>
 #include <webp/demux.h>
@@ -428,6 +429,40 @@ INSTANTIATE_TEST_SUITE_P(
         CompareCase{"HiddenPremultiplied", {0, 0, 0, 0, 5, 5, 5, 255}, {200, 0, 0, 0, 5, 5, 5, 255}, 1, 0, 99.0},
         CompareCase{"AlphaCounts", {0, 0, 0, 255, 0, 0, 0, 255}, {0, 0, 0, 245, 0, 0, 0, 255}, 1, 10, 37.159}),
     [](const ::testing::TestParamInfo<CompareCase>& info) { return std::string(info.param.name); });
+
+// The frame stream maps the file: opening it costs the decoder's canvases, not a copy of the
+// file (here 4 MB of an unknown chunk after the three frames).
+TEST(WebpFrameStream, OpenMapsTheFileInsteadOfReadingIt)
+{
+    std::string bytes = FixtureBytes(L"img2webp_3frames.webp");
+    ASSERT_EQ(0, bytes.compare(12, 4, "VP8X"));
+    const uint32_t junk = 4u << 20;
+    bytes += "JUNK";
+    for (int i = 0; i < 4; i++) bytes += (char)((junk >> (8 * i)) & 255);
+    bytes.append(junk, '\0');
+    const uint32_t riff = (uint32_t)bytes.size() - 8;
+    for (int i = 0; i < 4; i++) bytes[4 + i] = (char)((riff >> (8 * i)) & 255);
+    CTempDir dir(L"webp_stream");
+    const CString path = dir.File(L"padded.webp");
+    ASSERT_TRUE(WriteBytes(path, bytes));
+    {
+        CWebpFrameStream first;  // the first use of the code paths
+        ASSERT_TRUE(first.Open(path));
+    }
+    struct mallinfo2 before = mallinfo2();
+    CWebpFrameStream stream;
+    ASSERT_TRUE(stream.Open(path));
+    struct mallinfo2 after = mallinfo2();
+    EXPECT_LT((long long)(after.uordblks + after.hblkhd) - (long long)(before.uordblks + before.hblkhd), 1 << 20);
+    ASSERT_EQ(3u, stream.FrameCount());
+    for (int i = 0; i < 3; i++) {
+        const BYTE* pixels = NULL;
+        int ms = 0;
+        EXPECT_TRUE(stream.Next(&pixels, &ms)) << i;
+    }
+    stream.Close();
+    EXPECT_TRUE(::DeleteFileW(path)) << "the file is let go";
+}
 
 TEST(WebpReader, LibraryVersions)
 {
