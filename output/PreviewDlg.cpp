@@ -19,6 +19,8 @@ BEGIN_MESSAGE_MAP(CPreviewDlg, CDialog)
     ON_BN_CLICKED(IDC_PREVIEWGIF_SAVE, OnSaveMenu)
     ON_WM_GETMINMAXINFO()
     ON_WM_CLOSE()
+    ON_WM_SHOWWINDOW()
+    ON_WM_WINDOWPOSCHANGED()
     ON_WM_DESTROY()
     ON_BN_CLICKED(IDC_PREVIEWGIF_HELP, OnHelpMenu)
     ON_BN_CLICKED(IDC_PREVIEWGIF_EDIT, OnEdit)
@@ -185,6 +187,23 @@ void CPreviewDlg::OnClose()
     // Only a file of our own: the result file stays for the WebP preview that shows it.
     DeleteOwnFile();
     CDialog::OnClose();
+}
+
+void CPreviewDlg::OnShowWindow(BOOL bShow, UINT nStatus)
+{
+    CDialog::OnShowWindow(bShow, nStatus);
+    if (nStatus == SW_PARENTCLOSING) m_bOwnerHid = TRUE;
+    else if (bShow) m_bOwnerHid = FALSE;
+}
+
+void CPreviewDlg::OnWindowPosChanged(WINDOWPOS* lpwndpos)
+{
+    CDialog::OnWindowPosChanged(lpwndpos);
+    // Hidden (the close box, Esc, the recording window's commands; not with its minimised
+    // owner): the picture goes, and with it the memory of its playing. The next GIF is loaded
+    // before the dialog shows again.
+    if ((lpwndpos->flags & SWP_HIDEWINDOW) && !m_bOwnerHid && m_browser.m_hWnd)
+        m_browser.Navigate(L"about:blank", NULL, NULL, NULL, NULL);
 }
 
 void CPreviewDlg::OnDestroy()

@@ -57,6 +57,8 @@ protected:
     afx_msg void OnSaveMenu();
     afx_msg void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
     afx_msg void OnClose();
+    afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
+    afx_msg void OnWindowPosChanged(WINDOWPOS* lpwndpos);
     afx_msg void OnDestroy();
     afx_msg void OnHelpMenu();
     afx_msg void OnEdit();
@@ -66,5 +68,6 @@ protected:
     void DeleteOwnFile();
 
     CString m_strTempFile;  // the last path NewTempName made
+    BOOL m_bOwnerHid = FALSE;  // hidden with its minimised owner, shown again with it
     DECLARE_MESSAGE_MAP()
 };

@@ -9,6 +9,10 @@
 //         memory PATH  the road once more, first printing "memory FRAMES BEFORE PEAK AFTER": the
 //                      frames' bytes, then the process's resident bytes before, at its peak
 //                      during and after the road
+//         preview PATH the GIF preview's picture of the GIF at PATH shown frame by frame, once
+//                      through, first printing "preview FRAMES PICTURES BEFORE PEAK AFTER": the
+//                      frames' bytes, the GIF's frames as 32-bit pictures, then the process's
+//                      resident bytes before, at its peak while it plays and after it is gone
 //         quit
 //   gifwrite_bench.exe --palettes FOLDER
 //       PSNR over the clip of the writer's nearest-colour mapping (no diffusion) with the octree
@@ -21,6 +25,7 @@
 #include "TovrelApp.h"
 #include "bench_measure.h"
 #include "screen_clip.h"
+#include "wb_picture.h"
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -105,6 +110,23 @@ int Serve(const CString& dir)
             const long long peak = StatusKb("VmHWM"), after = StatusKb("VmRSS");
             printf("memory %llu %lld %lld %lld\n", CGifThread::FrameStoreBytes(W, H) * t.GetFrameCount(), before * 1024,
                    peak * 1024, after * 1024);
+            return ok;
+        }
+        if (!strcmp(cmd, "preview")) {
+            const long long before = StatusKb("VmRSS");
+            if (!ResetPeak()) return false;
+            bool ok = false;
+            unsigned long long pictures = 0;
+            {
+                std::shared_ptr<WbPicture> pic = WbPicture::Load(out);
+                WbBlock shown;
+                ok = pic != NULL;
+                for (int i = 0; ok && i < pic->FrameCount(); i++) ok = pic->Compose(i, RGB(255, 255, 255), shown);
+                if (pic) pictures = 4ull * pic->Width() * pic->Height() * pic->FrameCount();
+            }
+            const long long peak = StatusKb("VmHWM"), after = StatusKb("VmRSS");
+            printf("preview %llu %llu %lld %lld %lld\n", CGifThread::FrameStoreBytes(W, H) * t.GetFrameCount(),
+                   pictures, before * 1024, peak * 1024, after * 1024);
             return ok;
         }
         if (strcmp(cmd, "other") != 0) return false;

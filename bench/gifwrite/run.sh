@@ -6,8 +6,9 @@
 # palettegen + paletteuse (one process, the raw frames through a pipe; default dither and no
 # dither). Prints each time, the ratio of each round with its median and range, then file size,
 # PSNR and SSIM against the source frames for ours (and ours with error diffusion the other way),
-# ffmpeg's two and gifsicle; the process's peak memory during the road against the frames' size; last
-# the second WebP encoder against the first on the same clip.
+# ffmpeg's two and gifsicle; the process's peak memory during the road against the frames' size, and
+# the GIF preview's while it plays the result; last the second WebP encoder against the first on the
+# same clip.
 # Usage: bench/gifwrite/run.sh [--rounds N]   (N >= 5, default 5)
 # Installs what it needs (scripts/setup-debian.sh --bench: ffmpeg, gifsicle, GNU time) and builds
 # the benchmark into $BUILD (default build/).
@@ -63,6 +64,10 @@ ours other "$DIR/ours_other.gif" "$DIR/other.times"
 echo "memory $(winpath "$DIR/ours_memory.gif")" >&"${OURS[1]}"
 read -r MTAG MFRAMES MBEFORE MPEAK MAFTER <&"${OURS[0]}"
 read -r _ <&"${OURS[0]}"
+# The GIF preview's memory while it shows that GIF's frames once through, and after it is closed.
+echo "preview $(winpath "$DIR/ours_memory.gif")" >&"${OURS[1]}"
+read -r PTAG PFRAMES PPICTURES PBEFORE PPEAK PAFTER <&"${OURS[0]}"
+read -r _ <&"${OURS[0]}"
 echo quit >&"${OURS[1]}"
 wait "$OURS_PID" 2>/dev/null || true
 
@@ -111,6 +116,13 @@ if [ "$MTAG" = memory ]; then
       f / m, p / m, p / f, b / m, (p - b) / m, (p - b) / f, a / m }'
 else
   echo "memory of the GIF command's road: not measured ($MTAG)"
+fi
+if [ "$PTAG" = preview ]; then
+  awk -v f="$PFRAMES" -v q="$PPICTURES" -v b="$PBEFORE" -v p="$PPEAK" -v a="$PAFTER" 'BEGIN { m = 1048576
+    printf "memory of the GIF preview playing it: +%.0f MB at its peak = %.3fx the frames (the GIF'"'"'s frames as pictures would be %.0f MB); %+.0f MB after it is closed\n",
+      (p - b) / m, (p - b) / f, q / m, (a - b) / m }'
+else
+  echo "memory of the GIF preview: not measured ($PTAG)"
 fi
 echo
 bench_wine "$BIN" --webp "$(winpath "$DIR")" --rounds "$ROUNDS"

@@ -5,6 +5,7 @@
 #include "TovrelDlg.h"
 #include "TovrelUtil.h"
 #include "DialogAnswerer.h"
+#include "MemoryBudget.h"
 #include "MenuKeys.h"
 #include "Pump.h"
 #include "TempDir.h"
@@ -17,12 +18,14 @@ CTovrelApp theApp;
 
 namespace {
 
-CString DataFile(LPCWSTR name)
+CString FileIn(const char* folder, LPCWSTR name)
 {
-    CString dir(GIFPREVIEW_TEST_DATA);
+    CString dir(folder);
     dir.Replace(L'/', L'\\');
     return L"Z:" + dir + L"\\" + name;
 }
+
+CString DataFile(LPCWSTR name) { return FileIn(GIFPREVIEW_TEST_DATA, name); }
 
 bool WriteSize(LPCWSTR path, DWORD n)
 {
@@ -309,6 +312,56 @@ TEST_F(PreviewDlgTest, ShowGifPlaysTheFileWithItsSize)
     // the red frame, then the blue one: it plays
     EXPECT_TRUE(PumpUntil([&] { return centre() == RGB(255, 0, 0); }, 3000));
     EXPECT_TRUE(PumpUntil([&] { return centre() == RGB(0, 0, 255); }, 3000));
+}
+
+// The frame timer's ticks of one window.
+int g_ticks = 0;
+HWND g_ticking = NULL;
+
+LRESULT CALLBACK CountTicks(int code, WPARAM w, LPARAM l)
+{
+    const MSG* m = (const MSG*)l;
+    if (code == HC_ACTION && w == PM_REMOVE && m->message == WM_TIMER && m->hwnd == g_ticking) g_ticks++;
+    return ::CallNextHookEx(NULL, code, w, l);
+}
+
+TEST_F(PreviewDlgTest, PlayingHoldsACanvasNotTheFramesAndClosingGivesItBack)
+{
+    // Shown and closed once first, so that what the window itself costs is not counted.
+    m_dlg.ShowGif(40, 30);
+    m_dlg.PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+    ASSERT_TRUE(PumpUntil([&] { return !m_dlg.IsWindowVisible(); }, 5000));
+    const uint64_t MB = 1 << 20, canvas = 640 * 480 * 4;
+    const uint64_t mapped = CxMappedBytes(), resident = ResidentMemory();
+    ResetPeakMemory();
+    CxResetMappedPeak();
+    // 60 frames of 640 x 480 in 8 KB: 70 MB as pictures of 32 bits.
+    m_dlg.NewTempName();
+    ASSERT_TRUE(CopyFileW(FileIn(WB_FIXTURES, L"moving.gif"), m_dlg.m_strPath, FALSE));
+    m_dlg.ShowGif(640, 480);
+    HWND b = m_dlg.m_browser.m_hWnd;
+    g_ticks = 0;
+    g_ticking = b;
+    HHOOK hook = ::SetWindowsHookExW(WH_GETMESSAGE, CountTicks, NULL, ::GetCurrentThreadId());
+    ASSERT_TRUE(hook);
+    // Played through more than once, every frame painted as it comes.
+    const bool played = PumpUntil(
+        [&] {
+            ::RedrawWindow(b, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+            return g_ticks >= 70;
+        },
+        60000);
+    ::UnhookWindowsHookEx(hook);
+    ASSERT_TRUE(played) << g_ticks << " frames";
+    const uint64_t peak = PeakMemory();
+    printf("[ figures  ] playing 60 frames of 640 x 480: peak +%llu KB, picture blocks +%llu KB\n",
+           (unsigned long long)((peak - resident) / 1024), (unsigned long long)((CxMappedPeak() - mapped) / 1024));
+    EXPECT_LT(peak - resident, 24 * MB);  // the frames held would be 70 MB
+    EXPECT_LE(CxMappedPeak() - mapped, 2 * canvas + 8192);  // the canvas and its copy over the page
+    m_dlg.PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+    ASSERT_TRUE(PumpUntil([&] { return !m_dlg.IsWindowVisible(); }, 5000));
+    EXPECT_EQ(mapped, CxMappedBytes()) << "the canvases are given back";
+    EXPECT_LT((int64_t)ResidentMemory() - (int64_t)resident, (int64_t)(8 * MB));
 }
 
 TEST_F(PreviewDlgTest, CopyPutsTheFirstFrameOnTheClipboard)

@@ -1,10 +1,11 @@
 #include "win_gtest.h"
 #include "wb_fixture.h"
 #include "wb_picture.h"
+#include "ximamemory.h"
 
 namespace {
 
-COLORREF Px(const WbPicture& p, int frame, int x, int y)
+COLORREF Px(WbPicture& p, int frame, int x, int y)
 {
     const BYTE* b = p.Frame(frame) + (size_t(y) * p.Width() + x) * 4;
     if (b[3] == 0) return (COLORREF)-1;  // transparent
@@ -44,6 +45,67 @@ TEST(WbPicture, DisposalsShapeTheCanvas)
         {3, 15, 15, clear}, {3, 1, 1, red},   {3, 39, 29, yellow}, {3, 37, 27, red},
     };
     for (auto& c : cases) EXPECT_EQ(c.c, Px(*p, c.frame, c.x, c.y)) << c.frame << " " << c.x << "," << c.y;
+}
+
+// Frames asked in any order, again and again, are the frames of one play from the start.
+TEST(WbPicture, FramesAskedInAnyOrderAreTheFramesOfOnePlay)
+{
+    auto p = WbPicture::Load(WbTestFile(L"dispose.gif"));
+    ASSERT_TRUE(p);
+    const size_t bytes = size_t(p->Width()) * p->Height() * 4;
+    std::vector<std::vector<BYTE>> played;
+    for (int i = 0; i < p->FrameCount(); i++) played.emplace_back(p->Frame(i), p->Frame(i) + bytes);
+    for (int i : {3, 0, 2, 1, 3, 3, 0, 1, 2}) {
+        const BYTE* f = p->Frame(i);
+        ASSERT_TRUE(f) << i;
+        EXPECT_TRUE(std::equal(f, f + bytes, played[i].begin())) << "frame " << i;
+    }
+    EXPECT_FALSE(p->Frame(4));
+    EXPECT_FALSE(p->Frame(-1));
+    // A copy for the clipboard leaves the shown frame where it was.
+    const BYTE* shown = p->Frame(2);
+    HGLOBAL dib = p->MakeDib(0, RGB(255, 255, 255));
+    ASSERT_TRUE(dib);
+    GlobalFree(dib);
+    EXPECT_TRUE(std::equal(shown, shown + bytes, played[2].begin()));
+}
+
+// The rows of an interlaced frame are put back in their order.
+TEST(WbPicture, InterlacedRowsComeOutInOrder)
+{
+    auto plain = WbPicture::Load(WbTestFile(L"rows.gif"));
+    auto interlaced = WbPicture::Load(WbTestFile(L"rows_interlaced.gif"));
+    ASSERT_TRUE(plain && interlaced);
+    ASSERT_EQ(16, interlaced->Width());
+    ASSERT_EQ(12, interlaced->Height());
+    EXPECT_NE(Px(*plain, 0, 3, 0), Px(*plain, 0, 3, 11));  // red at the top, blue at the bottom
+    for (int y = 0; y < 12; y++)
+        for (int x = 0; x < 16; x += 5) EXPECT_EQ(Px(*plain, 0, x, y), Px(*interlaced, 0, x, y)) << x << "," << y;
+}
+
+// Playing holds one canvas (and the file), whatever the number of frames, and gives it back.
+TEST(WbPicture, PlayingHoldsOneCanvasAndGivesItBack)
+{
+    const uint64_t before = CxMappedBytes();
+    {
+        auto p = WbPicture::Load(WbTestFile(L"moving.gif"));  // 60 frames of 640 x 480
+        ASSERT_TRUE(p);
+        ASSERT_EQ(60, p->FrameCount());
+        EXPECT_EQ(4, p->Delay(59));
+        CxResetMappedPeak();
+        const uint64_t canvas = 640 * 480 * 4;
+        WbBlock composed;
+        for (int loop = 0; loop < 2; loop++)
+            for (int i = 0; i < p->FrameCount(); i++) {
+                ASSERT_TRUE(p->Compose(i, RGB(255, 255, 255), composed)) << i;
+                // The square moves 10 pixels a frame over white.
+                const BYTE* px = composed.Data() + (size_t(220) * 640 + i * 10 + 5) * 4;
+                ASSERT_EQ(255, px[2]) << i;
+                ASSERT_EQ(0, px[1]) << i;
+            }
+        EXPECT_LE(CxMappedPeak() - before, 2 * canvas + 2 * 4096);  // the canvas and the composed copy
+    }
+    EXPECT_EQ(before, CxMappedBytes());
 }
 
 TEST(WbPicture, StillImageIsOneFrame)

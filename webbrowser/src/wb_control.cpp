@@ -78,7 +78,9 @@ public:
         KillTimer(m_hWnd, kFrameTimer);
         SysFreeString(m_url);
         m_url = SysAllocString(url);
+        // The page before goes first: its picture and the copy painted from it.
         m_pic.reset();
+        m_bits.Free();
         WCHAR path[MAX_PATH * 4];
         if (CefUrlToFilePath(url, path, ARRAYSIZE(path))) m_pic = WbPicture::Load(path);
         m_frame = 0;
@@ -114,8 +116,10 @@ public:
         RECT rc;
         GetClientRect(m_hWnd, &rc);
         if (m_pic) {
-            m_pic->Compose(m_frame, kPageColor, m_bits);
-            CefPaintPicture(dc, rc.right, rc.bottom, kPageColor, m_bits.data(), m_pic->Width(), m_pic->Height());
+            // The frame is decoded here, when it is shown (none while the window is hidden).
+            const bool shown = m_pic->Compose(m_frame, kPageColor, m_bits);
+            CefPaintPicture(dc, rc.right, rc.bottom, kPageColor, shown ? m_bits.Data() : NULL, m_pic->Width(),
+                            m_pic->Height());
             return;
         }
         HBRUSH brush = CreateSolidBrush(kPageColor);
@@ -180,7 +184,7 @@ private:
     int m_frame = 0;
     UINT m_played = 0;
     IDispatch* m_doc = NULL;
-    std::vector<BYTE> m_bits;
+    WbBlock m_bits;  // the shown frame over the page
 };
 
 LRESULT CALLBACK WbWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
