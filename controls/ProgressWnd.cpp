@@ -203,11 +203,12 @@ int CProgressWnd::StepIt()
     return SetPos(m_nPos + m_nStep);
 }
 
-int CProgressWnd::StepAtPace()
+int CProgressWnd::StepAtPace() { return SetPosAtPace(m_nPos + m_nStep); }
+
+int CProgressWnd::SetPosAtPace(int nPos)
 {
     if (!::IsWindow(m_hWnd)) return m_nPos;
     Show();
-    const int nPos = m_nPos + m_nStep;
     const DWORD now = ::GetTickCount();
     const BOOL bTop = m_nPos < m_nUpper && nPos >= m_nUpper;
     if (m_bPaceShown && !bTop && (PercentOf(nPos) == m_nPercent || now - m_dwPaceShown < s_nPaceMs)) {

@@ -18,10 +18,13 @@ public:
     int SetPos(int nPos);
     int OffsetPos(int nPos);
     int StepIt();
-    // The step of PumpProgress: the position advances by the step, and the window shows it (as
+    // A step of a long operation to nPos: the position is stored, and the window shows it (as
     // SetPos does) when its percentage changed and s_nPaceMs passed since it last showed one,
     // and always for the first step after SetRange and the step that reaches the top. Moving
     // the bar and the caption repaints them at once, which costs more than a step of most work.
+    // Returns the position before.
+    int SetPosAtPace(int nPos);
+    // SetPosAtPace by the step: the step of PumpProgress.
     int StepAtPace();
     static DWORD s_nPaceMs;  // 30; tests set 0 to see every percentage
     int SetStep(int nStep);

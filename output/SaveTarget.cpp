@@ -11,8 +11,6 @@
 
 // Win32 has no way to see where a link leads nor the permission bits: the file's Unix path
 // is looked at with the system's own calls.
-namespace {
-
 std::string UnixPathOf(LPCWSTR path)
 {
     char* u = wine_get_unix_file_name(path);
@@ -20,6 +18,8 @@ std::string UnixPathOf(LPCWSTR path)
     if (u) ::HeapFree(::GetProcessHeap(), 0, u);
     return r;
 }
+
+namespace {
 
 // The file a chain of symbolic links ends at (also a missing one), its folder made canonical.
 std::string FollowLinks(std::string p)

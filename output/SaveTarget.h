@@ -2,6 +2,10 @@
 // where a symbolic link leads, its attributes, permissions and owner, its other names.
 #pragma once
 #include <afxwin.h>
+#include <string>
+
+// The Unix path of a Windows path (Z:\ is /); empty when it has none.
+std::string UnixPathOf(LPCWSTR path);
 
 class CSaveTarget {
 public:

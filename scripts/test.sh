@@ -8,7 +8,11 @@ source ./env.sh
 ./setup-debian.sh
 ./build.sh
 ./wine-prefix.sh --unmanaged
-trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+# At the end, also after a failure or a signal: the prefix's server, and every process of the
+# prefix this run started that outlives it.
+trap '"$ROOT/scripts/end-prefix.sh" $$ || true' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 status=0
 # What the tests leave in the prefix's temporary folder is named at the end.
 temp="$WINEPREFIX/drive_c/users/$(id -un)/Temp"
@@ -25,7 +29,8 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   for i in $(seq 600); do grep -q ready "$ready" && break; sleep 0.5; done
   grep -q ready "$ready" || echo "warning: the desktop keeper did not start"
   rm -f "$ready"
-  ctest --test-dir "$0" --output-on-failure -j"$(nproc)" "$@"' "$BUILD" "$@" || status=$?
+  ctest --test-dir "$0" --output-on-failure -j"$(nproc)" "$@"' "$BUILD" "$@" &
+wait $! || status=$?  # (a signal's trap runs at once, not after the run)
 left=$(comm -13 <(echo "$before") <(ls -A "$temp" 2>/dev/null | sort))
 [ -z "$left" ] || echo "left in $temp by the tests:" $left
 exit $status

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Ends what still runs in the Wine prefix $WINEPREFIX: scripts/end-prefix.sh RUN_PID
+# First its server (wineserver -k); then, by PID, every process of the prefix (its environment
+# names it) that started since the process RUN_PID did and is still alive a few seconds later:
+# a Wine process that outlives its server keeps the files it inherited open (a lock, CTest's
+# pipes). Names each process it ends. RUN_PID, this script and its parents are left alone.
+set -u
+# Field N of /proc/PID/stat after the command (4: the parent, 22: the start time).
+stat_of() { local s a; read -r s 2>/dev/null <"/proc/$1/stat" || return 0; a=(${s##*) }); echo "${a[$2 - 3]}"; }
+since=$(stat_of "${1:?usage: end-prefix.sh RUN_PID}" 22)
+keep=" $1 "
+p=$$
+while [ "${p:-0}" -gt 1 ]; do keep="$keep$p "; p=$(stat_of "$p" 4); done
+left() {
+  local e p t
+  for e in $(grep -lzxF "WINEPREFIX=$WINEPREFIX" /proc/[0-9]*/environ 2>/dev/null); do
+    p=${e#/proc/}; p=${p%/environ}; t=$(stat_of "$p" 22)
+    [ -n "$t" ] && [ "$t" -ge "${since:-0}" ] && [ "$p" != "$BASHPID" ] && [ "${keep/ $p /}" = "$keep" ] && echo "$p"
+  done
+}
+
+wineserver -k >/dev/null 2>&1
+for i in $(seq 10); do [ -z "$(left)" ] && exit 0; sleep 0.5; done
+for p in $(left); do
+  cmd=$(ps -o args= -p "$p") || continue
+  echo "ended, still running in $WINEPREFIX: $p $cmd"
+  kill -9 "$p" 2>/dev/null
+done
+exit 0
