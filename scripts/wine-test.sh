@@ -84,7 +84,8 @@ while kill -0 "$pid" 2>/dev/null; do
     echo "--- threads of process $pid (gdb):"
     grep -v -e '^\[New LWP' -e '^warning: ' -e '^Reading symbols' -e '^Downloading' "$log.gdb"
     echo "--- threads of $(basename "$prog" .so) (winedbg):"
-    awk -v name="$(basename "$prog" .so)" '/^Backtracing for thread/ { keep = index($0, name) > 0 } keep' "$log.winedbg"
+    awk -v name="$(basename "$prog" .so)" '/^Backtracing for thread/ { keep = index($0, name) > 0 } keep' "$log.winedbg" |
+      grep '' || { echo "(none of its threads; what winedbg said:)"; grep -v -e '^ *[0-9]* 0x' -e '^=>' "$log.winedbg" | tail -20; }
     rm -f "$log.gdb" "$log.winedbg"
     kill -9 "$pid" 2>/dev/null
     break
