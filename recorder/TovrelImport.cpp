@@ -4,6 +4,7 @@
 #include "TovrelDlg.h"
 #include "Caption.h"
 #include "ProgressWnd.h"
+#include "ProgressWorker.h"
 #include "TovrelApp.h"
 #include "TovrelUtil.h"
 #include "PictureEx.h"
@@ -26,6 +27,17 @@ void OpenProgress(CProgressWnd& wnd, int nUpper)
     wnd.GoModal(L"Progress", FALSE);
     wnd.SetRange(0, nUpper, 1);
     wnd.SetText(L"Loading...");
+}
+
+// Steps of the bar for each WebP frame.
+const int kFrameSlots = 1024;
+
+// The bar at nPos, and the waiting messages let through.
+void ShowPosition(CProgressWnd& wnd, int nPos)
+{
+    if (!::IsWindow(wnd.GetSafeHwnd())) return;
+    wnd.SetPos(nPos);
+    wnd.PeekAndPump();
 }
 
 void FreeFrames(CxFrameArray& frames)
@@ -193,16 +205,20 @@ BOOL CTovrelDlg::ImportWebp(LPCTSTR pszPath)
             const UINT n = stream.FrameCount();
             PumpProgress(&reading);
             if (w && CxImage::IsSizeAllowed(w, h)) {
+                // Each frame has its slots of the bar, which its decode moves through while it runs.
+                const int slots = n < (1u << 20) ? kFrameSlots : 1;
                 CProgressWnd frames;
-                OpenProgress(frames, (int)n + 1);
-                PumpProgress(&frames);
+                OpenProgress(frames, (int)(n + 1) * slots);
+                ShowPosition(frames, slots);
                 bOk = TRUE;
                 for (UINT i = 0; i < n && bOk; i++) {
                     const BYTE* pixels = NULL;
                     int duration = 0;
                     CxImage* img = NULL;
-                    bOk = stream.Next(&pixels, &duration) && (img = new (std::nothrow) CxImage) &&
-                          img->Create(w, h, 24, CXIMAGE_FORMAT_BMP);
+                    BOOL bNext = FALSE;
+                    // libwebp composes a frame in one call: seconds on a huge canvas.
+                    RunWithProgress([&] { bNext = stream.Next(&pixels, &duration); }, &frames, (int)(i + 2) * slots);
+                    bOk = bNext && (img = new (std::nothrow) CxImage) && img->Create(w, h, 24, CXIMAGE_FORMAT_BMP);
                     if (!bOk && img && img->GetLoadFault() == CXLOAD_NO_MEMORY) {
                         fault = CXLOAD_NO_MEMORY;
                         need = img->GetMemoryNeeded();
@@ -213,7 +229,7 @@ BOOL CTovrelDlg::ImportWebp(LPCTSTR pszPath)
                     }
                     if (bOk) bOk = StageFrame(staged, img, ImportDelay(duration / 10));  // owns img now
                     else delete img;
-                    PumpProgress(&frames);
+                    ShowPosition(frames, (int)(i + 2) * slots);
                 }
             }
             if (stream.Fault() != CXLOAD_OK && fault != CXLOAD_OK) {

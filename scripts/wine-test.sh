@@ -76,17 +76,27 @@ while kill -0 "$pid" 2>/dev/null; do
     echo "=== $(basename "$prog"): $why, process $pid still running ==="
     show_prefix
     # winedbg shows the Windows frames (the program's functions), gdb the native ones (X, system
-    # calls); one after the other, as both trace the process.
-    WINEDLLOVERRIDES="${WINEDLLOVERRIDES/;winedbg.exe=d/}" timeout 120 wine winedbg --command "bt all" \
-      </dev/null >"$log.winedbg" 2>&1
+    # calls); one after the other, as both trace the process. winedbg attaches to this program
+    # only: its "bt all" would stop every process of the prefix, the other tests running too, and
+    # end them if it were cut off.
     timeout 90 gdb -p "$pid" -batch -nx -ex "set pagination off" -ex "thread apply all bt" \
       </dev/null >"$log.gdb" 2>&1
     echo "--- threads of process $pid (gdb):"
     grep -v -e '^\[New LWP' -e '^warning: ' -e '^Reading symbols' -e '^Downloading' "$log.gdb"
     echo "--- threads of $(basename "$prog" .so) (winedbg):"
-    awk -v name="$(basename "$prog" .so)" '/^Backtracing for thread/ { keep = index($0, name) > 0 } keep' "$log.winedbg" |
-      grep '' || { echo "(none of its threads; what winedbg said:)"; grep -v -e '^ *[0-9]* 0x' -e '^=>' "$log.winedbg" | tail -20; }
-    rm -f "$log.gdb" "$log.winedbg"
+    dbg() { WINEDLLOVERRIDES="${WINEDLLOVERRIDES/;winedbg.exe=d/}" timeout 120 wine winedbg "$@"; }
+    # "info thread" lists the processes (id, name) each followed by its threads' ids.
+    dbg --command "info thread" </dev/null 2>/dev/null |
+      awk -v name="$(basename "$prog" .so)" '/^[0-9a-f]+ / { p = ($2 == name) ? $1 : ""; next }
+        p != "" && /^\t/ { print p, $1 }' >"$log.threads"
+    wpid=$(awk 'NR == 1 { print $1 }' "$log.threads")
+    if [ -n "$wpid" ]; then
+      awk -v p="$wpid" '$1 == p { print "bt 0x" $2 } END { print "detach"; print "quit" }' "$log.threads" |
+        dbg "0x$wpid" 2>&1 | sed -e 's/^\(Wine-dbg>\)*//' -e 's/^Backtrace:/Backtrace of a thread:/'
+    else
+      echo "(not found among Wine's processes)"
+    fi
+    rm -f "$log.gdb" "$log.threads"
     kill -9 "$pid" 2>/dev/null
     break
   fi

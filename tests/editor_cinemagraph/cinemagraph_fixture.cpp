@@ -1,4 +1,5 @@
 #include "cinemagraph_fixture.h"
+#include "XStacking.h"
 #include "Pump.h"
 
 void CinemagraphTest::AddPatternFrames(int n, int w, int h)
@@ -40,6 +41,8 @@ std::vector<std::string> CinemagraphTest::Snapshot()
 void CinemagraphTest::OpenPalette(int nCurrent)
 {
     Open();
+    // As a user opens it: from an editor that has the focus, not one still taking it.
+    ASSERT_TRUE(SettleActivation(m_pEditor->m_hWnd)) << ActivationState(m_pEditor->m_hWnd, "editor", NULL, "");
     m_pEditor->PostMessage(UM_GOTO_FRAME, 0, nCurrent);
     m_pEditor->PostMessage(WM_COMMAND, MAKEWPARAM(IDC_ED_CINEMAGRAPH, BN_CLICKED), 0);
     ASSERT_TRUE(PumpUntil([&] { return Palette() && Palette()->IsWindowVisible(); }, 5000));

@@ -49,7 +49,7 @@ TEST_F(CinemagraphTest, PaletteStaysAboveTheEditorOnTheDisplay)
     OpenPalette();
     HWND hPalette = Palette()->m_hWnd;
     ASSERT_NE(0ul, XWindowOf(hPalette));
-    ASSERT_TRUE(PumpUntil([&] { return ::GetActiveWindow() == hPalette; }, 3000));
+    ASSERT_TRUE(SettleActivation(hPalette)) << ActivationState(hPalette, "palette", m_pEditor->m_hWnd, "editor");
     // A real click on the preview beside the image.
     CRect rc = m_pEditor->m_rcPreview;
     m_pEditor->ClientToScreen(&rc);
@@ -59,7 +59,7 @@ TEST_F(CinemagraphTest, PaletteStaysAboveTheEditorOnTheDisplay)
     in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
     in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
     ::SendInput(2, in, sizeof(INPUT));
-    ASSERT_TRUE(PumpUntil([&] { return ::GetActiveWindow() == m_pEditor->m_hWnd; }, 3000));
+    ASSERT_TRUE(SettleActivation(m_pEditor->m_hWnd)) << ActivationState(hPalette, "palette", m_pEditor->m_hWnd, "editor");
     PumpFor(200);
     const int palette = XStackPlace(XWindowOf(hPalette)), editor = XStackPlace(XWindowOf(m_pEditor->m_hWnd));
     // Under a window manager the windows sit in its frames, and the stacking is its own.

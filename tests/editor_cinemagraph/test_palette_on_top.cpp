@@ -65,7 +65,7 @@ TEST_F(CinemagraphTest, PaletteStaysAboveTheEditorAfterEachOfItsControls)
             CHyperLink::s_pfnShellOpen = oldOpen;
             GTEST_SKIP() << "the windows are not children of the root window";
         }
-        ASSERT_TRUE(PumpUntil([&] { return ::GetActiveWindow() == hPalette; }, 5000));
+        ASSERT_TRUE(SettleActivation(hPalette)) << ActivationState(hPalette, "palette", hEditor, "editor");
         if (c.id == IDC_CG_BRUSH) Click(PaletteItem(IDC_CG_ERASER));  // so that the brush's click picks it
 
         // The control, clicked as a user does; the still frame's question is declined.
@@ -76,6 +76,8 @@ TEST_F(CinemagraphTest, PaletteStaysAboveTheEditorAfterEachOfItsControls)
             if (answer) ASSERT_TRUE(PumpUntil([&] { return answer->Count() == 1; }, 10000));
             PumpFor(300);
         }
+        // The focus the click (or the question's end) moved has arrived before the stroke.
+        ASSERT_TRUE(SettleActivation(NULL)) << ActivationState(hPalette, "palette", hEditor, "editor");
         ASSERT_TRUE(::IsWindowVisible(hPalette));
         // The pointer stays on the button until its tooltip shows, as a user's does.
         if (c.tip) ASSERT_TRUE(PumpUntil([&] { return PaletteTipShown(hPalette); }, 10000)) << "no tooltip";
@@ -90,7 +92,7 @@ TEST_F(CinemagraphTest, PaletteStaysAboveTheEditorAfterEachOfItsControls)
         ASSERT_TRUE(XMovePointer(image.right - 10, y));
         PumpFor(50);
         ASSERT_TRUE(XLeftButton(false));
-        ASSERT_TRUE(PumpUntil([&] { return ::GetActiveWindow() == hEditor; }, 5000));
+        ASSERT_TRUE(SettleActivation(hEditor)) << ActivationState(hPalette, "palette", hEditor, "editor");
         if (m_pEditor->m_nBrushSize > 0) {
             const CPoint painted(image.Width() - 30, image.Height() - 20);
             ASSERT_TRUE(PumpUntil([&] { return m_pEditor->m_pMaskDC && m_pEditor->m_pMaskDC->GetPixel(painted) == kPink; }, 5000))

@@ -214,32 +214,41 @@ TEST_F(FilterPanelTest, TheCommandOpensThePanelBesideTheStrip)
 }
 
 // The panel the command opens reaches the screen: its caption, its list's white background and the
-// first entry's name, read back from the display while the panel's own loop runs.
+// first entry's name, read back from the display while the panel's own loop runs (again and again
+// until all three are there, as a busy machine may take a while to paint them).
 namespace {
 struct ScreenProbe {
     HWND panel = NULL;
     int captionLight = 0, white = 0, dark = 0;
+    DWORD start = 0;
+    bool Seen() const { return captionLight > 20 && white > 2000 && dark > 20; }
 };
 ScreenProbe* theProbe = nullptr;
 void CALLBACK ReadPanelFromScreen(HWND, UINT, UINT_PTR id, DWORD)
 {
-    ::KillTimer(NULL, id);
     ScreenProbe& p = *theProbe;
     p.panel = ::FindWindowW(NULL, L"滤镜");
     if (p.panel) {
         CRect rc;
         ::GetWindowRect(p.panel, &rc);
+        ScreenProbe seen;
         HDC screen = ::GetDC(NULL);
         for (int y = rc.top; y < rc.top + 200; y++)
             for (int x = rc.left + 2; x < rc.right - 2; x++) {
                 const COLORREF c = ::GetPixel(screen, x, y);
                 const int sum = GetRValue(c) + GetGValue(c) + GetBValue(c);
-                if (y < rc.top + 15 && sum > 300) p.captionLight++;
-                if (c == RGB(255, 255, 255)) p.white++;
-                if (sum < 150) p.dark++;
+                if (y < rc.top + 15 && sum > 300) seen.captionLight++;
+                if (c == RGB(255, 255, 255)) seen.white++;
+                if (sum < 150) seen.dark++;
             }
         ::ReleaseDC(NULL, screen);
-        ::PostMessageW(p.panel, WM_COMMAND, IDCANCEL, 0);
+        p.captionLight = seen.captionLight;
+        p.white = seen.white;
+        p.dark = seen.dark;
+    }
+    if (p.Seen() || ::GetTickCount() - p.start > 60000) {
+        ::KillTimer(NULL, id);
+        if (p.panel) ::PostMessageW(p.panel, WM_COMMAND, IDCANCEL, 0);
     }
 }
 }  // namespace
@@ -250,8 +259,9 @@ TEST_F(FilterPanelTest, ThePanelPaintsOnTheScreen)
     Open();
     m_pEditor->MoveWindow(30, 40, 1000, 700);
     ScreenProbe probe;
+    probe.start = ::GetTickCount();
     theProbe = &probe;
-    ::SetTimer(NULL, 0, 700, ReadPanelFromScreen);
+    ::SetTimer(NULL, 0, 300, ReadPanelFromScreen);
     m_pEditor->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_ED_FILTER, BN_CLICKED),
                            (LPARAM)m_pEditor->GetDlgItem(IDC_ED_FILTER)->m_hWnd);
     theProbe = nullptr;

@@ -10,8 +10,16 @@ runner=$1 probe=$2
 bad=0
 check() { if ! grep -q -e "$2" <<<"$out"; then echo "FAIL ($1): no \"$2\" in:"; echo "$out"; bad=1; fi; }
 
+# Another program of the prefix, as the other tests running beside this one: the hang's
+# backtraces leave it running.
+wine cmd.exe /c "ping -n 600 127.0.0.1 >nul" </dev/null >/dev/null 2>&1 &
+bystander() { pgrep -f "^ping -n 600 127.0.0.1"; }
+for i in $(seq 120); do [ -n "$(bystander)" ] && break; sleep 0.5; done
+[ -n "$(bystander)" ] || { echo "FAIL (hang): the other program did not start"; bad=1; }
 out=$(MIRELANT_TEST_QUIET=10 "$runner" "$probe" hang 2>&1); st=$?
 [ $st -ne 0 ] || { echo "FAIL (hang): a hung program passed"; bad=1; }
+[ -n "$(bystander)" ] || { echo "FAIL (hang): the backtraces ended another program of the prefix"; bad=1; }
+kill $(bystander) 2>/dev/null
 check hang "no output and no work for 10 s"
 check hang "processes of $WINEPREFIX"
 check hang "harness_probe.exe.so hang .*holds the test's output file"

@@ -3,8 +3,10 @@
 #include "import_fixture.h"
 #include "MemoryBudget.h"
 #include "ProgressPositions.h"
+#include "TestThread.h"
 #include "gif_bytes.h"
 #include <stdio.h>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -79,6 +81,66 @@ void ClipboardHolds(const CString& file)
     ::CloseClipboard();
 }
 
+// Another thread posts messages to a window and asks it to paint while an import runs (and, when
+// bClose, posts it one close); this thread notes the bar's position each time it takes one.
+class CAnswerWatch {
+public:
+    CAnswerWatch(HWND hWnd, const CProgressPositions& progress, bool bClose)
+        : m_hWnd(hWnd), m_progress(progress), m_stop(0), m_answered(0), m_bClose(bClose),
+          m_hook(::SetWindowsHookExW(WH_GETMESSAGE, Note, NULL, ::GetCurrentThreadId())),
+          m_thread([this] { Ask(); })
+    {
+        s_watch = this;
+    }
+    ~CAnswerWatch()
+    {
+        ::InterlockedExchange(&m_stop, 1);
+        m_thread.Join();
+        ::UnhookWindowsHookEx(m_hook);
+        s_watch = nullptr;
+    }
+    // The bar positions at which a posted message, and a paint, were taken.
+    const std::set<int>& PostedAt() const { return m_posted; }
+    const std::set<int>& PaintedAt() const { return m_painted; }
+
+private:
+    void Ask()
+    {
+        bool closed = !m_bClose;
+        while (!::InterlockedCompareExchange(&m_stop, 0, 0)) {
+            ::PostMessageW(m_hWnd, WM_NULL, 0, 0);
+            ::InvalidateRect(m_hWnd, NULL, FALSE);
+            // The close comes once the window answers during the decode (a few positions in).
+            if (!closed && ::InterlockedCompareExchange(&m_answered, 0, 0) >= 3) {
+                ::PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
+                closed = true;
+            }
+            ::Sleep(50);
+        }
+    }
+    static LRESULT CALLBACK Note(int code, WPARAM w, LPARAM l)
+    {
+        const MSG* m = (const MSG*)l;
+        CAnswerWatch* self = s_watch;
+        if (code == HC_ACTION && w == PM_REMOVE && self && m->hwnd == self->m_hWnd &&
+            (m->message == WM_NULL || m->message == WM_PAINT)) {
+            const int at = self->m_progress.Positions().empty() ? -1 : self->m_progress.Positions().back();
+            (m->message == WM_NULL ? self->m_posted : self->m_painted).insert(at);
+            ::InterlockedExchange(&self->m_answered, (LONG)self->m_posted.size());
+        }
+        return ::CallNextHookEx(NULL, code, w, l);
+    }
+    static CAnswerWatch* s_watch;
+    HWND m_hWnd;
+    const CProgressPositions& m_progress;
+    volatile LONG m_stop, m_answered;
+    const bool m_bClose;
+    std::set<int> m_posted, m_painted;
+    HHOOK m_hook;
+    CTestThread m_thread;
+};
+CAnswerWatch* CAnswerWatch::s_watch = nullptr;
+
 }  // namespace
 
 // A valid 16-second 720p clip (400 frames, 1.1 GB of frames) over a lowered budget gets the
@@ -129,7 +191,9 @@ TEST_F(ImportTest, LongClipIsRefusedOverTheBudgetAndImportsWholeUnderIt)
 
 // Tiny files that announce huge pictures are answered at once, before anything of that size is
 // allocated: refused for their size, or for the memory they need; a GIF whose screen is huge but
-// whose frames are tiny is imported at its fitted size, with the progress moving.
+// whose frames are tiny is imported at its fitted size, with the progress moving. A WebP frame
+// on a huge canvas, with the memory for it, decodes for seconds in one call of libwebp: the bar
+// moves and the window answers all along, and a close waits until the import is done.
 TEST_F(ImportTest, TinyFilesAnnouncingHugePicturesAreAnsweredAtOnce)
 {
     // 499 bytes: a 16000 x 16000 screen with twenty 1 x 1 frames.
@@ -176,8 +240,13 @@ TEST_F(ImportTest, TinyFilesAnnouncingHugePicturesAreAnsweredAtOnce)
         uint64_t cap;
         UINT ids;  // the message; 0: imported
         DWORD w, h;  // the size the message names, or of the imported frames
+        int frames;  // imported
+        bool answers;  // the window answers while one frame decodes
     } cases[] = {
-        {"a 16000 x 16000 screen of twenty 1 x 1 frames", bombGif, &CTovrelDlg::ImportGif, 2 * budget, 0, 4096, 4096},
+        {"a 16000 x 16000 screen of twenty 1 x 1 frames", bombGif, &CTovrelDlg::ImportGif, 2 * budget, 0, 4096, 4096,
+         20},
+        {"one WebP frame on a 16383 x 16383 canvas, with memory for it", DataFile(L"bigcanvas1.webp"),
+         &CTovrelDlg::ImportWebp, 6 * budget, 0, 16383, 16383, 1, true},
         {"a 16384 x 16383 screen", wideGif, &CTovrelDlg::ImportGif, 0, IDS_PICTURE_TOO_LARGE, 16384, 16383},
         {"one WebP frame on a 16383 x 16383 canvas", DataFile(L"bigcanvas1.webp"), &CTovrelDlg::ImportWebp, budget,
          IDS_NO_MEMORY_IMPORT, 0, 0},
@@ -195,15 +264,19 @@ TEST_F(ImportTest, TinyFilesAnnouncingHugePicturesAreAnsweredAtOnce)
         CProgressPositions* progress = new CProgressPositions;
         ResetPeakMemory();
         const uint64_t before = ResidentMemory();
+        CAnswerWatch* watch = new CAnswerWatch(m_dlg->m_hWnd, *progress, c.answers);
         const DWORD t0 = ::GetTickCount();
         const BOOL imported = (m_dlg->*c.import)(c.path);
         const DWORD ms = ::GetTickCount() - t0;
+        const std::set<int> posted = watch->PostedAt(), painted = watch->PaintedAt();
+        delete watch;
         const std::vector<int> positions = progress->Positions();
-        const bool forward = progress->MovedForward(20);
+        const bool forward = progress->MovedForward(c.answers ? 8 : 20);
         delete progress;
         const uint64_t grew = PeakMemory() > before ? PeakMemory() - before : 0;
-        printf("[ figures  ] %s: %lu ms, peak +%llu MB, %llu bytes\n", c.what, (unsigned long)ms,
-               (unsigned long long)(grew / MB), (unsigned long long)ReadAll(c.path).size());
+        printf("[ figures  ] %s: %lu ms, peak +%llu MB, %llu bytes, %u bar positions, answered at %u\n", c.what,
+               (unsigned long)ms, (unsigned long long)(grew / MB), (unsigned long long)ReadAll(c.path).size(),
+               (unsigned)positions.size(), (unsigned)posted.size());
         EXPECT_LT(grew, c.cap ? c.cap : budget);
         if (c.ids) {
             EXPECT_FALSE(imported);
@@ -220,12 +293,19 @@ TEST_F(ImportTest, TinyFilesAnnouncingHugePicturesAreAnsweredAtOnce)
             EXPECT_LT(ms, 60000u);  // it froze the program for minutes; room for a loaded machine
             EXPECT_EQ(0, answer.Count());
             CGifThread& t = m_dlg->m_gifThread;
-            ASSERT_EQ(20, t.GetFrameCount());
-            EXPECT_EQ(c.w, t.GetFrameImage(20)->GetWidth());
-            EXPECT_EQ(c.h, t.GetFrameImage(20)->GetHeight());
+            ASSERT_EQ(c.frames, t.GetFrameCount());
+            EXPECT_EQ(c.w, t.GetFrameImage(c.frames)->GetWidth());
+            EXPECT_EQ(c.h, t.GetFrameImage(c.frames)->GetHeight());
             EXPECT_EQ(CRect(0, 0, (int)c.w, (int)c.h), CRect(t.m_rcCapture));
             // The bar moved while the frames were read: at least once a frame, never back.
             EXPECT_TRUE(forward) << positions.size() << " positions";
+            if (c.answers) {
+                // Answered at many positions of the bar, not only between the frame steps (a
+                // window waiting for the decode answers at three at most), and not closed.
+                EXPECT_GE(posted.size(), 6u);
+                EXPECT_GE(painted.size(), 6u);
+                EXPECT_TRUE(m_dlg->IsWindowVisible());
+            }
         }
         m_dlg->m_gifThread.ClearFrames();
         EmptyCaptionList();

@@ -1,5 +1,7 @@
 #include "XStacking.h"
+#include "Pump.h"
 #include <X11/Xlib.h>
+#include <cstdio>
 
 int XStackPlace(unsigned long xWindow)
 {
@@ -36,4 +38,43 @@ CForeignXWindow::~CForeignXWindow()
     if (!d) return;
     if (m_window) XDestroyWindow(d, m_window);
     XCloseDisplay(d);
+}
+
+unsigned long XInputFocus()
+{
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return 0;
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(d, &focus, &revert);
+    XCloseDisplay(d);
+    return focus;
+}
+
+bool SettleActivation(HWND hWnd, DWORD timeoutMs)
+{
+    auto settled = [&] {
+        const HWND hActive = ::GetActiveWindow();
+        if (!hActive || (hWnd && hActive != hWnd)) return false;
+        const unsigned long xWindow = XWindowOf(hActive);
+        return !xWindow || XInputFocus() == xWindow;
+    };
+    if (!PumpUntil(settled, timeoutMs)) return false;
+    PumpFor(100);
+    return settled();
+}
+
+std::string ActivationState(HWND hFirst, const char* first, HWND hSecond, const char* second)
+{
+    auto name = [&](HWND h) -> std::string {
+        if (!h) return "none";
+        if (h == hFirst) return first;
+        if (h == hSecond) return second;
+        char other[40];
+        snprintf(other, sizeof other, "another window %p", (void*)h);
+        return other;
+    };
+    const unsigned long focus = XInputFocus();
+    const std::string x = !focus ? "none" : focus == XWindowOf(hFirst) ? first : focus == XWindowOf(hSecond) ? second : "elsewhere";
+    return "active: " + name(::GetActiveWindow()) + ", foreground: " + name(::GetForegroundWindow()) + ", display focus: " + x;
 }

@@ -2,6 +2,7 @@
 // X client to cover them.
 #pragma once
 #include <windows.h>
+#include <string>
 
 // Place of the X window in the root's stacking order, 0 for the topmost child of the root;
 // -1 without a display or when the window is not a child of the root.
@@ -12,6 +13,18 @@ inline unsigned long XWindowOf(HWND hWnd)
 {
     return (unsigned long)(ULONG_PTR)::GetPropW(hWnd, L"__wine_x11_whole_window");
 }
+
+// The X window that has the input focus on the display, 0 without a display.
+unsigned long XInputFocus();
+
+// Pumps until hWnd (NULL: whichever window) is this thread's active window and the display's
+// input focus is on its X window, then a little longer, so that the focus events of that change
+// are handled before the next input. Without it, a focus event that arrives late under load can
+// hand the activation back to the window that had it. FALSE when that did not happen within
+// timeoutMs.
+bool SettleActivation(HWND hWnd, DWORD timeoutMs = 10000);
+// Which of the windows is active and where the display's focus is, for a failure message.
+std::string ActivationState(HWND hFirst, const char* first, HWND hSecond, const char* second);
 
 // A plain X window of a client of its own (no Wine window), mapped on top of the display over
 // the rectangle x, y, w x h; gone with the object.

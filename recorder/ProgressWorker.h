@@ -1,0 +1,11 @@
+// One long call run on a worker thread while the calling thread's windows keep answering.
+#pragma once
+#include <functional>
+
+class CProgressWnd;
+
+// Runs work on a worker thread and returns once it has ended. Meanwhile this thread dispatches
+// its messages (the windows paint), and about every tenth of a second the bar moves a step
+// towards nCap without reaching it, so a call that reports nothing still shows it is alive.
+// Where no thread can be made, work runs here.
+void RunWithProgress(const std::function<void()>& work, CProgressWnd* pProgress, int nCap);
