@@ -5,7 +5,7 @@
 # a Wine process that outlives its server keeps the files it inherited open (a lock, CTest's
 # pipes). Names each process it ends. RUN_PID, this script and its parents are left alone.
 set -u
-# Field N of /proc/PID/stat after the command (4: the parent, 22: the start time).
+# Field N of /proc/PID/stat (3: the state, 4: the parent, 22: the start time).
 stat_of() { local s a; read -r s 2>/dev/null <"/proc/$1/stat" || return 0; a=(${s##*) }); echo "${a[$2 - 3]}"; }
 since=$(stat_of "${1:?usage: end-prefix.sh RUN_PID}" 22)
 keep=" $1 "
@@ -15,14 +15,14 @@ left() {
   local e p t
   for e in $(grep -lzxF "WINEPREFIX=$WINEPREFIX" /proc/[0-9]*/environ 2>/dev/null); do
     p=${e#/proc/}; p=${p%/environ}; t=$(stat_of "$p" 22)
-    [ -n "$t" ] && [ "$t" -ge "${since:-0}" ] && [ "$p" != "$BASHPID" ] && [ "${keep/ $p /}" = "$keep" ] && echo "$p"
+    [ -n "$t" ] && [ "$t" -ge "${since:-0}" ] && [ "$(stat_of "$p" 3)" != Z ] && [ "$p" != "$BASHPID" ] && [ "${keep/ $p /}" = "$keep" ] && echo "$p"
   done
 }
 
 wineserver -k >/dev/null 2>&1
 for i in $(seq 10); do [ -z "$(left)" ] && exit 0; sleep 0.5; done
 for p in $(left); do
-  cmd=$(ps -o args= -p "$p") || continue
+  cmd=$(ps -o args= -p "$p" | cut -c1-160) || continue
   echo "ended, still running in $WINEPREFIX: $p $cmd"
   kill -9 "$p" 2>/dev/null
 done
