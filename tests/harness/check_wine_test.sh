@@ -12,8 +12,9 @@ check() { if ! grep -q -e "$2" <<<"$out"; then echo "FAIL ($1): no \"$2\" in:"; 
 
 # Another program of the prefix, as the other tests running beside this one: the hang's
 # backtraces leave it running.
-wine cmd.exe /c "ping -n 600 127.0.0.1 >nul" </dev/null >/dev/null 2>&1 &
-bystander() { pgrep -f "^ping -n 600 127.0.0.1"; }
+# (Its reply timeout is this script's process id, so that a run beside this one is not taken for it.)
+wine cmd.exe /c "ping -n 600 -w $$ 127.0.0.1 >nul" </dev/null >/dev/null 2>&1 &
+bystander() { pgrep -f "^ping -n 600 -w $$ 127.0.0.1"; }
 for i in $(seq 120); do [ -n "$(bystander)" ] && break; sleep 0.5; done
 [ -n "$(bystander)" ] || { echo "FAIL (hang): the other program did not start"; bad=1; }
 out=$(MIRELANT_TEST_QUIET=10 "$runner" "$probe" hang 2>&1); st=$?

@@ -24,7 +24,9 @@ int main(int argc, char** argv)
         for (volatile unsigned n = 0;; n++) {}
     }
     if (!strcmp(mode, "window")) {
-        HWND hWnd = ::CreateWindowExW(0, L"STATIC", L"probe", WS_POPUP | WS_VISIBLE, 0, 0, 40, 40, NULL, NULL, NULL, NULL);
+        // Shown without taking the activation: the tests on the display beside this one keep theirs.
+        HWND hWnd = ::CreateWindowExW(WS_EX_NOACTIVATE, L"STATIC", L"probe", WS_POPUP, 0, 0, 40, 40, NULL, NULL, NULL, NULL);
+        ::ShowWindow(hWnd, SW_SHOWNOACTIVATE);
         const DWORD end = ::GetTickCount() + 500;
         MSG msg;
         while (::GetTickCount() < end) {
