@@ -51,13 +51,34 @@ unsigned long XInputFocus()
     return focus;
 }
 
+namespace {
+struct OtherFocus {
+    HWND hExcept;
+    unsigned long xFocus;
+    bool found;
+};
+BOOL CALLBACK FindOtherFocus(HWND h, LPARAM p)
+{
+    OtherFocus& f = *(OtherFocus*)p;
+    if (h != f.hExcept && XWindowOf(h) == f.xFocus) {
+        f.found = true;
+        return FALSE;
+    }
+    return TRUE;
+}
+}  // namespace
+
 bool SettleActivation(HWND hWnd, DWORD timeoutMs)
 {
+    // Settled when the display's focus is not on another window of this thread, whose focus
+    // events would still be on their way (the root or another program may hold it).
     auto settled = [&] {
         const HWND hActive = ::GetActiveWindow();
         if (!hActive || (hWnd && hActive != hWnd)) return false;
-        const unsigned long xWindow = XWindowOf(hActive);
-        return !xWindow || XInputFocus() == xWindow;
+        OtherFocus f = {hActive, XInputFocus(), false};
+        if (!f.xFocus || f.xFocus == XWindowOf(hActive)) return true;
+        ::EnumThreadWindows(::GetCurrentThreadId(), FindOtherFocus, (LPARAM)&f);
+        return !f.found;
     };
     if (!PumpUntil(settled, timeoutMs)) return false;
     PumpFor(100);

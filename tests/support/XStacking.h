@@ -18,10 +18,10 @@ inline unsigned long XWindowOf(HWND hWnd)
 unsigned long XInputFocus();
 
 // Pumps until hWnd (NULL: whichever window) is this thread's active window and the display's
-// input focus is on its X window, then a little longer, so that the focus events of that change
-// are handled before the next input. Without it, a focus event that arrives late under load can
-// hand the activation back to the window that had it. FALSE when that did not happen within
-// timeoutMs.
+// input focus is not on another of this thread's windows, then a little longer, so that the
+// focus events of that change are handled before the next input. Without it, a focus event that
+// arrives late under load can hand the activation back to the window that had it. FALSE when
+// that did not happen within timeoutMs.
 bool SettleActivation(HWND hWnd, DWORD timeoutMs = 10000);
 // Which of the windows is active and where the display's focus is, for a failure message.
 std::string ActivationState(HWND hFirst, const char* first, HWND hSecond, const char* second);
