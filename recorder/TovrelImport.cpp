@@ -31,6 +31,8 @@ void OpenProgress(CProgressWnd& wnd, int nUpper)
 
 // Steps of the bar for each WebP frame.
 const int kFrameSlots = 1024;
+// Canvases of more pixels than this have each frame decoded on a worker thread.
+const uint64_t kWorkerPixels = 1ull << 22;
 
 // The bar at nPos (at the pace of a pump step), and the waiting messages let through.
 void ShowPosition(CProgressWnd& wnd, int nPos)
@@ -216,8 +218,12 @@ BOOL CTovrelDlg::ImportWebp(LPCTSTR pszPath)
                     int duration = 0;
                     CxImage* img = NULL;
                     BOOL bNext = FALSE;
-                    // libwebp composes a frame in one call: seconds on a huge canvas.
-                    RunWithProgress([&] { bNext = stream.Next(&pixels, &duration); }, &frames, (int)(i + 2) * slots);
+                    // libwebp composes a frame in one call: seconds on a huge canvas, which decodes on
+                    // a worker. A smaller one decodes here in less than a step of the bar, without
+                    // the two thread switches a frame that cost far more on a busy machine.
+                    auto next = [&] { bNext = stream.Next(&pixels, &duration); };
+                    if ((uint64_t)w * h > kWorkerPixels) RunWithProgress(next, &frames, (int)(i + 2) * slots);
+                    else next();
                     bOk = bNext && (img = new (std::nothrow) CxImage) && img->Create(w, h, 24, CXIMAGE_FORMAT_BMP);
                     if (!bOk && img && img->GetLoadFault() == CXLOAD_NO_MEMORY) {
                         fault = CXLOAD_NO_MEMORY;
