@@ -1,7 +1,6 @@
 #include "ximamemory.h"
 #include <windows.h>
 #include <stdlib.h>
-#include <string.h>
 #include "native_begin.h"
 #include <stdio.h>
 #include <sys/mman.h>
@@ -72,36 +71,10 @@ volatile LONG64 g_mapped = 0, g_mappedPeak = 0;
 // next block of the thread that took it, or grow that thread's heap in small steps). Its pages
 // are asked for as huge pages where the system gives them, so a new frame costs a few page
 // faults instead of one for every 4 KB. NULL when the system has no room.
-// The last block freed, kept whole for a next block of its size: a picture replaced by one of
-// the same size (a turn, a filter, the encoder's frame) reuses its pages, written already, instead
-// of new ones that cost a fault and a clearing each. Only one: counted as given back.
-PVOID volatile g_spare = NULL;
-const size_t kSpareMax = 64u << 20;  // a larger block goes back at once
-
-BlockHead* TakeSpare(size_t len)
-{
-    BlockHead* spare = (BlockHead*)InterlockedExchangePointer(&g_spare, NULL);
-    if (spare && spare->mapped == len) return spare;
-    if (spare) munmap(spare, spare->mapped);
-    return NULL;
-}
-
-void CountMapped(size_t len)
-{
-    const LONG64 now = InterlockedExchangeAdd64(&g_mapped, (LONG64)len) + (LONG64)len;
-    for (LONG64 peak = g_mappedPeak; now > peak; peak = g_mappedPeak)
-        if (InterlockedCompareExchange64(&g_mappedPeak, now, peak) == peak) break;
-}
-
-BlockHead* MapBlock(size_t total, bool zero)
+BlockHead* MapBlock(size_t total)
 {
     const long page = sysconf(_SC_PAGESIZE);
     const size_t len = (total + (size_t)page - 1) & ~((size_t)page - 1);
-    if (BlockHead* spare = TakeSpare(len)) {
-        if (zero) memset(spare + 1, 0, len - sizeof(BlockHead));
-        CountMapped(len);
-        return spare;
-    }
     char* base = (char*)MAP_FAILED;
     if (len >= kHuge) {
         // Aligned to a huge page: the most huge pages fit; the excess around it is unmapped.
@@ -120,7 +93,9 @@ BlockHead* MapBlock(size_t total, bool zero)
     if (base == (char*)MAP_FAILED)  // no room for the excess: any place will do
         base = (char*)mmap(NULL, len, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (base == (char*)MAP_FAILED) return NULL;
-    CountMapped(len);
+    const LONG64 now = InterlockedExchangeAdd64(&g_mapped, (LONG64)len) + (LONG64)len;
+    for (LONG64 peak = g_mappedPeak; now > peak; peak = g_mappedPeak)
+        if (InterlockedCompareExchange64(&g_mappedPeak, now, peak) == peak) break;
     BlockHead* head = (BlockHead*)base;
     head->mapped = len;
     return head;
@@ -133,7 +108,7 @@ void* AllocBlock(size_t bytes, bool zero)
     const size_t total = bytes + sizeof(BlockHead);
     BlockHead* head;
     if (bytes >= CX_OWN_MAPPING_BYTES) {
-        head = MapBlock(total, zero);  // new pages read as zero
+        head = MapBlock(total);  // new pages read as zero
     } else {
         head = (BlockHead*)(zero ? calloc(1, total) : malloc(total));
         if (head) head->mapped = 0;
@@ -156,13 +131,8 @@ void CxFree(void* block)
         free(head);
         return;
     }
+    munmap(head, mapped);
     InterlockedExchangeAdd64(&g_mapped, -(LONG64)mapped);
-    if (mapped > kSpareMax) {
-        munmap(head, mapped);
-        return;
-    }
-    BlockHead* old = (BlockHead*)InterlockedExchangePointer(&g_spare, head);
-    if (old) munmap(old, old->mapped);
 }
 
 uint64_t CxMappedBytes() { return (uint64_t)g_mapped; }
