@@ -6,7 +6,11 @@ bool PumpUntil(const std::function<bool()>& pred, DWORD timeoutMs)
     MSG msg;
     while (!pred()) {
         if (::GetTickCount() - start > timeoutMs) return false;
-        while (::PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE)) {
+        // A round dispatches for at most 20 ms: a thread posting faster than this one handles
+        // its messages (a capture on a clock that never sleeps) would keep the queue from ever
+        // emptying, and pred and the timeout from being looked at again.
+        const DWORD round = ::GetTickCount();
+        while (::GetTickCount() - round < 20 && ::PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE)) {
             if (!AfxPreTranslateMessage(&msg)) {
                 ::TranslateMessage(&msg);
                 ::DispatchMessageW(&msg);
