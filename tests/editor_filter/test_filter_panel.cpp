@@ -6,7 +6,9 @@
 #include "FilterTable.h"
 #include "Pump.h"
 #include "TempDir.h"
+#include "TestDib.h"
 #include "TovrelApp.h"
+#include "XStacking.h"
 
 namespace {
 CString DosPath(const char* unixPath)
@@ -214,37 +216,60 @@ TEST_F(FilterPanelTest, TheCommandOpensThePanelBesideTheStrip)
 }
 
 // The panel the command opens reaches the screen: its caption, its list's white background and the
-// first entry's name, read back from the display while the panel's own loop runs (again and again
-// until all three are there, as a busy machine may take a while to paint them).
+// first entry's name under its picture, read back from the display while the panel's own loop runs
+// (again and again until all three are there, as a busy machine may take a while to paint them).
+// Whether the panel is active does not matter: another program on the display may hold the focus.
 namespace {
 struct ScreenProbe {
     HWND panel = NULL;
-    int captionLight = 0, white = 0, dark = 0;
+    int captionLight = 0, white = 0, name = 0;
     DWORD start = 0;
-    bool Seen() const { return captionLight > 20 && white > 2000 && dark > 20; }
+    std::string over;  // what stood over the panel at the last reading
+    bool Seen() const { return captionLight > 20 && white > 2000 && name > 20; }
 };
 ScreenProbe* theProbe = nullptr;
 void CALLBACK ReadPanelFromScreen(HWND, UINT, UINT_PTR id, DWORD)
 {
     ScreenProbe& p = *theProbe;
     p.panel = ::FindWindowW(NULL, L"滤镜");
-    if (p.panel) {
+    CFilterDialog* panel = p.panel ? dynamic_cast<CFilterDialog*>(CWnd::FromHandlePermanent(p.panel)) : nullptr;
+    if (panel && panel->m_pList && panel->m_pList->m_slides.GetSize() > 0) {
         CRect rc;
         ::GetWindowRect(p.panel, &rc);
+        // The first entry's name line, below its picture as last painted, on the screen.
+        const CRect image = panel->m_pList->m_slides[0]->m_rcImage;
+        CRect line(image.left, image.bottom + 3, image.right, image.bottom + 23);
+        panel->m_pList->ClientToScreen(&line);
+        // One snapshot of the panel's rectangle from the screen.
+        void* bits = nullptr;
+        HBITMAP shot = NewTestDib(rc.Width(), 200, &bits);
+        HDC screen = ::GetDC(NULL), mem = ::CreateCompatibleDC(screen);
+        HGDIOBJ old = ::SelectObject(mem, shot);
+        ::BitBlt(mem, 0, 0, rc.Width(), 200, screen, rc.left, rc.top, SRCCOPY);
+        ::GdiFlush();
+        auto sum = [&](int x, int y) {  // of the screen pixel x, y
+            const DWORD c = ((const DWORD*)bits)[(y - rc.top) * rc.Width() + (x - rc.left)];
+            return (int)(c & 0xff) + (int)((c >> 8) & 0xff) + (int)((c >> 16) & 0xff);
+        };
         ScreenProbe seen;
-        HDC screen = ::GetDC(NULL);
         for (int y = rc.top; y < rc.top + 200; y++)
             for (int x = rc.left + 2; x < rc.right - 2; x++) {
-                const COLORREF c = ::GetPixel(screen, x, y);
-                const int sum = GetRValue(c) + GetGValue(c) + GetBValue(c);
-                if (y < rc.top + 15 && sum > 300) seen.captionLight++;
-                if (c == RGB(255, 255, 255)) seen.white++;
-                if (sum < 150) seen.dark++;
+                if (y < rc.top + 15 && sum(x, y) > 300) seen.captionLight++;
+                if (sum(x, y) == 3 * 255) seen.white++;
             }
+        line.IntersectRect(&line, CRect(rc.left, rc.top, rc.right, rc.top + 200));
+        for (int y = line.top; y < line.bottom; y++)
+            for (int x = line.left; x < line.right; x++)
+                if (sum(x, y) < 450) seen.name++;  // text on white
+        ::SelectObject(mem, old);
+        ::DeleteDC(mem);
         ::ReleaseDC(NULL, screen);
+        ::DeleteObject(shot);
         p.captionLight = seen.captionLight;
         p.white = seen.white;
-        p.dark = seen.dark;
+        p.name = seen.name;
+        rc.bottom = rc.top + 200;
+        p.over = WindowsOver(p.panel, rc);
     }
     if (p.Seen() || ::GetTickCount() - p.start > 60000) {
         ::KillTimer(NULL, id);
@@ -266,9 +291,9 @@ TEST_F(FilterPanelTest, ThePanelPaintsOnTheScreen)
                            (LPARAM)m_pEditor->GetDlgItem(IDC_ED_FILTER)->m_hWnd);
     theProbe = nullptr;
     ASSERT_TRUE(probe.panel != NULL);
-    EXPECT_GT(probe.captionLight, 20) << "caption";
-    EXPECT_GT(probe.white, 2000) << "list background";
-    EXPECT_GT(probe.dark, 20) << "entry name";
+    EXPECT_GT(probe.captionLight, 20) << "caption; over the panel: " << probe.over;
+    EXPECT_GT(probe.white, 2000) << "list background; over the panel: " << probe.over;
+    EXPECT_GT(probe.name, 20) << "entry name; over the panel: " << probe.over;
 }
 
 TEST_F(FilterPanelTest, ThePreviewShowsTheFrameThroughTheTable)

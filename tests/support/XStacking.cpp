@@ -1,6 +1,7 @@
 #include "XStacking.h"
 #include "Pump.h"
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <cstdio>
 
 int XStackPlace(unsigned long xWindow)
@@ -98,4 +99,56 @@ std::string ActivationState(HWND hFirst, const char* first, HWND hSecond, const 
     const unsigned long focus = XInputFocus();
     const std::string x = !focus ? "none" : focus == XWindowOf(hFirst) ? first : focus == XWindowOf(hSecond) ? second : "elsewhere";
     return "active: " + name(::GetActiveWindow()) + ", foreground: " + name(::GetForegroundWindow()) + ", display focus: " + x;
+}
+
+namespace {
+std::string Utf8(const WCHAR* s)
+{
+    char out[512];
+    const int n = ::WideCharToMultiByte(CP_UTF8, 0, s, -1, out, sizeof out, NULL, NULL);
+    return n > 0 ? std::string(out) : std::string();
+}
+}  // namespace
+
+std::string WindowsOver(HWND hWnd, const RECT& rc)
+{
+    std::string out;
+    char line[700];
+    for (HWND h = ::GetWindow(hWnd, GW_HWNDPREV); h; h = ::GetWindow(h, GW_HWNDPREV)) {
+        RECT r, common;
+        if (!::IsWindowVisible(h) || !::GetWindowRect(h, &r) || !::IntersectRect(&common, &r, &rc)) continue;
+        WCHAR title[100] = L"", cls[100] = L"";
+        ::GetWindowTextW(h, title, 100);
+        ::GetClassNameW(h, cls, 100);
+        DWORD pid = 0;
+        ::GetWindowThreadProcessId(h, &pid);
+        snprintf(line, sizeof line, "\n  window %p \"%s\" (%s) of %s at %d,%d %dx%d", (void*)h, Utf8(title).c_str(),
+                 Utf8(cls).c_str(), pid == ::GetCurrentProcessId() ? "this test" : ("process " + std::to_string(pid)).c_str(),
+                 (int)r.left, (int)r.top, (int)(r.right - r.left), (int)(r.bottom - r.top));
+        out += line;
+    }
+    Display* d = XOpenDisplay(nullptr);
+    const unsigned long mine = XWindowOf(hWnd);
+    if (d && mine) {
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned int n = 0;
+        if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n)) {
+            bool above = false;  // the children come bottom first
+            for (unsigned int i = 0; i < n; i++) {
+                if (children[i] == mine) { above = true; continue; }
+                XWindowAttributes a;
+                if (!above || !XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable) continue;
+                if (a.x >= rc.right || a.y >= rc.bottom || a.x + a.width <= rc.left || a.y + a.height <= rc.top) continue;
+                char* name = nullptr;
+                XFetchName(d, children[i], &name);
+                snprintf(line, sizeof line, "\n  X window 0x%lx \"%s\" at %d,%d %dx%d", children[i], name ? name : "",
+                         a.x, a.y, a.width, a.height);
+                if (name) XFree(name);
+                out += line;
+            }
+            if (children) XFree(children);
+        }
+    }
+    if (d) XCloseDisplay(d);
+    return out.empty() ? "nothing" : out;
 }

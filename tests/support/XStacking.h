@@ -26,6 +26,11 @@ bool SettleActivation(HWND hWnd, DWORD timeoutMs = 10000);
 // Which of the windows is active and where the display's focus is, for a failure message.
 std::string ActivationState(HWND hFirst, const char* first, HWND hSecond, const char* second);
 
+// The windows that stand over hWnd inside the screen rectangle rc, for a failure message: each
+// visible top-level window above it (title, class, process) and each mapped X window stacked
+// above its own (name); "nothing" when there are none.
+std::string WindowsOver(HWND hWnd, const RECT& rc);
+
 // A plain X window of a client of its own (no Wine window), mapped on top of the display over
 // the rectangle x, y, w x h; gone with the object.
 class CForeignXWindow {
