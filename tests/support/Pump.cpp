@@ -6,15 +6,18 @@ bool PumpUntil(const std::function<bool()>& pred, DWORD timeoutMs)
     MSG msg;
     while (!pred()) {
         if (::GetTickCount() - start > timeoutMs) return false;
-        // A round dispatches for at most 20 ms: a thread posting faster than this one handles
-        // its messages (a capture on a clock that never sleeps) would keep the queue from ever
-        // emptying, and pred and the timeout from being looked at again.
+        // A round empties the queue. One that goes on and on (a thread posting faster than this
+        // one handles, as a capture on a clock that never sleeps does) looks at pred after each
+        // message from 100 ms on, and at the timeout from a second on: the queue may never empty.
         const DWORD round = ::GetTickCount();
-        while (::GetTickCount() - round < 20 && ::PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE)) {
+        while (::PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE)) {
             if (!AfxPreTranslateMessage(&msg)) {
                 ::TranslateMessage(&msg);
                 ::DispatchMessageW(&msg);
             }
+            const DWORD inRound = ::GetTickCount() - round;
+            if (inRound >= 100 && pred()) return true;
+            if (inRound >= 1000 && ::GetTickCount() - start > timeoutMs) break;
         }
         ::MsgWaitForMultipleObjects(0, NULL, FALSE, 10, QS_ALLINPUT);
     }
