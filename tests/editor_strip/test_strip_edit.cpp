@@ -465,16 +465,21 @@ TEST_F(StripEdit, ScreenBombGifAnswersAtOnce)
             });
             CUnpacedProgress unpaced;
             CProgressPositions* progress = new CProgressPositions;
+            const uint64_t held = CxMappedBytes();
+            CxResetMappedPeak();
             const DWORD t0 = ::GetTickCount();
             m_pStrip->InsertImages(1);
             const DWORD ms = ::GetTickCount() - t0;
+            const uint64_t made = CxMappedPeak() - held;  // the pictures' blocks at their most
             // Each frame decoded and played moves it, at most once a percent.
             const bool forward = progress->MovedForward(2 * f.frames < 100 ? 2 * f.frames : 100);
             const size_t moves = progress->Positions().size();
             delete progress;
-            printf("[ figures  ] insert of %s, cap %llu: %lu ms\n", f.what, (unsigned long long)row.cap,
-                   (unsigned long)ms);
-            EXPECT_LT(ms, 20000u);  // they froze the program for 86 s and more; room for a loaded machine
+            printf("[ figures  ] insert of %s, cap %llu: %lu ms, pictures %llu KB\n", f.what,
+                   (unsigned long long)row.cap, (unsigned long)ms, (unsigned long long)(made >> 10));
+            // Played at the strip's size: no picture of the whole screen was made, not even at a
+            // byte a pixel (one for each frame froze the program for 86 s and more).
+            EXPECT_LT(made, (uint64_t)f.w * f.h);
             ASSERT_EQ(before + (row.inserted ? f.frames : 0), (int)Frames().GetSize());
             if (row.inserted) {
                 EXPECT_EQ(1, answer.Count());  // the file dialog only

@@ -205,20 +205,30 @@ TEST_F(CaptureTest, RecordingAtTheRate)
 }
 
 // A capture thread whose every third capture takes 120 ms longer, as on a busy machine; it
-// notes when each capture began.
+// notes when each capture began, as the thread read its clock for it.
 class CSlowCaptureThread : public CGifThread {
 public:
+    CSlowCaptureThread() { m_pfnNow = Now; }
     std::vector<LONGLONG> m_taken;
     BOOL CaptureFrame() override
     {
-        LARGE_INTEGER now;
-        ::QueryPerformanceCounter(&now);
-        m_taken.push_back(now.QuadPart);
+        m_taken.push_back(s_nLastNow);  // the reading just before the capture
         BOOL ok = CGifThread::CaptureFrame();
         if (m_taken.size() % 3 == 0) ::Sleep(120);
         return ok;
     }
+
+private:
+    // The real clock, its last reading kept (only the capture thread reads it).
+    static LONGLONG s_nLastNow;
+    static LONGLONG Now()
+    {
+        LARGE_INTEGER now;
+        ::QueryPerformanceCounter(&now);
+        return s_nLastNow = now.QuadPart;
+    }
 };
+LONGLONG CSlowCaptureThread::s_nLastNow = 0;
 
 TEST_F(CaptureTest, SlowCapturesPlayAsLongAsTheyTook)
 {

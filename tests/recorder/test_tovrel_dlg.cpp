@@ -3,6 +3,7 @@
 #include "BorderPanels.h"
 #include "Caption.h"
 #include "DialogAnswerer.h"
+#include "FileCopy.h"
 #include "TempDir.h"
 #include "TovrelApp.h"
 #include "TovrelDlg.h"
@@ -702,8 +703,42 @@ TEST_F(RecordingWindowTest, BottomPanelTexts)
     m_dlg->m_nState = 2;
 }
 
+// What goes through the program's file-writing seams: the bytes, and the files written out.
+struct WriteCount {
+    ULONGLONG bytes;
+    int files;
+};
+WriteCount g_written;
+
+BOOL WINAPI CountedWrite(HANDLE h, LPCVOID p, DWORD n, LPDWORD done, LPOVERLAPPED o)
+{
+    const BOOL ok = ::WriteFile(h, p, n, done, o);
+    if (ok && done) g_written.bytes += *done;
+    return ok;
+}
+
+BOOL WINAPI CountedFlush(HANDLE h)
+{
+    g_written.files++;
+    return ::FlushFileBuffers(h);
+}
+
+// The writes counted when each of two windows was first hidden (files -1: not hidden yet).
+HWND g_hHideWatched[2];
+WriteCount g_writtenAtHide[2];
+
+LRESULT CALLBACK NoteHide(int code, WPARAM w, LPARAM l)
+{
+    const CWPSTRUCT* m = (const CWPSTRUCT*)l;
+    if (code == HC_ACTION && m->message == WM_WINDOWPOSCHANGED &&
+        (((const WINDOWPOS*)m->lParam)->flags & SWP_HIDEWINDOW))
+        for (int i = 0; i < 2; i++)
+            if (m->hwnd == g_hHideWatched[i] && g_writtenAtHide[i].files < 0) g_writtenAtHide[i] = g_written;
+    return ::CallNextHookEx(NULL, code, w, l);
+}
+
 // A 10 MB settings file, most of it others' sections, with numbers the program cannot use as they
-// are: closing writes it in a moment, keeps every foreign line and writes each key as used.
+// are: closing writes it in one go, keeps every foreign line and writes each key as used.
 TEST_F(RecordingWindowTest, ClosingWithAHugeHostileSettingsFile)
 {
     struct Key { const char* name; const char* stored; const char* written; };
@@ -732,23 +767,37 @@ TEST_F(RecordingWindowTest, ClosingWithAHugeHostileSettingsFile)
     Open();
     EXPECT_FLOAT_EQ(2.0f, theUIScale);  // ExpandFont 3
     const int width = m_dlg->m_rcCaptureArea.Width();
+    g_written = WriteCount{0, 0};
+    g_hHideWatched[0] = m_dlg->m_hWnd;
+    g_hHideWatched[1] = m_dlg->m_pBottomDlg->m_hWnd;
+    g_writtenAtHide[0] = g_writtenAtHide[1] = WriteCount{0, -1};
+    g_pfnWriteFileBytes = CountedWrite;
+    g_pfnFlushFileBytes = CountedFlush;
+    HHOOK hook = ::SetWindowsHookExW(WH_CALLWNDPROC, NoteHide, NULL, ::GetCurrentThreadId());
     LARGE_INTEGER f, t0, t1;
     ::QueryPerformanceFrequency(&f);
     ::QueryPerformanceCounter(&t0);
     m_dlg->PostMessage(WM_COMMAND, MAKEWPARAM(IDC_BTN_CLOSE, BN_CLICKED), (LPARAM)m_dlg->m_btnClose.m_hWnd);
-    // the frame goes at once, and the whole close (settings written, capture thread ended) is quick
-    ASSERT_TRUE(PumpUntil([&] { return !m_dlg->IsWindowVisible() && !m_dlg->m_pBottomDlg->IsWindowVisible(); }, 120000));
+    const bool closed = PumpUntil([&] { return m_dlg->m_gifThread.GetThreadId() == 0; }, 120000);
     ::QueryPerformanceCounter(&t1);
-    const double hiddenMs = (double)(t1.QuadPart - t0.QuadPart) * 1000.0 / f.QuadPart;
-    ASSERT_TRUE(PumpUntil([&] { return m_dlg->m_gifThread.GetThreadId() == 0; }, 120000));
-    ::QueryPerformanceCounter(&t1);
-    const double ms = (double)(t1.QuadPart - t0.QuadPart) * 1000.0 / f.QuadPart;
-    EXPECT_LT(hiddenMs, 1000.0) << "the frame went after " << hiddenMs << " ms";
-    EXPECT_LT(ms, 1000.0) << "closing took " << ms << " ms";
-    printf("closing with a %u-byte settings file: frame gone after %.0f ms, closed after %.0f ms\n",
-           (unsigned)(head.size() + foreign.size()), hiddenMs, ms);
+    ::UnhookWindowsHookEx(hook);
+    g_pfnWriteFileBytes = ::WriteFile;
+    g_pfnFlushFileBytes = ::FlushFileBuffers;
+    ASSERT_TRUE(closed);
+    printf("closing with a %u-byte settings file: %.0f ms\n", (unsigned)(head.size() + foreign.size()),
+           (double)(t1.QuadPart - t0.QuadPart) * 1000.0 / f.QuadPart);
 
     const std::string raw = ReadFileBytes(m_dir.File(L"brislowe.ini"));
+    // Written in one go: one file written out, its bytes once (each key written on its own
+    // wrote the whole file again, half a minute for this one).
+    EXPECT_EQ(1, g_written.files);
+    EXPECT_EQ(raw.size(), g_written.bytes);
+    // The frame and its panel went before the settings were written.
+    for (int i = 0; i < 2; i++) {
+        SCOPED_TRACE(i ? "the bottom panel" : "the frame");
+        EXPECT_EQ(0, g_writtenAtHide[i].files);
+        EXPECT_EQ(0u, g_writtenAtHide[i].bytes);
+    }
     EXPECT_EQ(0, raw.find("; kept by another program\r\n[Param]\r\nForeign=kept\r\n"));
     EXPECT_EQ(raw.size() - foreign.size(), raw.rfind(foreign)) << "the foreign sections, byte for byte, at the end";
     for (const Key& k : param) {

@@ -3,6 +3,7 @@
 #include "gif_test_util.h"
 #include "GifBlocks.h"
 #include "gif_bytes.h"
+#include "ProgressWnd.h"
 
 namespace {
 
@@ -102,9 +103,11 @@ TEST(PictureLoad, FramesTooLargeForMemoryAreRefused)
     for (int i = 0; i < 3; i++) g.Control(0, 5).Image(0, 0, 16000, 16000, {1, 1});
     CPictureEx pic;
     CBudgetCap cap(2ull << 30);  // as on a machine with 2 GB to spare
-    const DWORD t0 = ::GetTickCount();
-    EXPECT_FALSE(LoadBytes(pic, g.Trailer().Data()));
-    EXPECT_LT(::GetTickCount() - t0, 20000u);
+    CProgressWnd progress;
+    ASSERT_TRUE(progress.Create(NULL, L"Progress"));
+    progress.SetRange(0, 3);  // each frame decoded steps it
+    EXPECT_FALSE(LoadBytes(pic, g.Trailer().Data(), &progress));
+    EXPECT_EQ(0, progress.m_nPos) << "frames decoded";
     EXPECT_EQ(0, (int)pic.m_frameList.GetSize());
     EXPECT_GT(pic.GetMemoryNeeded(), 3ull * 16000 * 16000 * 4);
 }

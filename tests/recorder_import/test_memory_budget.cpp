@@ -158,14 +158,15 @@ TEST_F(ImportTest, LongClipIsRefusedOverTheBudgetAndImportsWholeUnderIt)
             CBudgetCap cap(512 * MB);
             SeedRecording();
             CDialogAnswerer answer(IDOK);
-            const DWORD t0 = ::GetTickCount();
+            const uint64_t held = CxMappedBytes();
+            CxResetMappedPeak();
             EXPECT_FALSE((m_dlg->*c.import)(LongFile(c.file)));
-            const DWORD ms = ::GetTickCount() - t0;
             ASSERT_EQ(1, answer.Count());
             const std::string& text = answer.Dialogs()[0].text;
             EXPECT_EQ(0u, text.find(MemoryPrefix(IDS_NO_MEMORY_IMPORT))) << text;
             EXPECT_NE(std::string::npos, text.find("只有约512MB")) << text;
-            EXPECT_LT(ms, 5000u);  // refused before the frames are read
+            // Refused before the frames are read: not one frame's picture was made.
+            EXPECT_EQ(held, CxMappedPeak()) << CxMappedPeak() - held << " bytes of pictures made";
             ExpectSeedIntact();
             m_dlg->m_gifThread.ClearFrames();
             EmptyCaptionList();
@@ -267,22 +268,27 @@ TEST_F(ImportTest, TinyFilesAnnouncingHugePicturesAreAnsweredAtOnce)
         ResetPeakMemory();
         const uint64_t before = ResidentMemory();
         CAnswerWatch* watch = new CAnswerWatch(m_dlg->m_hWnd, *progress, c.answers);
+        const uint64_t held = CxMappedBytes();
+        CxResetMappedPeak();
         const DWORD t0 = ::GetTickCount();
         const BOOL imported = (m_dlg->*c.import)(c.path);
         const DWORD ms = ::GetTickCount() - t0;
+        const uint64_t made = CxMappedPeak() - held;  // the pictures' blocks at their most
         const std::set<int> posted = watch->PostedAt(), painted = watch->PaintedAt();
         delete watch;
         const std::vector<int> positions = progress->Positions();
         const bool forward = progress->MovedForward(c.answers ? 8 : 20);
         delete progress;
         const uint64_t grew = PeakMemory() > before ? PeakMemory() - before : 0;
-        printf("[ figures  ] %s: %lu ms, peak +%llu MB, %llu bytes, %u bar positions, answered at %u\n", c.what,
-               (unsigned long)ms, (unsigned long long)(grew / MB), (unsigned long long)ReadAll(c.path).size(),
-               (unsigned)positions.size(), (unsigned)posted.size());
+        printf("[ figures  ] %s: %lu ms, peak +%llu MB, pictures %llu MB, %llu bytes, %u bar positions, "
+               "answered at %u\n",
+               c.what, (unsigned long)ms, (unsigned long long)(grew / MB), (unsigned long long)(made / MB),
+               (unsigned long long)ReadAll(c.path).size(), (unsigned)positions.size(), (unsigned)posted.size());
         EXPECT_LT(grew, c.cap ? c.cap : budget);
         if (c.ids) {
             EXPECT_FALSE(imported);
-            EXPECT_LT(ms, 3000u);  // within a second, with room for a loaded machine
+            EXPECT_EQ(0u, made) << "answered before any picture was made";
+            EXPECT_LT(grew, 64 * MB) << "nor a decoder's buffers";
             ASSERT_EQ(1, answer.Count());
             if (c.ids == IDS_PICTURE_TOO_LARGE) {
                 EXPECT_EQ(TooLargeText(c.w, c.h), answer.Dialogs()[0].text);
@@ -292,7 +298,9 @@ TEST_F(ImportTest, TinyFilesAnnouncingHugePicturesAreAnsweredAtOnce)
             ExpectSeedIntact();
         } else {
             ASSERT_TRUE(imported);
-            EXPECT_LT(ms, 60000u);  // it froze the program for minutes; room for a loaded machine
+            // The frames it keeps and at most one more picture of their size (the GIF's canvas),
+            // each in pages of its own: each frame cost its own area, none the whole screen's.
+            EXPECT_LE(made, (c.frames + 1) * (CGifThread::FrameStoreBytes(c.w, c.h) + 4096));
             EXPECT_EQ(0, answer.Count());
             CGifThread& t = m_dlg->m_gifThread;
             ASSERT_EQ(c.frames, t.GetFrameCount());
@@ -468,7 +476,8 @@ TEST_F(ImportTest, LargeStillNamedGifIsNotAGifAtOnce)
             CDialogAnswerer answer(IDOK);
             ClipboardHolds(gif);
             ResetPeakMemory();
-            const uint64_t before = ResidentMemory();
+            const uint64_t before = ResidentMemory(), held = CxMappedBytes();
+            CxResetMappedPeak();
             const DWORD t0 = ::GetTickCount();
             m_dlg->OnMoreCommand(ID_GIF_FROM_CLIPBOARD);
             const DWORD ms = ::GetTickCount() - t0;
@@ -477,7 +486,7 @@ TEST_F(ImportTest, LargeStillNamedGifIsNotAGifAtOnce)
                    (unsigned long long)(grew / MB));
             ASSERT_EQ(1, answer.Count());
             EXPECT_EQ(Text(IDS_IMPORT_NOT_GIF), answer.Dialogs()[0].text);
-            EXPECT_LT(ms, 3000u);
+            EXPECT_EQ(held, CxMappedPeak()) << "not decoded: no picture was made";
             EXPECT_LT(grew, 30 * MB);  // its pixels were never made
             ExpectSeedIntact();
             m_dlg->m_gifThread.ClearFrames();
