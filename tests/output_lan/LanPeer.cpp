@@ -3,6 +3,13 @@
 #include "Pump.h"
 #include <process.h>
 
+void NoTimeOuts(CSockThread& server)
+{
+    server.m_nSendTimeoutMs = kLanNeverMs;
+    server.m_nFloorWindowMs = kLanNeverMs;
+    server.m_nRecvTimeoutMs = kLanNeverMs;
+}
+
 CReportWindow::CReportWindow()
 {
     WNDCLASSW wc = {};

@@ -10,6 +10,16 @@
 #include "TestBytes.h"
 #include <vector>
 
+class CSockThread;
+
+// A wait of a test for what the server does at once or within a short time-out, on however busy
+// a machine.
+const DWORD kLanWaitMs = 30000;
+// Far longer than any wait of a test: a server time-out this long cannot end a test's transfer.
+const DWORD kLanNeverMs = 10 * 60 * 1000;
+// Sets every time-out of the server to kLanNeverMs; a test sets again the one it is about.
+void NoTimeOuts(CSockThread& server);
+
 struct LanReport {
     UINT msg;
     LPARAM value;

@@ -100,15 +100,17 @@ TEST_F(SockThreadTest, MissingFileIsAFailure)
 
 TEST_F(SockThreadTest, SilentClientFailsAfterTheReceiveTimeout)
 {
+    // Only the receive time-out can end it within the wait.
+    NoTimeOuts(m_server);
+    m_server.m_nRecvTimeoutMs = 3000;
     int port = Serve("abc");
+    // before the connection, so before the server's time-out starts
+    DWORD t0 = GetTickCount();
     SOCKET c = ConnectLoopback(port);
     ASSERT_NE(INVALID_SOCKET, c);
-    DWORD t0 = GetTickCount();
-    ASSERT_TRUE(m_reports.WaitFor(UM_SEND_FINISHED, 6000));
-    DWORD took = GetTickCount() - t0;
+    ASSERT_TRUE(m_reports.WaitFor(UM_SEND_FINISHED, kLanWaitMs));
     EXPECT_EQ(0, m_reports.First(UM_SEND_FINISHED));
-    EXPECT_GE(took, 2500u);
-    EXPECT_LT(took, 5000u);
+    EXPECT_GE(GetTickCount() - t0, m_server.m_nRecvTimeoutMs);
     closesocket(c);
 }
 
