@@ -230,25 +230,28 @@ TEST_F(QRCodeDlgTest, SeveralAddressesWaitForTheButton)
     EXPECT_EQ(0, answer.Count());
 }
 
+// The server's time-outs are far longer than the waits: an Esc that waited for one of them, or for
+// the phone, would not end the dialog within them.
 TEST_F(QRCodeDlgTest, EscBeforeThePortIsKnownAndWhileListeningEndsAtOnce)
 {
     for (int waitForPort = 0; waitForPort < 2; waitForPort++) {
         SCOPED_TRACE(waitForPort);
         CLateAnswerer answer;
         CScriptedQRDlg dlg(m_path, {"127.0.0.1"});
-        DWORD took = 0;
+        NoTimeOuts(dlg.m_sockThread);
+        bool released = false;
         dlg.m_script = [&](CScriptedQRDlg& d) {
             answer.Start();
             if (waitForPort) {
-                ASSERT_TRUE(PumpUntil([&] { return d.m_pQrImage != NULL; }, 3000));
+                ASSERT_TRUE(PumpUntil([&] { return d.m_pQrImage != NULL; }, kLanWaitMs));
             }
-            DWORD t0 = GetTickCount();
+            CServerWatch watch(d.m_sockThread, kLanWaitMs, [] { ComeAndGo(LAN_FIRST_PORT); });
             d.PressEsc();
-            ASSERT_TRUE(PumpUntil([&] { return d.Ended(); }, 2000));
-            took = GetTickCount() - t0;
+            ASSERT_TRUE(PumpUntil([&] { return d.Ended(); }, kLanWaitMs));
+            released = watch.Released();
         };
         EXPECT_EQ(IDCANCEL, dlg.DoModal());
-        EXPECT_LT(took, 1000u);
+        EXPECT_FALSE(released);
         EXPECT_FALSE(dlg.m_sockThread.IsRunning());
         EXPECT_EQ(0, answer.Count());
         SOCKET s = OccupyPort(8881);  // the server is gone
