@@ -3,6 +3,53 @@
 #include "Pump.h"
 #include <process.h>
 
+void NoTimeOuts(CSockThread& server)
+{
+    server.m_nSendTimeoutMs = kLanNeverMs;
+    server.m_nFloorWindowMs = kLanNeverMs;
+    server.m_nRecvTimeoutMs = kLanNeverMs;
+}
+
+CServerWatch::CServerWatch(const CSockThread& server, DWORD waitMs, std::function<void()> release)
+    : m_hServer(NULL), m_hThread(NULL), m_nWaitMs(waitMs), m_release(std::move(release)), m_bReleased(false)
+{
+    // Stop closes the server's handle: the watch has one of its own.
+    if (!server.m_hThread || !DuplicateHandle(GetCurrentProcess(), server.m_hThread, GetCurrentProcess(),
+                                              &m_hServer, 0, FALSE, DUPLICATE_SAME_ACCESS))
+        return;
+    m_hThread = (HANDLE)_beginthreadex(NULL, 0, Entry, this, 0, NULL);
+}
+
+CServerWatch::~CServerWatch()
+{
+    Join();
+    if (m_hServer) CloseHandle(m_hServer);
+}
+
+void CServerWatch::Join()
+{
+    if (!m_hThread) return;
+    WaitForSingleObject(m_hThread, INFINITE);
+    CloseHandle(m_hThread);
+    m_hThread = NULL;
+}
+
+bool CServerWatch::Released()
+{
+    Join();
+    return m_bReleased;
+}
+
+unsigned __stdcall CServerWatch::Entry(void* p)
+{
+    CServerWatch* self = (CServerWatch*)p;
+    if (WaitForSingleObject(self->m_hServer, self->m_nWaitMs) != WAIT_TIMEOUT) return 0;
+    self->m_bReleased = true;
+    self->m_release();
+    WaitForSingleObject(self->m_hServer, INFINITE);
+    return 0;
+}
+
 CReportWindow::CReportWindow()
 {
     WNDCLASSW wc = {};
@@ -64,6 +111,12 @@ SOCKET ConnectLoopback(int port, DWORD recvTimeoutMs)
         return INVALID_SOCKET;
     }
     return s;
+}
+
+void ComeAndGo(int port)
+{
+    SOCKET s = ConnectLoopback(port);
+    if (s != INVALID_SOCKET) closesocket(s);
 }
 
 std::string ReadToClose(SOCKET s, bool* pbReset)

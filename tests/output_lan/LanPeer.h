@@ -10,6 +10,35 @@
 #include "TestBytes.h"
 #include <vector>
 
+class CSockThread;
+
+// A wait of a test for what the server does at once or within a short time-out, on however busy
+// a machine.
+const DWORD kLanWaitMs = 30000;
+// Far longer than any wait of a test: a server time-out this long cannot end a test's transfer.
+const DWORD kLanNeverMs = 10 * 60 * 1000;
+// Sets every time-out of the server to kLanNeverMs; a test sets again the one it is about.
+void NoTimeOuts(CSockThread& server);
+
+// Lets the server go when its thread has not ended waitMs from now: calls release, on a thread of
+// its own, which must end the server (the phone comes or goes). A test whose Stop would wait for the
+// server then goes on and reports it.
+class CServerWatch {
+public:
+    CServerWatch(const CSockThread& server, DWORD waitMs, std::function<void()> release);
+    ~CServerWatch();
+    // The server had to be let go; asked once it has ended.
+    bool Released();
+
+private:
+    static unsigned __stdcall Entry(void* p);
+    void Join();
+    HANDLE m_hServer, m_hThread;
+    DWORD m_nWaitMs;
+    std::function<void()> m_release;
+    bool m_bReleased;
+};
+
 struct LanReport {
     UINT msg;
     LPARAM value;
@@ -38,6 +67,9 @@ private:
 
 // A TCP client of 127.0.0.1:port (blocking, with receive time-out); INVALID_SOCKET on failure.
 SOCKET ConnectLoopback(int port, DWORD recvTimeoutMs = 5000);
+// A phone that connects to 127.0.0.1:port and leaves at once: ends the server's wait for a phone
+// and for its request.
+void ComeAndGo(int port);
 // Reads until the server closes the connection; *pbReset tells a reset apart.
 std::string ReadToClose(SOCKET s, bool* pbReset = NULL);
 // Listens on 127.0.0.1:port (taking it from the server); INVALID_SOCKET when it is in use.

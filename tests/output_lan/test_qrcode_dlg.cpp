@@ -161,15 +161,13 @@ TEST_F(QRCodeDlgTest, OneAddressStartsByItselfSendsTheFileAndKeepsTheUsersUrlBmp
     CLateAnswerer answer;
     CScriptedQRDlg dlg(m_path, {"127.0.0.1"});
     std::string got;
-    DWORD startedIn = 0;
     dlg.m_script = [&](CScriptedQRDlg& d) {
         answer.Start();
         EXPECT_FALSE(d.Visible(IDC_QR_IPLIST));
         EXPECT_FALSE(d.Visible(IDC_QR_IPLABEL));
         EXPECT_FALSE(d.Visible(IDC_QR_GENERATE));
-        DWORD t0 = GetTickCount();
-        ASSERT_TRUE(PumpUntil([&] { return d.m_pQrImage != NULL; }, 3000));
-        startedIn = GetTickCount() - t0;
+        // by itself: nothing is pressed, and one waiting for the button would not start in the wait
+        ASSERT_TRUE(PumpUntil([&] { return d.m_pQrImage != NULL; }, kLanWaitMs));
         EXPECT_EQ(8881, d.m_nPort);
         EXPECT_EQ((int)m_bytes.size(), d.m_nFileSize);
         SOCKET c = ConnectLoopback(d.m_nPort);
@@ -180,7 +178,6 @@ TEST_F(QRCodeDlgTest, OneAddressStartsByItselfSendsTheFileAndKeepsTheUsersUrlBmp
         ASSERT_TRUE(PumpUntil([&] { return d.Ended(); }, 5000));
     };
     EXPECT_EQ(IDCANCEL, dlg.DoModal());
-    EXPECT_LT(startedIn, 1500u);
     EXPECT_TRUE(got == m_bytes);
     ASSERT_EQ(1, answer.Count());
     EXPECT_EQ("文件传输成功", answer.Dialogs()[0].text);
@@ -233,25 +230,28 @@ TEST_F(QRCodeDlgTest, SeveralAddressesWaitForTheButton)
     EXPECT_EQ(0, answer.Count());
 }
 
+// The server's time-outs are far longer than the waits: an Esc that waited for one of them, or for
+// the phone, would not end the dialog within them.
 TEST_F(QRCodeDlgTest, EscBeforeThePortIsKnownAndWhileListeningEndsAtOnce)
 {
     for (int waitForPort = 0; waitForPort < 2; waitForPort++) {
         SCOPED_TRACE(waitForPort);
         CLateAnswerer answer;
         CScriptedQRDlg dlg(m_path, {"127.0.0.1"});
-        DWORD took = 0;
+        NoTimeOuts(dlg.m_sockThread);
+        bool released = false;
         dlg.m_script = [&](CScriptedQRDlg& d) {
             answer.Start();
             if (waitForPort) {
-                ASSERT_TRUE(PumpUntil([&] { return d.m_pQrImage != NULL; }, 3000));
+                ASSERT_TRUE(PumpUntil([&] { return d.m_pQrImage != NULL; }, kLanWaitMs));
             }
-            DWORD t0 = GetTickCount();
+            CServerWatch watch(d.m_sockThread, kLanWaitMs, [] { ComeAndGo(LAN_FIRST_PORT); });
             d.PressEsc();
-            ASSERT_TRUE(PumpUntil([&] { return d.Ended(); }, 2000));
-            took = GetTickCount() - t0;
+            ASSERT_TRUE(PumpUntil([&] { return d.Ended(); }, kLanWaitMs));
+            released = watch.Released();
         };
         EXPECT_EQ(IDCANCEL, dlg.DoModal());
-        EXPECT_LT(took, 1000u);
+        EXPECT_FALSE(released);
         EXPECT_FALSE(dlg.m_sockThread.IsRunning());
         EXPECT_EQ(0, answer.Count());
         SOCKET s = OccupyPort(8881);  // the server is gone
@@ -285,31 +285,29 @@ TEST_F(QRCodeDlgTest, EscDuringATransferIsRefusedUntilItEnds)
 }
 
 // A phone that reads on, steadily but slowly: closing is refused, but the transfer is ended
-// within the send time-out of the request.
+// within the send time-out of the request. The phone would need minutes for the file, and the
+// floor is not judged within the wait: nothing else ends the transfer within it.
 TEST_F(QRCodeDlgTest, CloseDuringASlowTransferEndsItWithinTheTimeout)
 {
     std::string big = TestBytes(8 * 1024 * 1024, 9);
     ASSERT_TRUE(WriteBytes(m_path, big));
     CLateAnswerer answer;
     CScriptedQRDlg dlg(m_path, {"127.0.0.1"});
+    NoTimeOuts(dlg.m_sockThread);
     dlg.m_sockThread.m_nSendTimeoutMs = 2000;
-    DWORD took = 0;
     size_t got = 0;
     dlg.m_script = [&](CScriptedQRDlg& d) {
         answer.Start();
-        ASSERT_TRUE(PumpUntil([&] { return d.m_pQrImage != NULL; }, 3000));
-        CPacedReader reader(d.m_nPort, 256 * 1024);  // 32 s for the file
-        ASSERT_TRUE(PumpUntil([&] { return reader.BytesGot() > 0; }, 5000));
-        DWORD t0 = GetTickCount();
+        ASSERT_TRUE(PumpUntil([&] { return d.m_pQrImage != NULL; }, kLanWaitMs));
+        CPacedReader reader(d.m_nPort, 64 * 1024);  // 128 s for the file
+        ASSERT_TRUE(PumpUntil([&] { return reader.BytesGot() > 0; }, kLanWaitMs));
         d.PressEsc();
         ASSERT_TRUE(PumpUntil([&] { return answer.Count() == 1; }, 2000));
         EXPECT_FALSE(d.Ended());
-        ASSERT_TRUE(PumpUntil([&] { return d.Ended(); }, 10000));
-        took = GetTickCount() - t0;
+        ASSERT_TRUE(PumpUntil([&] { return d.Ended(); }, kLanWaitMs));
         got = reader.BytesGot();
     };
     EXPECT_EQ(IDCANCEL, dlg.DoModal());
-    EXPECT_LT(took, 2000u + 5000u);  // slack for a loaded machine
     EXPECT_LT(got, big.size());
     EXPECT_FALSE(dlg.m_sockThread.IsRunning());
     ASSERT_EQ(2, answer.Count());

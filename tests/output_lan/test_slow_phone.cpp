@@ -9,6 +9,11 @@
 namespace {
 
 const size_t kEightMb = 8 * 1024 * 1024;
+// Room past the floor's end of a slow phone: many times what a loaded machine adds, and less than
+// what a floor of half the pace adds. The wait for that end: a phone the floor does not end is
+// ended by nothing else within it.
+const double kSlowRoomMs = 10000;
+const DWORD kSlowEndMs = 120000;
 
 TEST_F(SockThreadTest, SteadyReaderAtAMegabyteASecondSucceedsOnlyAfterItHasEverything)
 {
@@ -84,23 +89,28 @@ TEST_F(SockThreadTest, APhoneLeftWithPartOfTheFileSeesAResetNotAnEnd)
 
 TEST_F(SockThreadTest, ReaderSlowerThanTheFloorIsEndedOnceItsAverageIsBelowIt)
 {
-    m_server.m_nSendTimeoutMs = 60000;  // the floor ends it, not the stall time-out
+    NoTimeOuts(m_server);  // the floor ends it, not the stall time-out
     m_server.m_nFloorWindowMs = 2000;
+    m_server.m_nProgressIntervalMs = 0;  // each chunk sent is reported
     int port = Serve(TestBytes(kEightMb, 13));
     ASSERT_NE(0, port);
+    DWORD t0 = GetTickCount();  // before the transfer starts
     CPacedReader reader(port, 4 * 1024);
-    DWORD t0 = GetTickCount();
-    ASSERT_TRUE(m_reports.WaitFor(UM_SEND_FINISHED, 60000));
+    ASSERT_TRUE(m_reports.WaitFor(UM_SEND_FINISHED, kSlowEndMs));
     DWORD took = GetTickCount() - t0;
     EXPECT_EQ(0, m_reports.First(UM_SEND_FINISHED));
     EXPECT_LT(reader.BytesGot(), kEightMb);
-    // Ended once what the socket took (the phone's bytes and the buffers') fell below the
-    // floor's pace: by then the floor allowed little more than the last reported bytes and the
-    // chunk being sent (room for a loaded machine).
     LPARAM taken = 0;
     for (const LanReport& r : m_reports.Reports())
         if (r.msg == UM_SEND_PROGRESS) taken = r.value;
-    EXPECT_LT((double)took, 2000.0 + 1000.0 * (taken + 64 * 1024) / LAN_FLOOR_BYTES_PER_SEC + 5000.0);
+    const double floorMs = 1000.0 * taken / LAN_FLOOR_BYTES_PER_SEC;
+    // Not before what the socket took (the phone's bytes and the buffers') fell below the
+    // floor's pace: not before the floor gave the last reported bytes.
+    EXPECT_GE((double)took, floorMs);
+    // And soon after: by then the floor allowed little more than the last reported bytes and the
+    // chunk being sent.
+    EXPECT_LT((double)took, m_server.m_nFloorWindowMs + floorMs + 1000.0 * 64 * 1024 / LAN_FLOOR_BYTES_PER_SEC +
+                                kSlowRoomMs);
 }
 
 // Phones reading at a steady pace near the floor through real buffers (the phone's own receive

@@ -100,15 +100,17 @@ TEST_F(SockThreadTest, MissingFileIsAFailure)
 
 TEST_F(SockThreadTest, SilentClientFailsAfterTheReceiveTimeout)
 {
+    // Only the receive time-out can end it within the wait.
+    NoTimeOuts(m_server);
+    m_server.m_nRecvTimeoutMs = 3000;
     int port = Serve("abc");
+    // before the connection, so before the server's time-out starts
+    DWORD t0 = GetTickCount();
     SOCKET c = ConnectLoopback(port);
     ASSERT_NE(INVALID_SOCKET, c);
-    DWORD t0 = GetTickCount();
-    ASSERT_TRUE(m_reports.WaitFor(UM_SEND_FINISHED, 6000));
-    DWORD took = GetTickCount() - t0;
+    ASSERT_TRUE(m_reports.WaitFor(UM_SEND_FINISHED, kLanWaitMs));
     EXPECT_EQ(0, m_reports.First(UM_SEND_FINISHED));
-    EXPECT_GE(took, 2500u);
-    EXPECT_LT(took, 5000u);
+    EXPECT_GE(GetTickCount() - t0, m_server.m_nRecvTimeoutMs);
     closesocket(c);
 }
 
@@ -137,13 +139,16 @@ TEST_F(SockThreadTest, ClientThatStopsReadingFailsAfterTheSendTimeout)
     closesocket(c);
 }
 
+// The server's time-outs are far longer than the watch: a Stop that waited for one of them, or for
+// the phone, would not end the server within it.
 TEST_F(SockThreadTest, StopEndsTheServerPromptlyWhileItWaits)
 {
+    NoTimeOuts(m_server);
     int port = Serve("abc");
     ASSERT_NE(0, port);
-    DWORD t0 = GetTickCount();
+    CServerWatch watch(m_server, kLanWaitMs, [port] { ComeAndGo(port); });
     m_server.Stop();
-    EXPECT_LT(GetTickCount() - t0, 1000u);
+    EXPECT_FALSE(watch.Released());
     EXPECT_FALSE(m_server.IsRunning());
     EXPECT_EQ(NULL, m_server.m_hThread);
     PumpFor(100);
@@ -156,14 +161,21 @@ TEST_F(SockThreadTest, StopEndsTheServerPromptlyWhileItWaits)
 
 TEST_F(SockThreadTest, StopEndsTheServerPromptlyWhileASendIsStuck)
 {
+    NoTimeOuts(m_server);
+    m_server.m_nProgressIntervalMs = 0;  // each chunk sent is reported
     int port = Serve(TestBytes(20 * 1024 * 1024));
     SOCKET c = ConnectLoopback(port);
     send(c, "1", 1, 0);
-    ASSERT_TRUE(m_reports.WaitFor(UM_SEND_PROGRESS, 5000));
+    // Sending: the phone reads nothing, so the send comes to wait for room, now or soon.
+    ASSERT_TRUE(PumpUntil([&] { return m_reports.Count(UM_SEND_PROGRESS) > 1; }, kLanWaitMs));
     PumpFor(300);  // the socket buffers fill and the send waits
-    DWORD t0 = GetTickCount();
+    // let go: the phone leaves with bytes unread, and the connection is reset
+    CServerWatch watch(m_server, kLanWaitMs, [&c] {
+        closesocket(c);
+        c = INVALID_SOCKET;
+    });
     m_server.Stop();
-    EXPECT_LT(GetTickCount() - t0, 1000u);
+    EXPECT_FALSE(watch.Released());
     closesocket(c);
 }
 
