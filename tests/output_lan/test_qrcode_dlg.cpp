@@ -175,7 +175,7 @@ TEST_F(QRCodeDlgTest, OneAddressStartsByItselfSendsTheFileAndKeepsTheUsersUrlBmp
         send(c, "1", 1, 0);
         got = ReadToClose(c);
         closesocket(c);
-        ASSERT_TRUE(PumpUntil([&] { return d.Ended(); }, 5000));
+        ASSERT_TRUE(PumpUntil([&] { return d.Ended(); }, kLanWaitMs));
     };
     EXPECT_EQ(IDCANCEL, dlg.DoModal());
     EXPECT_TRUE(got == m_bytes);
@@ -202,7 +202,7 @@ TEST_F(QRCodeDlgTest, NoLanAddressSaysSoAndStartsNothing)
         EXPECT_FALSE(d.m_sockThread.IsRunning());
         EXPECT_TRUE(d.m_pQrImage == NULL);
         d.PressEsc();
-        ASSERT_TRUE(PumpUntil([&] { return d.Ended(); }, 2000));
+        ASSERT_TRUE(PumpUntil([&] { return d.Ended(); }, kLanWaitMs));
     };
     EXPECT_EQ(IDCANCEL, dlg.DoModal());
     EXPECT_EQ(0, answer.Count());
@@ -221,10 +221,10 @@ TEST_F(QRCodeDlgTest, SeveralAddressesWaitForTheButton)
         HWND btn = ::GetDlgItem(d.m_hWnd, IDC_QR_GENERATE);
         ::PostMessageW(btn, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
         ::PostMessageW(btn, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
-        ASSERT_TRUE(PumpUntil([&] { return d.m_pQrImage != NULL; }, 3000));
+        ASSERT_TRUE(PumpUntil([&] { return d.m_pQrImage != NULL; }, kLanWaitMs));
         EXPECT_FALSE(::IsWindowEnabled(btn));
         d.PressEsc();
-        ASSERT_TRUE(PumpUntil([&] { return d.Ended(); }, 2000));
+        ASSERT_TRUE(PumpUntil([&] { return d.Ended(); }, kLanWaitMs));
     };
     EXPECT_EQ(IDCANCEL, dlg.DoModal());
     EXPECT_EQ(0, answer.Count());
@@ -266,16 +266,16 @@ TEST_F(QRCodeDlgTest, EscDuringATransferIsRefusedUntilItEnds)
     CScriptedQRDlg dlg(m_path, {"127.0.0.1"});
     dlg.m_script = [&](CScriptedQRDlg& d) {
         answer.Start();
-        ASSERT_TRUE(PumpUntil([&] { return d.m_pQrImage != NULL; }, 3000));
+        ASSERT_TRUE(PumpUntil([&] { return d.m_pQrImage != NULL; }, kLanWaitMs));
         SOCKET c = ConnectLoopback(d.m_nPort);  // a phone that says nothing
-        ASSERT_TRUE(PumpUntil([&] { return d.m_nState == 0; }, 3000));
+        ASSERT_TRUE(PumpUntil([&] { return d.m_nState == 0; }, kLanWaitMs));
         CString caption;
         d.GetWindowText(caption);
         EXPECT_EQ("正在传输文件。已发送 0 字节, 剩余 204800 字节", U8(caption));
         d.PressEsc();
-        ASSERT_TRUE(PumpUntil([&] { return answer.Count() == 1; }, 2000));
+        ASSERT_TRUE(PumpUntil([&] { return answer.Count() == 1; }, kLanWaitMs));
         EXPECT_FALSE(d.Ended());
-        ASSERT_TRUE(PumpUntil([&] { return d.Ended(); }, 6000));
+        ASSERT_TRUE(PumpUntil([&] { return d.Ended(); }, kLanWaitMs));
         closesocket(c);
     };
     EXPECT_EQ(IDCANCEL, dlg.DoModal());
@@ -302,7 +302,7 @@ TEST_F(QRCodeDlgTest, CloseDuringASlowTransferEndsItWithinTheTimeout)
         CPacedReader reader(d.m_nPort, 64 * 1024);  // 128 s for the file
         ASSERT_TRUE(PumpUntil([&] { return reader.BytesGot() > 0; }, kLanWaitMs));
         d.PressEsc();
-        ASSERT_TRUE(PumpUntil([&] { return answer.Count() == 1; }, 2000));
+        ASSERT_TRUE(PumpUntil([&] { return answer.Count() == 1; }, kLanWaitMs));
         EXPECT_FALSE(d.Ended());
         ASSERT_TRUE(PumpUntil([&] { return d.Ended(); }, kLanWaitMs));
         got = reader.BytesGot();
@@ -353,7 +353,7 @@ TEST_F(QRCodeDlgTest, TheWaitBoxGoesWhenTheTransferEndsBeforeTheResult)
                 waitUpAtResult = hWait && ::IsWindow(hWait) && ::IsWindowVisible(hWait);
                 if (waitUpAtResult) ::PostMessageW(hWait, WM_COMMAND, IDOK, 0);  // so that the test ends
             });
-            ASSERT_TRUE(PumpUntil([&] { return d.m_pQrImage != NULL; }, 3000));
+            ASSERT_TRUE(PumpUntil([&] { return d.m_pQrImage != NULL; }, kLanWaitMs));
             const int port = d.m_nPort;
             const bool reads = c.readsAfterTheClose;
             phone.reset(new CTestThread([&got, port, reads, gate, done] {
@@ -365,7 +365,7 @@ TEST_F(QRCodeDlgTest, TheWaitBoxGoesWhenTheTransferEndsBeforeTheResult)
                 else ::WaitForSingleObject(done, 60000);  // holds the connection, reads nothing
                 closesocket(s);
             }));
-            ASSERT_TRUE(PumpUntil([&] { return d.m_nState == 0; }, 5000));
+            ASSERT_TRUE(PumpUntil([&] { return d.m_nState == 0; }, kLanWaitMs));
             d.PressEsc();
             ASSERT_TRUE(PumpUntil([&] { return d.Ended(); }, 30000));
         };

@@ -36,7 +36,7 @@ TEST_F(SockThreadTest, SteadyReaderAtAMegabyteASecondSucceedsOnlyAfterItHasEvery
     EXPECT_EQ(1, m_reports.First(UM_SEND_FINISHED));
     EXPECT_EQ(bytes.size(), gotAtResult);
     EXPECT_TRUE(closedAtResult);
-    ASSERT_TRUE(reader.Join(5000));
+    ASSERT_TRUE(reader.Join(kLanWaitMs));
     EXPECT_TRUE(reader.Bytes() == bytes);
 }
 
@@ -65,7 +65,7 @@ TEST_F(SockThreadTest, ReadersThatStopOrEndTheirSideFirstFail)
         ASSERT_TRUE(WriteBytes(m_path, TestBytes(c.size, 5)));
         m_server.SetTarget(m_path, "127.0.0.1");
         ASSERT_TRUE(m_server.Start());
-        ASSERT_TRUE(reports.WaitFor(UM_SEND_LISTENING, 5000));
+        ASSERT_TRUE(reports.WaitFor(UM_SEND_LISTENING, kLanWaitMs));
         CPacedReader reader((int)reports.First(UM_SEND_LISTENING), 1024 * 1024, c.stopAfter, c.halfClose);
         // a file all in the buffers is given up once a phone at the floor would have read it
         ASSERT_TRUE(reports.WaitFor(UM_SEND_FINISHED, 40000));
@@ -83,7 +83,7 @@ TEST_F(SockThreadTest, APhoneLeftWithPartOfTheFileSeesAResetNotAnEnd)
     size_t got = 0;
     EXPECT_EQ(kNativeReset, NativeFetchWithPause(port, 1024 * 1024, 4000, &got));
     EXPECT_LT(got, kEightMb);
-    ASSERT_TRUE(m_reports.WaitFor(UM_SEND_FINISHED, 5000));
+    ASSERT_TRUE(m_reports.WaitFor(UM_SEND_FINISHED, kLanWaitMs));
     EXPECT_EQ(0, m_reports.First(UM_SEND_FINISHED));
 }
 
@@ -152,7 +152,7 @@ TEST(LanFloor, APhoneAtOrAboveTheFloorGetsTheFileOneBelowIsEnded)
         servers[i].m_nFloorWindowMs = 10000;
         servers[i].SetTarget(dir.File(name), "127.0.0.1");
         ASSERT_TRUE(servers[i].Start());
-        ASSERT_TRUE(reports[i].WaitFor(UM_SEND_LISTENING, 5000));
+        ASSERT_TRUE(reports[i].WaitFor(UM_SEND_LISTENING, kLanWaitMs));
         const int port = (int)reports[i].First(UM_SEND_LISTENING);
         const double pace = cases[i].pace * LAN_FLOOR_BYTES_PER_SEC;
         const int buffer = cases[i].phoneBuffer;

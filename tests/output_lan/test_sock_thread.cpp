@@ -21,7 +21,7 @@ TEST_F(SockThreadTest, FileRequestGetsExactlyTheFileThenSuccess)
     closesocket(c);
     EXPECT_FALSE(reset);
     EXPECT_TRUE(got == bytes) << got.size() << " bytes arrived of " << bytes.size();
-    ASSERT_TRUE(m_reports.WaitFor(UM_SEND_FINISHED, 5000));
+    ASSERT_TRUE(m_reports.WaitFor(UM_SEND_FINISHED, kLanWaitMs));
     EXPECT_EQ(1, m_reports.First(UM_SEND_FINISHED));
     EXPECT_EQ(0, m_reports.First(UM_SEND_PROGRESS));  // the phone connected
     EXPECT_EQ((LPARAM)bytes.size(), m_reports.Reports()[m_reports.Reports().size() - 2].value);
@@ -40,13 +40,13 @@ TEST_F(SockThreadTest, OtherRequestsGetNothingThenFailure)
         WriteBytes(m_path, "GIF89a");
         m_server.SetTarget(m_path, "127.0.0.1");
         ASSERT_TRUE(m_server.Start());
-        ASSERT_TRUE(reports.WaitFor(UM_SEND_LISTENING, 5000));
+        ASSERT_TRUE(reports.WaitFor(UM_SEND_LISTENING, kLanWaitMs));
         SOCKET c = ConnectLoopback((int)reports.First(UM_SEND_LISTENING));
         ASSERT_NE(INVALID_SOCKET, c);
         send(c, req, lstrlenA(req), 0);
         EXPECT_EQ("", ReadToClose(c));
         closesocket(c);
-        ASSERT_TRUE(reports.WaitFor(UM_SEND_FINISHED, 5000));
+        ASSERT_TRUE(reports.WaitFor(UM_SEND_FINISHED, kLanWaitMs));
         EXPECT_EQ(0, reports.First(UM_SEND_FINISHED));
     }
 }
@@ -59,7 +59,7 @@ TEST_F(SockThreadTest, EmptyFileIsSentAsNoBytesAndSucceeds)
     send(c, "9", 1, 0);
     EXPECT_EQ("", ReadToClose(c));
     closesocket(c);
-    ASSERT_TRUE(m_reports.WaitFor(UM_SEND_FINISHED, 5000));
+    ASSERT_TRUE(m_reports.WaitFor(UM_SEND_FINISHED, kLanWaitMs));
     EXPECT_EQ(1, m_reports.First(UM_SEND_FINISHED));
 }
 
@@ -79,7 +79,7 @@ TEST_F(SockThreadTest, NoFreePortIsAFailure)
     for (int p = LAN_FIRST_PORT; p <= LAN_LAST_PORT; p++) taken.push_back(OccupyPort(p));
     m_server.SetTarget(m_dir.File(L"none.gif"), "127.0.0.1");
     ASSERT_TRUE(m_server.Start());
-    ASSERT_TRUE(m_reports.WaitFor(UM_SEND_FINISHED, 5000));
+    ASSERT_TRUE(m_reports.WaitFor(UM_SEND_FINISHED, kLanWaitMs));
     EXPECT_EQ(0, m_reports.First(UM_SEND_FINISHED));
     EXPECT_EQ(0, m_reports.Count(UM_SEND_LISTENING));
     for (SOCKET s : taken) closesocket(s);
@@ -89,12 +89,12 @@ TEST_F(SockThreadTest, MissingFileIsAFailure)
 {
     m_server.SetTarget(m_dir.File(L"missing.gif"), "127.0.0.1");
     ASSERT_TRUE(m_server.Start());
-    ASSERT_TRUE(m_reports.WaitFor(UM_SEND_LISTENING, 5000));
+    ASSERT_TRUE(m_reports.WaitFor(UM_SEND_LISTENING, kLanWaitMs));
     SOCKET c = ConnectLoopback((int)m_reports.First(UM_SEND_LISTENING));
     send(c, "1", 1, 0);
     EXPECT_EQ("", ReadToClose(c));
     closesocket(c);
-    ASSERT_TRUE(m_reports.WaitFor(UM_SEND_FINISHED, 5000));
+    ASSERT_TRUE(m_reports.WaitFor(UM_SEND_FINISHED, kLanWaitMs));
     EXPECT_EQ(0, m_reports.First(UM_SEND_FINISHED));
 }
 
@@ -188,7 +188,7 @@ TEST_F(SockThreadTest, TwentyMegabytesArriveWholeWithFewProgressMessages)
     std::string got = ReadToClose(c);
     closesocket(c);
     EXPECT_TRUE(got == bytes) << got.size();
-    ASSERT_TRUE(m_reports.WaitFor(UM_SEND_FINISHED, 5000));
+    ASSERT_TRUE(m_reports.WaitFor(UM_SEND_FINISHED, kLanWaitMs));
     EXPECT_EQ(1, m_reports.First(UM_SEND_FINISHED));
     // throttled: not one message per chunk
     EXPECT_LT(m_reports.Count(UM_SEND_PROGRESS), 100);
