@@ -4,7 +4,8 @@
 set -euo pipefail
 PKGS=(wine wine64 wine64-tools libwine-dev fonts-wine xvfb xauth x11-apps fonts-wqy-zenhei
       cmake make g++ libgtest-dev libwebp-dev libgif-dev libpng-dev libjpeg-dev zlib1g-dev
-      libgd-dev libqrencode-dev webp imagemagick gifsicle xdotool fonts-wqy-microhei libx11-dev)
+      libgd-dev libqrencode-dev webp imagemagick gifsicle xdotool fonts-wqy-microhei libx11-dev
+      iproute2)
 # --bench: also the outside references and the timer of the benchmarks in bench/
 if [ "${1:-}" = "--bench" ]; then PKGS+=(ffmpeg time); fi
 missing=()

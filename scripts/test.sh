@@ -17,19 +17,35 @@ status=0
 # What the tests leave in the prefix's temporary folder is named at the end.
 temp="$WINEPREFIX/drive_c/users/$(id -un)/Temp"
 before=$(ls -A "$temp" 2>/dev/null | sort)
+# The tests get a network of their own (a loopback only) where the system allows it, so that the
+# LAN tests' fixed ports are not shared with another test run on this machine. Wine's sockets are
+# its server's: the set-up's server ends first, and one of the prefix still running (a benchmark)
+# keeps the tests on the machine's network.
+timeout 30 wineserver -w 2>/dev/null || true
+netns=()
+server_running() {
+  local p
+  for p in $(pgrep "^wineserver"); do grep -qzxF "WINEPREFIX=$WINEPREFIX" "/proc/$p/environ" 2>/dev/null && return 0; done
+  return 1
+}
+if ! server_running && command -v ip >/dev/null && unshare -n true 2>/dev/null; then
+  netns=(unshare -n)
+fi
 # Wine's background processes (its server, services, the desktop's explorer.exe) start with the
 # first program that needs them and inherit its output; they are started here, detached from the
 # tests' output. Wine ends explorer.exe a second after the desktop's last window is gone, and the
 # next test to open a window would start another one holding its output: the desktop keeper holds
 # the desktop until the run ends.
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+"${netns[@]}" xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+  [ "$1" = netns ] && ip link set lo up
   wineserver -p </dev/null >/dev/null 2>&1
   ready=$(mktemp)
   wine "$0/tests/support/desktop_keeper.exe.so" </dev/null >"$ready" 2>&1 &
   for i in $(seq 600); do grep -q ready "$ready" && break; sleep 0.5; done
   grep -q ready "$ready" || echo "warning: the desktop keeper did not start"
   rm -f "$ready"
-  ctest --test-dir "$0" --output-on-failure -j"$(nproc)" "$@"' "$BUILD" "$@" &
+  shift
+  ctest --test-dir "$0" --output-on-failure -j"$(nproc)" "$@"' "$BUILD" "${netns[0]:+netns}" "$@" &
 wait $! || status=$?  # (a signal's trap runs at once, not after the run)
 left=$(comm -13 <(echo "$before") <(ls -A "$temp" 2>/dev/null | sort))
 [ -z "$left" ] || echo "left in $temp by the tests:" $left

@@ -45,6 +45,9 @@ show_prefix() {
   done
 }
 
+# Wine's own error messages go with the program's output (shown when it fails): a program that
+# dies before it prints anything, in Wine's start-up or by an exception, says where.
+[ "${WINEDEBUG:--all}" = -all ] && export WINEDEBUG=-all,err+all
 wine "$@" </dev/null >"$log" 2>&1 &
 pid=$!
 trap 'kill -9 "$pid" 2>/dev/null; rm -f "$log"; exit 1' INT TERM
@@ -104,6 +107,9 @@ done
 wait "$pid"
 status=$?
 wait "$copier" 2>/dev/null
+if [ $hung = 0 ] && [ $status != 0 ]; then
+  echo "=== $(basename "$prog") ended with status $status$([ -s "$log" ] || echo ", having written nothing")"
+fi
 
 # Whatever the program started that still holds its output.
 for p in $(holders "$log"); do
