@@ -19,8 +19,9 @@ temp="$WINEPREFIX/drive_c/users/$(id -un)/Temp"
 before=$(ls -A "$temp" 2>/dev/null | sort)
 # The tests get a network of their own (a loopback only) where the system allows it, so that the
 # LAN tests' fixed ports are not shared with another test run on this machine. Wine's sockets are
-# its server's: the set-up's server ends first, and one of the prefix still running (a benchmark)
-# keeps the tests on the machine's network.
+# its server's, so the prefix's server (the set-up's, or one an earlier run or a test by hand left)
+# ends first and the tests' own starts inside.
+wineserver -k >/dev/null 2>&1 || true
 timeout 30 wineserver -w 2>/dev/null || true
 netns=()
 server_running() {
@@ -28,7 +29,9 @@ server_running() {
   for p in $(pgrep "^wineserver"); do grep -qzxF "WINEPREFIX=$WINEPREFIX" "/proc/$p/environ" 2>/dev/null && return 0; done
   return 1
 }
-if ! server_running && command -v ip >/dev/null && unshare -n true 2>/dev/null; then
+if server_running; then
+  echo "note: a Wine server of $WINEPREFIX still runs; the tests use the machine's network"
+elif command -v ip >/dev/null && unshare -n true 2>/dev/null; then
   netns=(unshare -n)
 fi
 # Wine's background processes (its server, services, the desktop's explorer.exe) start with the
