@@ -89,17 +89,18 @@ while kill -0 "$pid" 2>/dev/null; do
     echo "--- threads of $(basename "$prog" .so) (winedbg):"
     dbg() { WINEDLLOVERRIDES="${WINEDLLOVERRIDES/;winedbg.exe=d/}" timeout 120 wine winedbg "$@"; }
     # "info thread" lists the processes (id, name) each followed by its threads' ids.
-    dbg --command "info thread" </dev/null 2>/dev/null |
-      awk -v name="$(basename "$prog" .so)" '/^[0-9a-f]+ / { p = ($2 == name) ? $1 : ""; next }
-        p != "" && /^\t/ { print p, $1 }' >"$log.threads"
+    dbg --command "info thread" </dev/null >"$log.list" 2>&1
+    awk -v name="$(basename "$prog" .so)" '/^[0-9a-f]+ / { p = ($2 == name) ? $1 : ""; next }
+      p != "" && /^\t/ { print p, $1 }' "$log.list" >"$log.threads"
     wpid=$(awk 'NR == 1 { print $1 }' "$log.threads")
     if [ -n "$wpid" ]; then
       awk -v p="$wpid" '$1 == p { print "bt 0x" $2 } END { print "detach"; print "quit" }' "$log.threads" |
         dbg "0x$wpid" 2>&1 | sed -e 's/^\(Wine-dbg>\)*//' -e 's/^Backtrace:/Backtrace of a thread:/'
     else
-      echo "(not found among Wine's processes)"
+      echo "(not found among Wine's processes; winedbg listed:)"
+      tail -n 40 "$log.list"
     fi
-    rm -f "$log.gdb" "$log.threads"
+    rm -f "$log.gdb" "$log.threads" "$log.list"
     kill -9 "$pid" 2>/dev/null
     break
   fi
