@@ -1,6 +1,6 @@
 #include "ColorPalette.h"
 #include <new>
-#include "TovrelApp.h"  // FormatColorText
+#include "ColorText.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "ColorPicker.h"
 #include "ColorPalette.h"
-#include "TovrelApp.h"  // FormatColorText
+#include "ColorText.h"
 #include <afxdlgs.h>
 
 namespace {

@@ -1,5 +1,5 @@
 #include "FontStatic.h"
-#include "TovrelDlg.h"
+#include "UIScale.h"
 
 BEGIN_MESSAGE_MAP(CFontStatic, CStatic)
     ON_WM_PAINT()

@@ -1,6 +1,5 @@
 #include "NumEdit.h"
-#include "TovrelDlg.h"
-#include "XListView.h"
+#include "UIScale.h"
 
 IMPLEMENT_DYNAMIC(CNumEdit, CEdit)
 
@@ -129,8 +128,7 @@ LRESULT CNumEdit::OnEndMessage(WPARAM, LPARAM)
 
 void CNumEdit::CommitDelay(int nDelay)
 {
-    CWnd* pParent = GetParent();
-    if (pParent && pParent->IsKindOf(RUNTIME_CLASS(XListView))) ((XListView*)pParent)->SetFrameDelay(m_nFrame, nDelay);
+    if (INumEditHost* pHost = dynamic_cast<INumEditHost*>(GetParent())) pHost->SetFrameDelay(m_nFrame, nDelay);
 }
 
 void CNumEdit::OnDestroy()

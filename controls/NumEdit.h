@@ -2,6 +2,16 @@
 #pragma once
 #include <afxwin.h>
 
+// The window the edit is put on takes the typed delay through this (a parent without it gets
+// nothing).
+class INumEditHost {
+public:
+    virtual void SetFrameDelay(int nFrame, int nDelay) = 0;
+
+protected:
+    ~INumEditHost() = default;
+};
+
 class CNumEdit : public CEdit {
     DECLARE_DYNAMIC(CNumEdit)
 public:
@@ -26,7 +36,7 @@ public:
     int m_nFrame;  // 1-based frame whose delay is typed
 
 protected:
-    // Hands the value to the parent strip. Runs once per edit, whichever way it ends.
+    // Hands the value to the parent, an INumEditHost. Runs once per edit, whichever way it ends.
     virtual void CommitDelay(int nDelay);
     // The edit is made with new and goes with its window.
     void PostNcDestroy() override;

@@ -1,4 +1,5 @@
 #include "ProgressWnd.h"
+#include "MessagePump.h"
 #include <stddef.h>
 
 namespace {
@@ -267,31 +268,15 @@ void CProgressWnd::Hide()
     ModifyStyle(WS_VISIBLE, 0);
 }
 
+void CProgressWnd::TakeFocus()
+{
+    if (m_bModal && ::IsWindow(m_hWnd) && ::GetFocus() != m_hWnd) SetFocus();
+}
+
 void CProgressWnd::PeekAndPump()
 {
-    if (m_bModal && ::GetFocus() != m_hWnd) SetFocus();
-    CWinApp* pApp = AfxGetApp();
-    MSG msg;
-    while (!m_bCancelled && ::PeekMessageW(&msg, NULL, 0, 0, PM_NOREMOVE)) {
-        BOOL bGot;
-        int nExitCode = 0;
-        if (pApp) {
-            bGot = pApp->PumpMessage();
-            nExitCode = (int)pApp->m_msgCur.wParam;
-        } else {
-            bGot = ::GetMessageW(&msg, NULL, 0, 0);
-            nExitCode = (int)msg.wParam;
-            if (bGot) {
-                ::TranslateMessage(&msg);
-                ::DispatchMessageW(&msg);
-            }
-        }
-        if (!bGot) {
-            // The quit belongs to the outer loop: leave it for that loop.
-            ::PostQuitMessage(nExitCode);
-            return;
-        }
-    }
+    TakeFocus();
+    PumpWaitingMessages(INFINITE, [this] { return m_bCancelled != FALSE; });
 }
 
 void CProgressWnd::OnCancel()

@@ -32,7 +32,10 @@ public:
     BOOL Clear();
     void Show();
     void Hide();
-    // Dispatches the waiting messages of the thread (a quit taken is posted again).
+    // In modal mode gives the window the focus.
+    void TakeFocus();
+    // TakeFocus, then dispatches the waiting messages of the thread until a cancel (a quit is
+    // left for the outer loop).
     void PeekAndPump();
     BOOL Cancelled() const { return m_bCancelled; }
     BOOL DestroyWindow() override;

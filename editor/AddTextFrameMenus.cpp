@@ -2,7 +2,10 @@
 // flip and mirror on the whole frame list.
 #include "AddTextDlg.h"
 #include "TovrelApp.h"
+#include "TovrelUtil.h"
 #include "XListView.h"
+#include "ximamemory.h"
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -24,6 +27,49 @@ UINT TrackButtonMenu(CWnd* pOwner, UINT nMenu, UINT nButton, const std::function
     }
     ::DestroyMenu(hBar);
     return nCmd;
+}
+
+// The picture block of an image of w x h at its depth, as the kit makes one.
+uint64_t PictureBytes(uint64_t w, uint64_t h, WORD bpp)
+{
+    return sizeof(BITMAPINFOHEADER) + (bpp == 8 ? 256 * sizeof(RGBQUAD) : 0) + (w * bpp + 31) / 32 * 4 * h;
+}
+
+bool TurnQuarter(CxImage* pImage, bool bLeft) { return bLeft ? pImage->RotateLeft() : pImage->RotateRight(); }
+
+// Turns every frame a quarter, all of them or none. A turn makes the new picture before it
+// frees the old one; should one fail, the frames turned before it are turned back, in the room
+// of a block as large as the largest frame, kept aside until then. FALSE (said to the user)
+// when the frames are as they were.
+bool TurnEveryFrame(CGifThread* pStore, bool bLeft)
+{
+    const int n = pStore->GetFrameCount();
+    uint64_t largest = 0, largestTurned = 0;
+    for (int i = 1; i <= n; i++) {
+        const CxImage* img = pStore->GetFrameImage(i);
+        if (!img || !img->IsValid()) continue;
+        largest = std::max(largest, PictureBytes(img->GetWidth(), img->GetHeight(), img->GetBpp()));
+        largestTurned = std::max(largestTurned, PictureBytes(img->GetHeight(), img->GetWidth(), img->GetBpp()));
+    }
+    const uint64_t need = largest + largestTurned;
+    void* pKeptAside = CxFitsMemoryBudget(need) ? CxMalloc((size_t)largest) : NULL;
+    if (!pKeptAside) {
+        ShowMemoryMessage(IDS_NO_MEMORY_TURN, need);
+        return false;
+    }
+    int turned = 0;
+    for (; turned < n; turned++) {
+        CxImage* img = pStore->GetFrameImage(turned + 1);
+        if (img && img->IsValid() && !TurnQuarter(img, bLeft)) break;
+    }
+    CxFree(pKeptAside);
+    if (turned == n) return true;
+    for (int i = turned; i >= 1; i--) {
+        CxImage* img = pStore->GetFrameImage(i);
+        if (img && img->IsValid()) TurnQuarter(img, !bLeft);
+    }
+    ShowMemoryMessage(IDS_NO_MEMORY_TURN, need);
+    return false;
 }
 
 }  // namespace
@@ -122,11 +168,7 @@ BOOL CAddTextDlg::RotateFrames(BOOL bLeft)
     CxImage* pFirst = pStore ? pStore->GetFrameImage(1) : NULL;
     if (!pFirst) return FALSE;  // no frame, no size
     const CSize before((int)pFirst->GetWidth(), (int)pFirst->GetHeight());
-    for (int i = 1; i <= pStore->GetFrameCount(); i++) {
-        CxImage* img = pStore->GetFrameImage(i);
-        if (bLeft) img->RotateLeft();
-        else img->RotateRight();
-    }
+    if (!TurnEveryFrame(pStore, bLeft != FALSE)) return FALSE;
     TurnCaptions(bLeft ? ID_FRAMES_ROTATE_LEFT : ID_FRAMES_ROTATE_RIGHT, before);
     // The knob and the output size follow the turned frames.
     const int w = (int)pFirst->GetWidth(), h = (int)pFirst->GetHeight();

@@ -2,13 +2,14 @@
 #pragma once
 #include <afxwin.h>
 #include "GifThread.h"
+#include "NumEdit.h"
 #include "Slide.h"
 
 #ifndef UM_GOTO_FRAME
 #define UM_GOTO_FRAME (WM_USER + 198)  // to the editor; lParam 1-based frame number
 #endif
 
-class XListView : public CScrollView {
+class XListView : public CScrollView, public INumEditHost {
     DECLARE_DYNCREATE(XListView)
 public:
     XListView();
@@ -26,7 +27,7 @@ public:
     void DeleteAllSlides();
     // From the delay editor: nDelay for every selected frame when frame nFrame is selected,
     // else frame nFrame alone becomes selected and current and gets it.
-    void SetFrameDelay(int nFrame, int nDelay);
+    void SetFrameDelay(int nFrame, int nDelay) override;
     // The include box of frame nFrame (1-based).
     void ToggleIncludeAt(int nFrame);
     void SelectNext();

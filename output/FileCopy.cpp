@@ -90,6 +90,18 @@ DWORD WriteAllBytes(HANDLE hFile, const void* pData, DWORD nSize)
 
 namespace {
 
+// Copies the rest of in to out, through a buffer of its own (two saves may run at once).
+DWORD CopyRest(HANDLE in, HANDLE out)
+{
+    std::vector<BYTE> buf(65536);
+    for (;;) {
+        DWORD got = 0;
+        if (!::ReadFile(in, buf.data(), (DWORD)buf.size(), &got, NULL)) return LastError();
+        if (got == 0) return 0;
+        if (DWORD e = WriteAllBytes(out, buf.data(), got)) return e;
+    }
+}
+
 // Copies the whole new file over the old one's bytes, keeping the old file itself (its other
 // names); room for it is reserved first, so a full disk leaves the old bytes as they were.
 // touched: the old bytes were being overwritten when it failed.
@@ -105,14 +117,8 @@ DWORD CopyIntoOldFile(const CString& temp, const CSaveTarget& target, bool& touc
         out = ::CreateFileW(target.Path(), GENERIC_WRITE, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
         if (out == INVALID_HANDLE_VALUE) err = LastError();
     }
-    static BYTE buf[65536];
     touched = !err;
-    while (!err) {
-        DWORD got = 0;
-        if (!::ReadFile(in, buf, sizeof(buf), &got, NULL)) err = LastError();
-        else if (got == 0) break;
-        else err = WriteAllBytes(out, buf, got);
-    }
+    if (!err) err = CopyRest(in, out);
     if (!err && !::SetEndOfFile(out)) err = LastError();
     if (!err && !g_pfnFlushFileBytes(out)) err = LastError();
     if (out != INVALID_HANDLE_VALUE) ::CloseHandle(out);
@@ -190,15 +196,7 @@ BOOL SaveFileCopy(LPCWSTR pszSrc, LPCWSTR pszDst)
     HANDLE in = ::CreateFileW(pszSrc, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, NULL);
     DWORD err = in == INVALID_HANDLE_VALUE ? LastError() : 0;
     if (!err)
-        err = WriteFileInPlace(pszDst, [in](HANDLE out) -> DWORD {
-            static BYTE buf[65536];
-            for (;;) {
-                DWORD got = 0;
-                if (!::ReadFile(in, buf, sizeof(buf), &got, NULL)) return LastError();
-                if (got == 0) return 0;
-                if (DWORD e = WriteAllBytes(out, buf, got)) return e;
-            }
-        });
+        err = WriteFileInPlace(pszDst, [in](HANDLE out) { return CopyRest(in, out); });
     if (in != INVALID_HANDLE_VALUE) ::CloseHandle(in);
     if (!err) return TRUE;
     ReportSaveError(err);

@@ -1,4 +1,5 @@
 #include "ProgressWorker.h"
+#include "MessagePump.h"
 #include "ProgressWnd.h"
 #include <process.h>
 
@@ -20,30 +21,13 @@ void StepTowards(CProgressWnd* pProgress, int nCap)
     if (left > 1) pProgress->SetPos(pProgress->m_nPos + (left > 64 ? left / 64 : 1));
 }
 
-// Dispatches the waiting messages as the progress window does, until none waits, the work has
-// ended or nMs have passed (a stream of messages never holds the bar). FALSE once a quit waits
-// for the outer loop: waiting on messages would then return at once, again and again.
+// Lets the waiting messages through until none waits, the work has ended or nMs have passed
+// (a stream of messages never holds the bar). FALSE once a quit waits for the outer loop:
+// waiting on messages would then return at once, again and again.
 bool PumpAWhile(CProgressWnd* pProgress, HANDLE hThread, DWORD nMs)
 {
-    if (pProgress && pProgress->m_bModal && ::IsWindow(pProgress->GetSafeHwnd()) && ::GetFocus() != pProgress->m_hWnd)
-        pProgress->SetFocus();
-    CWinApp* pApp = AfxGetApp();
-    const DWORD start = ::GetTickCount();
-    MSG msg;
-    while (::PeekMessageW(&msg, NULL, 0, 0, PM_NOREMOVE)) {
-        if (msg.message == WM_QUIT) return false;
-        if (pApp) {
-            if (!pApp->PumpMessage()) {
-                ::PostQuitMessage((int)pApp->m_msgCur.wParam);
-                return false;
-            }
-        } else if (::PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
-        }
-        if (::GetTickCount() - start >= nMs || ::WaitForSingleObject(hThread, 0) == WAIT_OBJECT_0) break;
-    }
-    return true;
+    if (pProgress) pProgress->TakeFocus();
+    return PumpWaitingMessages(nMs, [hThread] { return ::WaitForSingleObject(hThread, 0) == WAIT_OBJECT_0; });
 }
 
 }  // namespace

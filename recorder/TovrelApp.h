@@ -63,8 +63,3 @@ public:
 
 extern CTovrelApp theApp;
 
-// Colour text "#RRGGBB" to a COLORREF, and the hexadecimal reader behind it.
-COLORREF ParseColorText(LPCWSTR text);
-int HexToInt(LPCWSTR text);
-// COLORREF to "#RRGGBB".
-CString FormatColorText(COLORREF clr);

@@ -10,8 +10,6 @@
 #include <stdlib.h>
 #include <time.h>
 
-float theUIScale = 1.0f;
-
 namespace {
 
 const COLORREF kGreenTop = 0x0087A22B;

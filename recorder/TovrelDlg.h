@@ -5,14 +5,12 @@
 #include "ButtonST.h"
 #include "MyBitmapButton.h"
 #include "DialogFontScaler.h"
+#include "UIScale.h"
 #include "resource.h"
 #include <functional>
 
 #define UM_LAYOUT_BORDERS (WM_USER + 101)  // wParam new capture-area height, 0 to keep
 #define UM_FRAME_ON_TOP (WM_USER + 102)    // posted when a click or an activation may have covered the frame
-
-// Process-wide interface scale: ExpandFont / 2 + 0.5.
-extern float theUIScale;
 
 // The More menu's frame-rate command that carries the radio mark for a rate (20 for any other).
 UINT RateCommand(int nRate);

@@ -1,7 +1,7 @@
 #include "win_gtest.h"
 #include "ColorPalette.h"
 #include "ColorPicker.h"
-#include "TovrelApp.h"
+#include "ColorText.h"
 #include <set>
 
 namespace {

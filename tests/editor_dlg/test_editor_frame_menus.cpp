@@ -4,6 +4,8 @@
 #include "TovrelApp.h"
 #include "MenuKeys.h"
 #include "DialogAnswerer.h"
+#include "Caption.h"
+#include "MemoryBudget.h"
 
 namespace {
 
@@ -84,6 +86,61 @@ TEST_F(EditorTest, RotateLeftThenRightGivesTheFramesBack)
     EXPECT_EQ(1u, Frames()[0]->image->GetFlags());
     EXPECT_EQ(0u, Frames()[1]->image->GetFlags());
     EXPECT_EQ(CRect(0, 0, 320, 240), CRect(m_pMain->m_gifThread.m_rcCapture));
+}
+
+// A turn that cannot be made for every frame changes none of them: refused at once when the
+// memory budget has no room for it, turned back when a frame fails part way (the second one,
+// one row of 4000 pixels, whose turned picture of four bytes a row passes the allocation limit
+// that its own picture fits). It says so; the captions, the knob and the output size stay.
+TEST_F(EditorTest, ATurnThatFailsLeavesEveryFrameAsItWas)
+{
+    std::vector<CxImage> before;
+    for (CSize sz : {CSize(40, 30), CSize(4000, 1), CSize(40, 30)})
+        before.emplace_back(*CoordFrame(Frames(), sz.cx, sz.cy, 1, 10)->image);
+    m_pMain->m_gifThread.SetCaptureRect(0, 0, 40, 30, 0);
+    CAPTION* caption = new CAPTION;
+    caption->nStartFrame = 1;
+    caption->nEndFrame = 3;
+    caption->x = 3;
+    caption->y = 4;
+    caption->SetText(L"One");
+    AddCaption(caption);
+    Open();
+    const int knob = m_pEditor->m_knobWidth.GetPos(), knobMax = m_pEditor->m_knobWidth.GetRangeMax();
+    const struct {
+        const char* name;
+        uint64_t budget, allocationLimit;  // 0: none
+        std::vector<UINT> cmds;
+    } cases[] = {
+        {"no room in the budget", 1, 0, {ID_FRAMES_ROTATE_LEFT}},
+        {"the second frame fails", 0, 14000, {ID_FRAMES_ROTATE_LEFT, ID_FRAMES_ROTATE_RIGHT}},
+    };
+    for (const auto& c : cases) {
+        for (UINT cmd : c.cmds) {
+            SCOPED_TRACE(std::string(c.name) + (cmd == ID_FRAMES_ROTATE_LEFT ? ", left" : ", right"));
+            CDialogAnswerer answer(IDOK);
+            {
+                CBudgetCap budget(c.budget);
+                CAllocationLimit limit(c.allocationLimit);
+                EXPECT_FALSE(m_pEditor->OnFrameOperation(cmd));
+            }
+            for (size_t i = 0; i < before.size(); i++)
+                EXPECT_TRUE(SameBits(&before[i], Frames()[(int)i]->image)) << "frame " << i + 1;
+            ASSERT_EQ(1, answer.Count());
+            const std::string& text = answer.Dialogs()[0].text;
+            EXPECT_EQ(0u, text.find("旋转需要约")) << text;
+            EXPECT_NE(std::string::npos, text.find("帧没有改变")) << text;
+            EXPECT_EQ(CPoint(3, 4), CPoint(caption->x, caption->y));
+            EXPECT_EQ(CRect(0, 0, 40, 30), CRect(m_pMain->m_gifThread.m_rcCapture));
+            EXPECT_EQ(knob, m_pEditor->m_knobWidth.GetPos());
+            EXPECT_EQ(knobMax, m_pEditor->m_knobWidth.GetRangeMax());
+        }
+    }
+    // With room again the same turn is made.
+    ASSERT_TRUE(m_pEditor->RotateFrames(TRUE));
+    EXPECT_EQ(30u, Frames()[0]->image->GetWidth());
+    EXPECT_EQ(4000u, Frames()[1]->image->GetHeight());
+    EXPECT_EQ(CRect(0, 0, 30, 40), CRect(m_pMain->m_gifThread.m_rcCapture));
 }
 
 TEST_F(EditorTest, FlipAndMirrorTwiceGiveTheFramesBack)

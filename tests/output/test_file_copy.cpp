@@ -5,8 +5,11 @@
 #include "SaveFiles.h"
 #include "TempDir.h"
 #include "TestBytes.h"
+#include "TestThread.h"
 #include "UnixFile.h"
 #include <functional>
+#include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -158,6 +161,83 @@ TEST(SaveOver, AFileWithASecondNameFailingInPlaceStillGetsTheWholeNewFile)
     }
     EXPECT_TRUE(ReadFileBytes(keep) == fresh);
     EXPECT_EQ((std::set<std::string>{"keep.gif", "other.gif"}), FilesIn(dir.Path()));
+}
+
+// The write seam as a meeting point: write number g_nMeetAt of each of two threads waits until
+// both have come to it, so that both have read the bytes they write before either writes them.
+int g_nMeetAt;
+LONG g_nArrived;
+HANDLE g_hBothThere;
+CRITICAL_SECTION g_writesLock;
+std::map<DWORD, int> g_writesOf;  // by thread
+BOOL WINAPI MeetingWrite(HANDLE h, LPCVOID p, DWORD n, LPDWORD done, LPOVERLAPPED o)
+{
+    ::EnterCriticalSection(&g_writesLock);
+    const int nth = ++g_writesOf[::GetCurrentThreadId()];
+    ::LeaveCriticalSection(&g_writesLock);
+    if (nth == g_nMeetAt) {
+        if (::InterlockedIncrement(&g_nArrived) == 2) ::SetEvent(g_hBothThere);
+        ::WaitForSingleObject(g_hBothThere, 20000);  // the other one lost: on alone
+    }
+    return ::WriteFile(h, p, n, done, o);
+}
+
+// Two saves at once, each of its own file, onto a plain file and onto one with a second name
+// (copied in place after the new file was made): each gets its own bytes.
+TEST(SaveOver, TwoSavesAtOnceEachWriteTheirOwnBytes)
+{
+    const struct {
+        const char* name;
+        bool linked;
+        int meetAt;  // the write both threads meet at: the first of the copy looked at
+    } cases[] = {
+        {"new files", false, 1},
+        {"files with a second name", true, 4},  // after the three writes of the new file beside
+    };
+    const size_t kSize = 150 * 1024;  // three reads of the copy
+    ::InitializeCriticalSection(&g_writesLock);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTempDir dir(L"save_twice"), sources(L"save_twice_src");
+        std::string bytes[2], messages[2];
+        CString src[2], dst[2];
+        for (int i = 0; i < 2; i++) {
+            bytes[i] = TestBytes(kSize, 20 + i);
+            src[i] = sources.File(i ? L"b.webp" : L"a.webp");
+            dst[i] = dir.File(i ? L"b.webp" : L"a.webp");
+            ASSERT_TRUE(WriteBytes(src[i], bytes[i]));
+            if (c.linked) {
+                ASSERT_TRUE(WriteBytes(dst[i], "old"));
+                ASSERT_TRUE(MakeHardLink(dst[i], dir.File(i ? L"b2.webp" : L"a2.webp")));
+            }
+        }
+        g_nMeetAt = c.meetAt;
+        g_nArrived = 0;
+        g_writesOf.clear();
+        g_hBothThere = ::CreateEventW(NULL, TRUE, FALSE, NULL);
+        g_pfnWriteFileBytes = MeetingWrite;
+        BOOL saved[2] = {FALSE, FALSE};
+        {
+            std::vector<std::unique_ptr<CTestThread>> savers;
+            for (int i = 0; i < 2; i++)
+                savers.emplace_back(new CTestThread([&, i] {
+                    CDialogAnswerer answer(IDOK);
+                    saved[i] = SaveFileCopy(src[i], dst[i]);
+                    if (answer.Count()) messages[i] = answer.Dialogs()[0].text;
+                }));
+        }
+        g_pfnWriteFileBytes = ::WriteFile;
+        ::CloseHandle(g_hBothThere);
+        EXPECT_EQ(2, g_nArrived);
+        for (int i = 0; i < 2; i++) {
+            EXPECT_TRUE(saved[i]) << messages[i];
+            EXPECT_TRUE(ReadFileBytes(dst[i]) == bytes[i]) << i;
+            if (c.linked) {
+                EXPECT_TRUE(ReadFileBytes(dir.File(i ? L"b2.webp" : L"a2.webp")) == bytes[i]) << i;
+            }
+        }
+    }
+    ::DeleteCriticalSection(&g_writesLock);
 }
 
 // The flush seam: fails with g_nFailError; counts the flushes and checks the old file is still

@@ -1,5 +1,6 @@
 #include "win_gtest.h"
 #include "TovrelApp.h"
+#include "ColorText.h"
 #include "TempDir.h"
 #include <vector>
 

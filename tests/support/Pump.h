@@ -3,7 +3,7 @@
 #include <afxwin.h>
 #include <functional>
 
-// Dispatches messages (through PreTranslateMessage, as the program's loops do) until pred()
+// Dispatches messages (through the program's own pump, PumpWaitingMessages) until pred()
 // holds; FALSE when timeoutMs passed first.
 bool PumpUntil(const std::function<bool()>& pred, DWORD timeoutMs = 10000);
 // Dispatches messages for ms milliseconds.

@@ -1,0 +1,3 @@
+#include "UIScale.h"
+
+float theUIScale = 1.0f;
