@@ -1,6 +1,7 @@
 #include "PreviewDlg.h"
 #include "AddTextDlg.h"
 #include "FileCopy.h"
+#include "FrameFit.h"
 #include "QRCodeDlg.h"
 #include "TovrelDlg.h"
 #include "TovrelUtil.h"
@@ -129,15 +130,21 @@ void CPreviewDlg::ShowResult(int w, int h, float kb)
     int captureH = 0;
     BOOL bIconic = FALSE;
     GetRecordingPlace(rcRec, captureH, bIconic);
-    int width = w + 60;
+    int x = rcRec.right, y = rcRec.top;
+    if (x < 0 || y < 0 || x > 1000 || y > 700) x = y = 100;
+    // The dialog fits the work area of the monitor it opens on: a picture larger than the room
+    // there is shown scaled down (its aspect kept), and the buttons stay on the screen.
+    const CRect work = GetWorkAreaAt(CPoint(x, y));
+    const int extraW = 60, extraH = 4 * ::GetSystemMetrics(SM_CYCAPTION);
+    const FitPlacement fit = FitInto(w, h, work.Width() - extraW, work.Height() - extraH);
+    int width = fit.width + extraW;
     if (width < 300) width = 300;
-    int height = h + 4 * ::GetSystemMetrics(SM_CYCAPTION);
+    int height = fit.height + extraH;
     if (height < 150) height = 150;
     int floor = 3 * rcRec.Height() + captureH;
     if (height < floor) height = floor;
-    int x = rcRec.right, y = rcRec.top;
-    if (x < 0 || y < 0 || x > 1000 || y > 700) x = y = 100;
-    MoveWindow(x, y, width, height);
+    const CRect place = PlaceInsideWorkArea(x, y, width, height, work);
+    MoveWindow(place.left, place.top, place.Width(), place.Height());
     Layout();
     if (!bIconic) ShowWindow(SW_SHOWNORMAL);
 }

@@ -72,11 +72,13 @@ BOOL CGifThread::CaptureFrame()
     const RECT rc = m_rcCapture;
     int w = rc.right - rc.left, h = rc.bottom - rc.top;
     if (w <= 0 || h <= 0) return FALSE;
-    // The store with one more frame, and the screen bitmap it is copied through, must fit what
-    // was free when the recording started and what is free now.
+    // The store with one more frame, the screen bitmap it is copied through and what generating
+    // the frames at the output size needs must fit what was free when the recording started and
+    // what is free now: a recording stopped at the budget can still be generated.
     const unsigned long long frame = FrameStoreBytes(w, h), bitmap = (unsigned long long)w * h * 4;
-    if ((unsigned long long)(m_frames.GetSize() + 1) * frame + bitmap > m_nRecordBudget ||
-        !CxFitsMemoryBudget(frame + bitmap)) {
+    const unsigned long long output = OutputNeedBytes(m_fRecordScale, OUTPUT_WEBP, TRUE);
+    if ((unsigned long long)(m_frames.GetSize() + 1) * frame + bitmap + output > m_nRecordBudget ||
+        !CxFitsMemoryBudget(frame + bitmap + output)) {
         m_bBudgetReached = TRUE;
         return FALSE;
     }

@@ -18,7 +18,8 @@ CGifThread::CGifThread()
     : m_bKeepLast10(0), m_bWhiteBk(0), m_nOutputOption(0), m_nCursorMode(0), m_nFps(20), m_fScale(0.5f),
       m_bImgLogo(0), m_nImgLogoPos(0), m_nImgLogoSize(100), m_pLogoImage(NULL), m_bTxtLogo(0),
       m_nTxtLogoPos(0), m_hThread(NULL), m_nThreadId(0), m_hNotifyWnd(NULL), m_pFilterTable(NULL),
-      m_nRecordBudget(~0ull), m_bBudgetReached(FALSE), m_pfnSleep(SleepMs), m_pfnNow(CounterNow), m_hReady(NULL)
+      m_nRecordBudget(~0ull), m_bBudgetReached(FALSE), m_fRecordScale(1.0f), m_pfnSleep(SleepMs), m_pfnNow(CounterNow),
+      m_hReady(NULL)
 {
     m_rcCapture.left = 150;
     m_rcCapture.top = 200;

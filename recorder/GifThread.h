@@ -104,7 +104,8 @@ public:
     void ClearFrames();
 
     // One screen capture appended to the store (worker thread). FALSE when no frame was added;
-    // m_bBudgetReached is set then when another frame would not fit the memory budget.
+    // m_bBudgetReached is set then when another frame would not fit the memory budget with
+    // what the output at m_fRecordScale needs still free.
     // A recording then gives each frame its real display time (tests slow it down).
     virtual BOOL CaptureFrame();
     // With m_bKeepLast10: drops the oldest frames while the frames after them still play
@@ -207,6 +208,9 @@ public:
     // The memory budget when the recording started, and whether a capture reached it.
     unsigned long long m_nRecordBudget;
     BOOL m_bBudgetReached;
+    // Output scale a recording keeps free the memory to generate at (WebP, composited), set
+    // before UM_CAPTURE_START.
+    float m_fRecordScale;
 
     // How the worker waits between frames and reads the performance counter; tests replace them
     // to run without real waiting or on a clock of their own.

@@ -464,6 +464,8 @@ void CTovrelDlg::StartRecording()
     theApp.m_nFilterIndex = 0;
     CRect rc = GetThreadCaptureRect();
     m_gifThread.SetCaptureRect(rc.left, rc.top, rc.right, rc.bottom, theApp.m_nMouse);
+    // The recording stops at the budget while Generate at this size still fits.
+    m_gifThread.m_fRecordScale = theApp.m_fOutputScale;
     if (!m_gifThread.PostCommand(UM_CAPTURE_START, theApp.m_bLast10, 1000 / theApp.m_nRate1)) return;
     m_nState = 1;
     m_btnStart.SetIcon(IDI_STOP, 0);

@@ -118,6 +118,25 @@ CRect GetVirtualScreenRect()
 
 CRect GetPrimaryScreenRect() { return CRect(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)); }
 
+CRect GetWorkAreaAt(POINT pt)
+{
+    MONITORINFO mi;
+    mi.cbSize = sizeof(mi);
+    if (::GetMonitorInfoW(::MonitorFromPoint(pt, MONITOR_DEFAULTTONEAREST), &mi)) return CRect(mi.rcWork);
+    RECT rc;
+    if (::SystemParametersInfoW(SPI_GETWORKAREA, 0, &rc, 0)) return CRect(rc);
+    return GetPrimaryScreenRect();
+}
+
+CRect PlaceInsideWorkArea(int x, int y, int nWidth, int nHeight, const RECT& rcWork)
+{
+    const int workW = rcWork.right - rcWork.left, workH = rcWork.bottom - rcWork.top;
+    const int w = nWidth < workW ? nWidth : workW, h = nHeight < workH ? nHeight : workH;
+    x = Clamp(x, rcWork.left, rcWork.right - w);
+    y = Clamp(y, rcWork.top, rcWork.bottom - h);
+    return CRect(x, y, x + w, y + h);
+}
+
 namespace {
 struct OwnedWindows {
     HWND hOwner;

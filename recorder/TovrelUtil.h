@@ -25,6 +25,11 @@ void FitStoredFrame(int& x, int& y, int& nWidth, int& nHeight, int nMinWidth, in
                     const RECT& rcVirtual, const RECT& rcPrimary);
 CRect GetVirtualScreenRect();
 CRect GetPrimaryScreenRect();
+// The work area (the screen less the task bars) of the monitor nearest to pt.
+CRect GetWorkAreaAt(POINT pt);
+// A window of nWidth x nHeight placed at (x, y), cut to the size of the work area and moved
+// the least that puts it wholly inside it.
+CRect PlaceInsideWorkArea(int x, int y, int nWidth, int nHeight, const RECT& rcWork);
 // Puts a top-level window into the topmost band (or out of it) together with the windows it
 // owns. Wine leaves a window that owns other windows out of the band when it is asked alone.
 void SetWindowTopmost(HWND hWnd, BOOL bTopmost);

@@ -9,6 +9,7 @@
 #include "MenuKeys.h"
 #include "Pump.h"
 #include "TempDir.h"
+#include "XClicks.h"
 #include <shellapi.h>
 #include <atomic>
 #include <string>
@@ -39,6 +40,21 @@ bool WriteSize(LPCWSTR path, DWORD n)
 }
 
 int AtLeast(int a, int b) { return a > b ? a : b; }
+
+// The work area of the monitor nearest to a point, as the system reports it.
+CRect WorkAreaAt(CPoint p)
+{
+    MONITORINFO mi = {sizeof(mi)};
+    ::GetMonitorInfoW(::MonitorFromPoint(p, MONITOR_DEFAULTTONEAREST), &mi);
+    return mi.rcWork;
+}
+
+// Where a window of size s asked for at p ends up: moved in where it would leave the work area.
+CPoint KeptInside(CPoint p, CSize s)
+{
+    const CRect work = WorkAreaAt(p);
+    return CPoint(p.x + s.cx > work.right ? work.right - s.cx : p.x, p.y + s.cy > work.bottom ? work.bottom - s.cy : p.y);
+}
 
 // The program's folder, where the preview looks for the upload tool.
 CString ProgramFolder()
@@ -149,8 +165,9 @@ TEST_F(PreviewDlgTest, ShowResultSizesAndPlacesTheDialog)
         {CRect(-300, 50, -10, 90), 0, 200, 100, CSize(300, AtLeast(150, 100 + 4 * cyc)), CPoint(100, 100)},
         {CRect(100, -5, 500, 35), 0, 200, 100, CSize(300, AtLeast(150, 100 + 4 * cyc)), CPoint(100, 100)},
         {CRect(100, 701, 500, 740), 0, 200, 100, CSize(300, AtLeast(150, 100 + 4 * cyc)), CPoint(100, 100)},
-        // the edges themselves still count
-        {CRect(600, 700, 1000, 740), 0, 200, 100, CSize(300, AtLeast(150, 100 + 4 * cyc)), CPoint(1000, 700)},
+        // the edges themselves still count (a window reaching past the work area is moved in)
+        {CRect(600, 700, 1000, 740), 0, 200, 100, CSize(300, AtLeast(150, 100 + 4 * cyc)),
+         KeptInside(CPoint(1000, 700), CSize(300, AtLeast(150, 100 + 4 * cyc)))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.rec.left << "," << c.rec.top << "," << c.rec.right);
@@ -312,6 +329,75 @@ TEST_F(PreviewDlgTest, ShowGifPlaysTheFileWithItsSize)
     // the red frame, then the blue one: it plays
     EXPECT_TRUE(PumpUntil([&] { return centre() == RGB(255, 0, 0); }, 3000));
     EXPECT_TRUE(PumpUntil([&] { return centre() == RGB(0, 0, 255); }, 3000));
+}
+
+// A GIF larger than the screen: the preview opens inside the work area of its monitor, the
+// picture scaled down whole, the close box and the three buttons on the screen where a click
+// finds them; a real click on "编辑" reaches it.
+TEST_F(PreviewDlgTest, AGifLargerThanTheScreenOpensInsideTheWorkAreaWithEveryButtonOnIt)
+{
+    struct Case {
+        LPCWSTR file;
+        int w, h;
+        CRect rec;    // the recording window
+        bool across;  // red left half, blue right half; else red top half, blue bottom half
+    } cases[] = {
+        {L"wide.gif", 4000, 3000, CRect(100, 50, 500, 90), true},
+        {L"wide.gif", 4000, 3000, CRect(600, 700, 1000, 740), true},  // opens near the bottom right
+        {L"tall.gif", 200, 3000, CRect(100, 50, 500, 90), false},
+    };
+    int clicks = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << U8(c.file) << " " << c.rec.right << "," << c.rec.top);
+        m_dlg.ShowWindow(SW_HIDE);
+        m_dlg.m_rcRec = c.rec;
+        m_dlg.NewTempName();
+        ASSERT_TRUE(CopyFileW(DataFile(c.file), m_dlg.m_strPath, FALSE));
+        m_dlg.ShowGif(c.w, c.h);
+        ASSERT_TRUE(m_dlg.IsWindowVisible());
+        m_dlg.SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        PumpFor(100);
+        const CRect win = WindowRect(), work = WorkAreaAt(win.CenterPoint());
+        ASSERT_GT(c.h, work.Height());
+        CRect inside;
+        inside.IntersectRect(&win, &work);
+        EXPECT_EQ(win, inside);
+        // The close box, at the right end of the caption.
+        const CPoint close(win.right - GetSystemMetrics(SM_CXSIZEFRAME) - GetSystemMetrics(SM_CXSIZE) / 2,
+                           win.top + GetSystemMetrics(SM_CYSIZEFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2);
+        EXPECT_EQ(HTCLOSE, m_dlg.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(close.x, close.y)));
+        CRect client;
+        m_dlg.GetClientRect(&client);
+        m_dlg.ClientToScreen(&client);
+        CWnd* buttons[] = {&m_dlg.m_btnEdit, &m_dlg.m_btnSave, &m_dlg.m_btnHelp};
+        for (CWnd* b : buttons) {
+            CRect r;
+            b->GetWindowRect(&r);
+            EXPECT_TRUE(b->IsWindowVisible());
+            inside.IntersectRect(&r, &client);
+            EXPECT_EQ(r, inside);
+            inside.IntersectRect(&r, &work);
+            EXPECT_EQ(r, inside);
+            EXPECT_EQ(b->m_hWnd, ::WindowFromPoint(r.CenterPoint()));
+        }
+        // The whole picture, scaled down: both halves show.
+        CRect br;
+        m_dlg.m_browser.GetClientRect(&br);
+        HWND hb = m_dlg.m_browser.m_hWnd;
+        ::RedrawWindow(hb, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+        const CPoint first = c.across ? CPoint(br.Width() / 4, br.Height() / 2) : CPoint(br.Width() / 2, br.Height() / 4);
+        const CPoint second = c.across ? CPoint(br.Width() * 3 / 4, br.Height() / 2)
+                                       : CPoint(br.Width() / 2, br.Height() * 3 / 4);
+        EXPECT_EQ(RGB(255, 0, 0), ScreenPixel(hb, first.x, first.y));
+        EXPECT_EQ(RGB(0, 0, 255), ScreenPixel(hb, second.x, second.y));
+        // A user's click on "编辑".
+        CRect edit;
+        m_dlg.m_btnEdit.GetWindowRect(&edit);
+        ASSERT_TRUE(XClickAt(edit.CenterPoint().x, edit.CenterPoint().y)) << "no XTest on the display";
+        EXPECT_TRUE(PumpUntil([&] { return m_dlg.m_nEditor == clicks + 1; }, 5000));
+        clicks = m_dlg.m_nEditor;
+        EXPECT_FALSE(m_dlg.IsWindowVisible());
+    }
 }
 
 // The frame timer's ticks of one window.
