@@ -1,6 +1,7 @@
 // The editor's preview: the current frame fitted over the hatch, mouse routing, slow playback.
 #include "AddTextDlg.h"
 #include "XListView.h"
+#include <algorithm>
 
 namespace {
 const UINT_PTR kPlayTimer = 1;
@@ -77,7 +78,8 @@ void CAddTextDlg::DrawFrame(CDC* pDC)
 
     const int wp = m_rcPreview.Width(), hp = m_rcPreview.Height();
     m_fScale = FitScale(w, h, wp, hp);
-    const int ws = (int)(w / m_fScale), hs = (int)(h / m_fScale);
+    // Never scaled below one pixel in either direction (a 16383 x 8 still stays a line).
+    const int ws = std::max(1, (int)(w / m_fScale)), hs = std::max(1, (int)(h / m_fScale));
     const int x = m_rcPreview.CenterPoint().x - m_rcPreview.left - ws / 2;
     const int y = m_rcPreview.CenterPoint().y - m_rcPreview.top - hs / 2;
     pDC->SetStretchBltMode(HALFTONE);

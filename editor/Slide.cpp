@@ -2,6 +2,7 @@
 #include "NumEdit.h"
 #include "TovrelDlg.h"
 #include "XListView.h"
+#include <algorithm>
 
 CSlide::CSlide() : m_bSelected(FALSE), m_pFrame(NULL) {}
 
@@ -82,12 +83,13 @@ void DrawFittedThumbnail(CDC* pDC, const CRect& box, BOOL bSelected, CxImage* pI
     const float rw = (float)w0 / b.Width(), rh = (float)h0 / b.Height();
     const CPoint c = b.CenterPoint();
     HDC hdc = pDC->GetSafeHdc();
+    // A picture far wider than high (or higher than wide) keeps at least one pixel across.
     if (rw < 1 && rh < 1)
         pImage->Draw(hdc, c.x - w0 / 2, c.y - h0 / 2);
     else if (rw > rh)
-        pImage->Stretch(hdc, b.left, (int)(c.y - h0 / (2 * rw)), b.Width(), (int)(h0 / rw), SRCCOPY);
+        pImage->Stretch(hdc, b.left, (int)(c.y - h0 / (2 * rw)), b.Width(), std::max(1, (int)(h0 / rw)), SRCCOPY);
     else
-        pImage->Stretch(hdc, (int)(c.x - w0 / (2 * rh)), b.top, (int)(w0 / rh), b.Height(), SRCCOPY);
+        pImage->Stretch(hdc, (int)(c.x - w0 / (2 * rh)), b.top, std::max(1, (int)(w0 / rh)), b.Height(), SRCCOPY);
 }
 
 void CSlide::DrawThumbnail(CDC* pDC) { DrawFittedThumbnail(pDC, m_rcThumb, m_bSelected, m_pFrame ? m_pFrame->image : NULL); }

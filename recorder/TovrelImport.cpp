@@ -33,6 +33,8 @@ void OpenProgress(CProgressWnd& wnd, int nUpper)
 const int kFrameSlots = 1024;
 // Canvases of more pixels than this have each frame decoded on a worker thread.
 const uint64_t kWorkerPixels = 1ull << 22;
+// In place of a CXLOAD_* fault: the refusal has been told to the user already.
+const int kFaultTold = -1;
 
 // The bar at nPos (at the pace of a pump step), and the waiting messages let through.
 void ShowPosition(CProgressWnd& wnd, int nPos)
@@ -201,7 +203,7 @@ BOOL CTovrelDlg::ImportWebp(LPCTSTR pszPath)
         {
             CWebpFrameStream stream;
             const BOOL bOpen = stream.Open(pszPath);
-            if (!bOpen && RefuseTooLarge(stream.AnnouncedWidth(), stream.AnnouncedHeight())) fault = CXLOAD_OK;
+            if (!bOpen && RefuseTooLarge(stream.AnnouncedWidth(), stream.AnnouncedHeight())) fault = kFaultTold;
             w = bOpen ? stream.Width() : 0;
             h = stream.Height();
             const UINT n = stream.FrameCount();
@@ -238,7 +240,7 @@ BOOL CTovrelDlg::ImportWebp(LPCTSTR pszPath)
                     ShowPosition(frames, (int)(i + 2) * slots);
                 }
             }
-            if (stream.Fault() != CXLOAD_OK && fault != CXLOAD_OK) {
+            if (stream.Fault() != CXLOAD_OK && fault != kFaultTold) {
                 fault = stream.Fault();
                 need = stream.NeededBytes();
             }
@@ -248,7 +250,7 @@ BOOL CTovrelDlg::ImportWebp(LPCTSTR pszPath)
     m_bImporting = FALSE;
     if (!bOk) {
         FreeFrames(staged);
-        if (fault != CXLOAD_OK) ReportImportFault(fault, need);  // CXLOAD_OK: told too large
+        if (fault != kFaultTold) ReportImportFault(fault, need);
     }
     return bOk;
 }

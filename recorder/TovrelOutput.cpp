@@ -2,6 +2,7 @@
 // compositor when something is drawn into them; the GIF always through the compositor.
 #include "TovrelDlg.h"
 #include "TovrelApp.h"
+#include "BorderPanels.h"
 #include "Caption.h"
 #include "PreviewDlg.h"
 #include "TovrelUtil.h"
@@ -42,6 +43,11 @@ BOOL CTovrelDlg::StartOutput(LPCWSTR pszPath, int nRoad, BOOL bComposite)
     if (!bPosted) return FALSE;
     m_nRoad = nRoad;
     m_nState = 3;
+    // The bottom panel shows this encode's progress from 0, not where the last one ended.
+    if (m_pBottomDlg) {
+        m_pBottomDlg->m_nPercent = 0;
+        m_pBottomDlg->Invalidate();
+    }
     return TRUE;
 }
 

@@ -14,34 +14,11 @@ CWebpFrameStream::CWebpFrameStream()
 
 CWebpFrameStream::~CWebpFrameStream() { Close(); }
 
-namespace {
-
-// A read-only view of the whole file; NULL for an empty or unreadable one, or one larger than
-// a WebP's 32-bit RIFF size allows.
-const uint8_t* MapWholeFile(LPCWSTR pszPath, size_t* pSize)
-{
-    HANDLE h = ::CreateFileW(pszPath, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
-    if (h == INVALID_HANDLE_VALUE) return NULL;
-    LARGE_INTEGER len;
-    const void* view = NULL;
-    if (::GetFileSizeEx(h, &len) && len.QuadPart > 0 && len.QuadPart < 0xFFFFFFFFll) {
-        HANDLE m = ::CreateFileMappingW(h, NULL, PAGE_READONLY, 0, 0, NULL);
-        view = m ? ::MapViewOfFile(m, FILE_MAP_READ, 0, 0, 0) : NULL;
-        if (m) ::CloseHandle(m);  // the view keeps the mapping
-        *pSize = (size_t)len.QuadPart;
-    }
-    ::CloseHandle(h);
-    return (const uint8_t*)view;
-}
-
-}  // namespace
-
 void CWebpFrameStream::Close()
 {
     if (m_pDecoder) WebPAnimDecoderDelete(m_pDecoder);
     m_pDecoder = NULL;
-    if (m_data.bytes) ::UnmapViewOfFile(m_data.bytes);
-    WebPDataInit(&m_data);
+    WebPDataClear(&m_data);
     memset(&m_info, 0, sizeof(m_info));
     m_nPrevTimestamp = 0;
 }
@@ -52,7 +29,20 @@ BOOL CWebpFrameStream::Open(LPCWSTR pszPath)
     m_nNeeded = 0;
     m_nAnnouncedWidth = m_nAnnouncedHeight = 0;
     m_nFault = CXLOAD_UNREADABLE;
-    if (!pszPath || !(m_data.bytes = MapWholeFile(pszPath, &m_data.size))) return FALSE;
+    if (!pszPath) return FALSE;
+    // The budget before the file is read: the file's bytes count against it with the frames.
+    const uint64_t budget = CxMemoryBudget();
+    WIN32_FILE_ATTRIBUTE_DATA attrs;
+    if (::GetFileAttributesExW(pszPath, GetFileExInfoStandard, &attrs)) {
+        const uint64_t size = ((uint64_t)attrs.nFileSizeHigh << 32) | attrs.nFileSizeLow;
+        if (size > budget) {
+            m_nFault = CXLOAD_NO_MEMORY;
+            m_nNeeded = size;
+            return FALSE;
+        }
+    }
+    // A file shortened while it is read fails here; one changed later is decoded as it was read.
+    if (!ReadWholeFile(pszPath, &m_data.bytes, &m_data.size)) return FALSE;
     m_nFault = CXLOAD_NOT_IMAGE;
     if (!IsWebpData(&m_data)) {
         Close();
@@ -74,8 +64,8 @@ BOOL CWebpFrameStream::Open(LPCWSTR pszPath)
         Close();
         return FALSE;
     }
-    m_nNeeded = need;
-    if (m_nNeeded > CxMemoryBudget()) {
+    m_nNeeded = need + m_data.size;
+    if (m_nNeeded > budget) {
         m_nFault = CXLOAD_NO_MEMORY;
         Close();
         return FALSE;

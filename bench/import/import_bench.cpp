@@ -1,6 +1,6 @@
 // Imports an animated WebP into the frame store through CTovrelDlg::ImportWebp and through a bare
 // loop over libwebp's animation decoder that copies each canvas into a 24-bit buffer; prints the
-// time and the peak heap of each against the frames' own bytes. Then turns 300 frames of
+// time and the peak heap of each against the frames' own bytes (and the file, which both hold). Then turns 300 frames of
 // 1280 x 720 a quarter left with CxImage::RotateLeft and with a plain transpose loop. Both in
 // alternating rounds, with the ratio of each round, its median and range.
 //   import_bench.exe --frames WINDOWS_FOLDER   writes the frames f000.png ... (for run.sh)
@@ -180,15 +180,17 @@ int ImportBench(LPCWSTR path)
     PrintRatio("  ratio CPU ours / bare", oursCpu, bareCpu);
     const long long file = FileSize(path);
     printf("  peak heap: frames' own bytes %lld KB, bare %lld KB, ours %lld KB; the file (%lld KB), which the decoder "
-           "reads to its last frame, is mapped by ours (the system's file cache), read onto the heap by bare\n",
+           "reads to its last frame, is held on the heap by both while they decode\n",
            frameBytes / 1024, bareHeap / 1024, oursHeap / 1024, file / 1024);
-    const double bound = (double)(frameBytes + 2 * canvas);
+    const double bound = (double)(frameBytes + 2 * canvas + file);
     const bool met = oursHeap <= bound;
-    printf("  ours / (frames + two canvases): %.4f (target <= 1.0: %s)", oursHeap / bound, met ? "met" : "MISSED");
+    printf("  ours / (frames + two canvases + the file): %.4f (target <= 1.0: %s)", oursHeap / bound,
+           met ? "met" : "MISSED");
     if (!met)
         printf(" (the frame store's blocks are %.4f of the frames' own bytes: each frame's header puts its block one "
                "page past its pixels; without that ours is %.4f, the rest each frame's image object and record, "
-               "%.4f, and the decoder's working memory; bare / (frames + two canvases) %.4f, of which its file %.4f)",
+               "%.4f, and the decoder's working memory; bare / (frames + two canvases + the file) %.4f, of which the "
+               "file %.4f)",
                (double)storeBytes / frameBytes, (oursHeap - (storeBytes - frameBytes)) / bound,
                n * (double)(sizeof(CxImage) + sizeof(CxFrame)) / bound, bareHeap / bound, file / bound);
     printf("; ours / frames %.3f\n", (double)oursHeap / frameBytes);

@@ -9,11 +9,14 @@ TEST_F(EditorTest, FramesAreFittedAndCentredInThePreview)
         {200, 100, 1.0f, CRect(100, 100, 300, 200)},
         {800, 300, 2.0f, CRect(0, 75, 400, 225)},
         {1000, 1000, 1000.0f / 300, CRect(50, 0, 350, 300)},
+        // Scaled below one pixel across: shown one pixel across, not left out.
+        {16383, 8, 16383.0f / 400, CRect(0, 150, 400, 151)},
+        {8, 16383, 16383.0f / 300, CRect(200, 0, 201, 300)},
     };
     for (const Case& c : cases) AddFrame(c.w, c.h);
     Open();
     m_pEditor->m_rcPreview.SetRect(0, 0, 400, 300);
-    for (int i = 0; i < 3; i++) {
+    for (int i = 0; i < (int)ARRAYSIZE(cases); i++) {
         const Case& c = cases[i];
         EXPECT_FLOAT_EQ(c.scale, CAddTextDlg::FitScale(c.w, c.h, 400, 300)) << i;
         WhiteDC mem(400, 300);

@@ -234,6 +234,33 @@ TEST_F(StripPaint, WideImageFitsTheBoxWidth)
     EXPECT_NE(RGB(0, 0, 255), At(80, 65));
 }
 
+// A picture scaled below one pixel across (a 16383 x 8 still, and one as high) keeps a line of
+// one pixel through the box's centre.
+TEST_F(StripPaint, ExtremeAspectPicturesKeepOnePixelAcross)
+{
+    const COLORREF blue = RGB(0, 0, 255);
+    struct Case {
+        int w, h;
+        CPoint along[3];  // on the line: its two ends and its middle
+        CPoint beside[2];  // the pixels either side of the middle
+    } cases[] = {
+        // rw = 16383 / 119: box width, height 1 at y = (int)(51 - 8 / (2 * rw)) = 50
+        {16383, 8, {{24, 50}, {83, 50}, {142, 50}}, {{83, 49}, {83, 51}}},
+        // rh = 16383 / 88: box height, width 1 at x = (int)(83 - 8 / (2 * rh)) = 82
+        {8, 16383, {{82, 7}, {82, 51}, {82, 94}}, {{81, 51}, {83, 51}}},
+    };
+    for (const Case& c : cases) AddFrame(c.w, c.h, 5, 1, blue);
+    CreateStrip(150, 700);
+    Render();
+    const int h = m_pStrip->GetItemHeight();  // the second slide lies one item lower
+    for (int i = 0; i < 2; i++) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+        for (const CPoint& p : c.along) EXPECT_EQ(blue, At(p.x, p.y + i * h)) << p.x << "," << p.y;
+        for (const CPoint& p : c.beside) EXPECT_NE(blue, At(p.x, p.y + i * h)) << p.x << "," << p.y;
+    }
+}
+
 TEST_F(StripPaint, SelectionFrameAndIncludeTick)
 {
     AddFrame(20, 10, 5, 1);  // included

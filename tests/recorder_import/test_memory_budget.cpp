@@ -5,6 +5,7 @@
 #include "ProgressPositions.h"
 #include "TestThread.h"
 #include "UnpacedProgress.h"
+#include "WebpReader.h"
 #include "gif_bytes.h"
 #include <stdio.h>
 #include <set>
@@ -422,6 +423,45 @@ TEST_F(ImportTest, MessagesSayWhatHappened)
             EXPECT_EQ(RGB(0, 0, 255), PixelAt(m_dlg->m_gifThread.GetFrameImage(c.frames), 0, 3));
         }
         m_dlg->m_nEditorRuns = 0;  // a GIF taken from the clipboard opens it
+        m_dlg->m_gifThread.ClearFrames();
+        EmptyCaptionList();
+    }
+}
+
+// The WebP importer holds the file's bytes while it decodes: they count against the budget with
+// the frames (here 64 KB of an unknown chunk beside three frames of 5 x 3).
+TEST_F(ImportTest, WebpFileBytesCountAgainstTheBudget)
+{
+    const CString path = DataFile(L"farframes.webp");
+    const uint64_t file = ReadAll(path).size();
+    const uint64_t frames = WebpDecodeNeed(5, 3, 3, 16 * 3);  // rows of 5 pixels padded to 16 bytes
+    ASSERT_EQ(65732u, file);
+    const struct {
+        const char* what;
+        uint64_t cap;
+        bool imports;
+    } cases[] = {
+        {"the file alone does not fit", file / 2, false},
+        {"the frames fit, not with the file", frames + file / 2, false},
+        {"the file and the frames fit", frames + file + 4096, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CBudgetCap cap(c.cap);
+        SeedRecording();
+        CDialogAnswerer answer(IDOK);
+        const uint64_t held = CxMappedBytes();
+        CxResetMappedPeak();
+        EXPECT_EQ(c.imports, !!m_dlg->ImportWebp(path));
+        if (c.imports) {
+            EXPECT_EQ(0, answer.Count());
+            EXPECT_EQ(3, m_dlg->m_gifThread.GetFrameCount());
+        } else {
+            ASSERT_EQ(1, answer.Count());
+            EXPECT_EQ(0u, answer.Dialogs()[0].text.find(MemoryPrefix(IDS_NO_MEMORY_IMPORT))) << answer.Dialogs()[0].text;
+            EXPECT_EQ(held, CxMappedPeak()) << "refused before any frame was made";
+            ExpectSeedIntact();
+        }
         m_dlg->m_gifThread.ClearFrames();
         EmptyCaptionList();
     }

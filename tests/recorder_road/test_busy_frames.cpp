@@ -1,10 +1,13 @@
 // While a recording, an encode or an import has the frames, the GIF preview's "编辑" opens no
-// editor and the editor's generate commands start nothing; the running encode's file is whole.
+// editor and the editor's generate commands start nothing; the running encode's file is whole;
+// each encode's progress starts from 0.
 #include "road_fixture.h"
 #include "AddTextDlg.h"
+#include "BorderPanels.h"
 #include "DialogAnswerer.h"
 #include "PreviewDlg.h"
 #include "Pump.h"
+#include <functional>
 
 namespace {
 
@@ -37,6 +40,12 @@ public:
         m_held.clear();
     }
     int Held() const { return (int)m_held.size(); }
+    bool Holds(UINT message) const
+    {
+        for (const MSG& m : m_held)
+            if (m.message == message) return true;
+        return false;
+    }
 
 private:
     static LRESULT CALLBACK Proc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -158,6 +167,44 @@ TEST_F(RoadTest, EditorGenerateStartsNothingWhileEncoding)
         m_dlg->m_gifThread.SetNotifyWnd(m_dlg->m_hWnd);
         ASSERT_TRUE(PumpUntil([&] { return m_dlg->m_nState == 2; }, 60000));
         EXPECT_EQ((size_t)kBusyFrames, road.frames(ReadFileBytes(path)));
+    }
+}
+
+// A new encode's bottom panel starts at "Creating: 0%", not at the 100% the last one ended on:
+// the new encode's reports are held until it has ended, so what the panel shows meanwhile is
+// what it starts with.
+TEST_F(RoadTest, EachEncodeShowsItsProgressFromZero)
+{
+    const struct {
+        const char* name;
+        std::function<bool(RoadTest&)> finish, start;
+    } roads[] = {
+        {"WebP from the toolbar", [](RoadTest& t) { return !t.GenerateWebPFromToolbar().empty(); },
+         [](RoadTest& t) { return t.StartWebPFromToolbar(); }},
+        {"GIF from the More menu", [](RoadTest& t) { return !t.GenerateGifFromMoreMenu().empty(); },
+         [](RoadTest& t) { return t.StartGifFromMoreMenu(); }},
+    };
+    AddFrames(3, kW, kH, kColours);
+    CBottomDialog* panel = m_dlg->m_pBottomDlg;
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        ASSERT_TRUE(road.finish(*this));
+        ASSERT_TRUE(PumpUntil([&] { return m_dlg->m_nState == 2; }, 30000));
+        EXPECT_EQ(100, panel->m_nPercent);
+        CReportRelay relay;
+        m_dlg->m_gifThread.SetNotifyWnd(relay.Hwnd());
+        ASSERT_TRUE(road.start(*this));
+        EXPECT_EQ(3, m_dlg->m_nState);
+        CBottomDialog::Text t[4];
+        ASSERT_EQ(1, panel->GetTexts(t, 320, 40));
+        EXPECT_EQ("Creating: 0%", U8(t[0].text));
+        // Every report held, the last one too, so they reach the window in their order.
+        ASSERT_TRUE(PumpUntil([&] { return relay.Holds(UM_ENCODE_DONE); }, 60000));
+        EXPECT_EQ(3, m_dlg->m_nState);
+        m_dlg->m_gifThread.SetNotifyWnd(m_dlg->m_hWnd);
+        relay.Release(m_dlg->m_hWnd);
+        ASSERT_TRUE(PumpUntil([&] { return m_dlg->m_nState == 2; }, 30000));
+        EXPECT_EQ(100, panel->m_nPercent);
     }
 }
 

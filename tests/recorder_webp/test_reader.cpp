@@ -430,9 +430,9 @@ INSTANTIATE_TEST_SUITE_P(
         CompareCase{"AlphaCounts", {0, 0, 0, 255, 0, 0, 0, 255}, {0, 0, 0, 245, 0, 0, 0, 255}, 1, 10, 37.159}),
     [](const ::testing::TestParamInfo<CompareCase>& info) { return std::string(info.param.name); });
 
-// The frame stream maps the file: opening it costs the decoder's canvases, not a copy of the
-// file (here 4 MB of an unknown chunk after the three frames).
-TEST(WebpFrameStream, OpenMapsTheFileInsteadOfReadingIt)
+// The frame stream reads the file when it opens it: it holds the file's bytes (4 MB of an unknown
+// chunk after the three frames here), counts them in the memory it needs, and lets the file go.
+TEST(WebpFrameStream, OpenReadsTheFileAndCountsItsBytes)
 {
     std::string bytes = FixtureBytes(L"img2webp_3frames.webp");
     ASSERT_EQ(0, bytes.compare(12, 4, "VP8X"));
@@ -453,15 +453,19 @@ TEST(WebpFrameStream, OpenMapsTheFileInsteadOfReadingIt)
     CWebpFrameStream stream;
     ASSERT_TRUE(stream.Open(path));
     struct mallinfo2 after = mallinfo2();
-    EXPECT_LT((long long)(after.uordblks + after.hblkhd) - (long long)(before.uordblks + before.hblkhd), 1 << 20);
+    const long long grew = (long long)(after.uordblks + after.hblkhd) - (long long)(before.uordblks + before.hblkhd);
+    EXPECT_GE(grew, (long long)bytes.size());
+    EXPECT_LT(grew, (long long)bytes.size() + (1 << 20));
+    EXPECT_EQ(bytes.size(), stream.FileBytes());
+    const UINT w = stream.Width(), h = stream.Height();
+    EXPECT_EQ(WebpDecodeNeed(w, h, 3, ((w * 3 + 3) & ~3u) * h) + bytes.size(), stream.NeededBytes());
+    EXPECT_TRUE(::DeleteFileW(path)) << "the file is let go once read";
     ASSERT_EQ(3u, stream.FrameCount());
     for (int i = 0; i < 3; i++) {
         const BYTE* pixels = NULL;
         int ms = 0;
         EXPECT_TRUE(stream.Next(&pixels, &ms)) << i;
     }
-    stream.Close();
-    EXPECT_TRUE(::DeleteFileW(path)) << "the file is let go";
 }
 
 TEST(WebpReader, LibraryVersions)

@@ -56,6 +56,10 @@ while i >= 0:                                          # every frame's pixels ga
         d[k] ^= 0x5A
     i = d.find(b'ANMF', i + 8 + size)
 open('garbled.webp', 'wb').write(d)
+d = bytearray(open('anim.webp', 'rb').read())
+d[30:30] = b'JUNK' + (65536).to_bytes(4, 'little') + bytes(65536)  # the frames past 64 KB of an unknown chunk
+d[4:8] = (len(d) - 8).to_bytes(4, 'little')
+open('farframes.webp', 'wb').write(d)
 g = bytearray(open('anim3.gif', 'rb').read())
 g[6:10] = b'\xff\xff\xff\xff'                        # logical screen 65535 x 65535
 open('hugescreen.gif', 'wb').write(g)
