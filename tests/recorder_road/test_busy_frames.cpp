@@ -32,12 +32,15 @@ public:
     }
     ~CReportRelay() { ::DestroyWindow(m_hWnd); }
     HWND Hwnd() const { return m_hWnd; }
-    // The held reports go to hTarget, and so does every later one.
+    // The held reports go to hTarget, and so does every later one. They are handed on at once,
+    // not posted again, so that none arrives behind a report the thread posts to hTarget itself
+    // once it is told to.
     void Release(HWND hTarget)
     {
         m_hTarget = hTarget;
-        for (const MSG& m : m_held) ::PostMessageW(hTarget, m.message, m.wParam, m.lParam);
-        m_held.clear();
+        std::vector<MSG> held;
+        held.swap(m_held);
+        for (const MSG& m : held) ::SendMessageW(hTarget, m.message, m.wParam, m.lParam);
     }
     int Held() const { return (int)m_held.size(); }
     bool Holds(UINT message) const
@@ -52,7 +55,7 @@ private:
     {
         CReportRelay* self = (CReportRelay*)::GetWindowLongPtrW(hWnd, GWLP_USERDATA);
         if (!self || msg < UM_FRAME_CAPTURED || msg > UM_ENCODE_DONE) return ::DefWindowProcW(hWnd, msg, wParam, lParam);
-        if (self->m_hTarget) ::PostMessageW(self->m_hTarget, msg, wParam, lParam);
+        if (self->m_hTarget) ::SendMessageW(self->m_hTarget, msg, wParam, lParam);
         else self->m_held.push_back(MSG{hWnd, msg, wParam, lParam, 0, {0, 0}});
         return 0;
     }
