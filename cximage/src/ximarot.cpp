@@ -6,25 +6,32 @@
 
 namespace {
 
+const DWORD kRun = 256;  // destination pixels a row gets at a time
+
 // Rows counted from the bottom. Left: dst(row x, col h-1-r) = src(row r, col x);
-// right: dst(row w-1-x, col r) = src(row r, col x). Each destination row is written in order
-// while a source column is read (the next row's column shares its cache lines).
+// right: dst(row w-1-x, col r) = src(row r, col x). The destination rows are written in order,
+// a run of kRun pixels each while the same kRun source rows are read (they stay in the cache
+// from one destination row to the next).
 template <int N, bool LEFT>
 void TurnPixels(const CxImage& src, CxImage& dst)
 {
     const DWORD w = src.GetWidth(), h = src.GetHeight();
     const ptrdiff_t step = LEFT ? -(ptrdiff_t)src.GetEffWidth() : (ptrdiff_t)src.GetEffWidth();
     const BYTE* first = src.GetBits(LEFT ? h - 1 : 0);
-    for (DWORD y = 0; y < w; y++) {
-        BYTE* d = dst.GetBits(y);
-        const BYTE* s = first + (size_t)(LEFT ? y : w - 1 - y) * N;
-        for (DWORD j = 0; j < h; j++, d += N, s += step) {
-            d[0] = s[0];
-            if (N > 1) {
-                d[1] = s[1];
-                d[2] = s[2];
+    for (DWORD j0 = 0; j0 < h; j0 += kRun) {
+        const DWORD j1 = h - j0 < kRun ? h : j0 + kRun;
+        const BYTE* top = first + (ptrdiff_t)j0 * step;
+        for (DWORD y = 0; y < w; y++) {
+            BYTE* d = dst.GetBits(y) + (size_t)j0 * N;
+            const BYTE* s = top + (size_t)(LEFT ? y : w - 1 - y) * N;
+            for (DWORD j = j0; j < j1; j++, d += N, s += step) {
+                d[0] = s[0];
+                if (N > 1) {
+                    d[1] = s[1];
+                    d[2] = s[2];
+                }
+                if (N > 3) d[3] = s[3];
             }
-            if (N > 3) d[3] = s[3];
         }
     }
 }
