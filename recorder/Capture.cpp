@@ -53,10 +53,11 @@ void DrawCursor(HDC hMem, const RECT& rc, int mode)
 static void CopyScreenPart(HDC hDst, HDC hScreen, const RECT& rc)
 {
     int w = rc.right - rc.left, h = rc.bottom - rc.top;
-    ::PatBlt(hDst, 0, 0, w, h, BLACKNESS);
     RECT screen = GetVirtualScreenRect();
     RECT part;
-    if (!::IntersectRect(&part, &rc, &screen)) return;
+    // Blackened only where the copy leaves something (the bitmap is kept from frame to frame).
+    if (!::IntersectRect(&part, &rc, &screen) || !::EqualRect(&part, &rc)) ::PatBlt(hDst, 0, 0, w, h, BLACKNESS);
+    if (::IsRectEmpty(&part)) return;
     ::BitBlt(hDst, part.left - rc.left, part.top - rc.top, part.right - part.left, part.bottom - part.top, hScreen,
              part.left, part.top, SRCCOPY | CAPTUREBLT);
 }

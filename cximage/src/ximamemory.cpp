@@ -170,9 +170,10 @@ BlockHead* TakeKept(size_t len)
     return got;
 }
 
-// Keeps a block in the pool; the oldest ones go back to the system past the bounds. false when
-// the block itself does not fit (the caller unmaps it).
-bool Keep(BlockHead* head, bool evict)
+// Keeps a block in the pool; past the bounds the oldest ones go back to the system (with
+// bOthersOnly, only blocks of another length: a block made ready never pushes out its like).
+// false when the block does not fit (the caller unmaps it).
+bool Keep(BlockHead* head, bool bOthersOnly)
 {
     const size_t len = head->mapped;
     if (len > kKeepBytes) return false;
@@ -180,10 +181,14 @@ bool Keep(BlockHead* head, bool evict)
     int nOut = 0;
     bool kept = false;
     AcquireSRWLockExclusive(&g_keepLock);
-    while (evict && g_nKept > 0 && (g_nKept == kKeepBlocks || (size_t)g_keptBytes + len > kKeepBytes)) {
-        out[nOut++] = g_kept[0];
-        InterlockedExchangeAdd64(&g_keptBytes, -(LONG64)g_kept[0]->mapped);
-        for (int j = 0; j + 1 < g_nKept; j++) g_kept[j] = g_kept[j + 1];
+    for (int i = 0; i < g_nKept && (g_nKept == kKeepBlocks || (size_t)g_keptBytes + len > kKeepBytes);) {
+        if (bOthersOnly && g_kept[i]->mapped == len) {
+            i++;
+            continue;
+        }
+        out[nOut++] = g_kept[i];
+        InterlockedExchangeAdd64(&g_keptBytes, -(LONG64)g_kept[i]->mapped);
+        for (int j = i; j + 1 < g_nKept; j++) g_kept[j] = g_kept[j + 1];
         g_nKept--;
     }
     if (g_nKept < kKeepBlocks && (size_t)g_keptBytes + len <= kKeepBytes) {
@@ -293,7 +298,7 @@ void CxFree(void* block)
     }
     InterlockedExchangeAdd64(&g_mapped, -(LONG64)mapped);
     RetryStuck();
-    if (!Keep(head, true)) Unmap(head);
+    if (!Keep(head, false)) Unmap(head);
 }
 
 unsigned CxPrepareBlocks(size_t bytes, unsigned count)
@@ -304,7 +309,7 @@ unsigned CxPrepareBlocks(size_t bytes, unsigned count)
     for (; have < count; have++) {
         BlockHead* head = NewMapping(len);
         if (!head) break;
-        if (!Keep(head, false)) {  // the pool is full
+        if (!Keep(head, true)) {  // the pool is full of its like
             Unmap(head);
             break;
         }

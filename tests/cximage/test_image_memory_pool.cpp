@@ -170,12 +170,16 @@ TEST_F(CxMemoryPool, BudgetCountsKeptBlocksAsAvailable)
 
 TEST_F(CxMemoryPool, BlocksMadeReadyAheadAreTakenWithTheirPages)
 {
+    // A pool full of blocks of another length makes room for them, oldest first.
+    const size_t other = 300u << 10;
+    std::vector<void*> others;
+    for (size_t i = 0; i < CX_KEEP_BLOCKS; i++) others.push_back(CxMalloc(other));
+    for (void* p : others) CxFree(p);
+    ASSERT_EQ(CX_KEEP_BLOCKS, CxKeptBlocks(other));
     ASSERT_EQ(3u, CxPrepareBlocks(kFrame, 3));
     EXPECT_EQ(3u, CxKeptBlocks(kFrame));
+    EXPECT_EQ(CX_KEEP_BLOCKS - 3, CxKeptBlocks(other));
     EXPECT_EQ(3u, CxPrepareBlocks(kFrame, 2)) << "never fewer than are kept";
-    // No more than the pool holds.
-    EXPECT_EQ(CX_KEEP_BYTES / (8u << 20) - 1, CxPrepareBlocks(8u << 20, 100)) << "the kept frames count too";
-    EXPECT_LE(CxKeptBytes(), (uint64_t)CX_KEEP_BYTES);
     void* a = CxCalloc(kFrame);
     ASSERT_TRUE(a != NULL);
     EXPECT_EQ(2u, CxKeptBlocks(kFrame));
@@ -184,6 +188,9 @@ TEST_F(CxMemoryPool, BlocksMadeReadyAheadAreTakenWithTheirPages)
     EXPECT_EQ(spanned, ResidentPages(a, kFrame)) << "its pages were taken ahead";
     EXPECT_EQ(0, ((BYTE*)a)[kFrame - 1]);
     CxFree(a);
+    // No more than the pool holds (each block a page over 8 MB).
+    EXPECT_EQ(CX_KEEP_BYTES / (8u << 20) - 1, CxPrepareBlocks(8u << 20, 100));
+    EXPECT_LE(CxKeptBytes(), (uint64_t)CX_KEEP_BYTES);
 }
 
 // Past the system's map-count limit (vm.max_map_count) a munmap that would split a mapping
