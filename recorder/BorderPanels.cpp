@@ -98,7 +98,24 @@ END_MESSAGE_MAP()
 
 CBottomDialog::CBottomDialog()
     : CDialog(IDD), m_bSizeLeft(0), m_bSizeRight(0), m_bSizeBottom(0), m_bSizeBottomLeft(0),
-      m_bSizeBottomRight(0), m_nPercent(0) {}
+      m_bSizeBottomRight(0), m_nPercent(0), m_rcTexts(0, 0, 0, 0) {}
+
+void CBottomDialog::InvalidateTexts()
+{
+    if (!m_hWnd) return;
+    CRect rc;
+    GetClientRect(&rc);
+    Text texts[4];
+    const int n = GetTexts(texts, rc.Width(), rc.Height());
+    CRect now(0, 0, 0, 0), both;
+    for (int i = 0; i < n; i++) {
+        const CRect box = TextBox(texts[i]);
+        now.UnionRect(&now, &box);
+    }
+    both.UnionRect(&now, &m_rcTexts);
+    m_rcTexts = now;
+    if (!both.IsRectEmpty()) InvalidateRect(&both);
+}
 
 BOOL CBottomDialog::MakeFont(CFont& font, const Text& t)
 {

@@ -70,8 +70,12 @@ public:
     static CRect TextBox(const Text& t);
     // Its font: "Verdana" at its height and weight.
     static BOOL MakeFont(CFont& font, const Text& t);
+    // Repaints only where the texts stand now or stood at the last call (a recording's counts
+    // change every frame; the rest of the panel does not).
+    void InvalidateTexts();
 
 protected:
+    CRect m_rcTexts;
     void OnOK() override {}
     void OnCancel() override {}
     afx_msg void OnPaint();

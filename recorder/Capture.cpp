@@ -53,10 +53,11 @@ void DrawCursor(HDC hMem, const RECT& rc, int mode)
 static void CopyScreenPart(HDC hDst, HDC hScreen, const RECT& rc)
 {
     int w = rc.right - rc.left, h = rc.bottom - rc.top;
-    ::PatBlt(hDst, 0, 0, w, h, BLACKNESS);
     RECT screen = GetVirtualScreenRect();
     RECT part;
-    if (!::IntersectRect(&part, &rc, &screen)) return;
+    // Blackened only where the copy leaves something (the bitmap is kept from frame to frame).
+    if (!::IntersectRect(&part, &rc, &screen) || !::EqualRect(&part, &rc)) ::PatBlt(hDst, 0, 0, w, h, BLACKNESS);
+    if (::IsRectEmpty(&part)) return;
     ::BitBlt(hDst, part.left - rc.left, part.top - rc.top, part.right - part.left, part.bottom - part.top, hScreen,
              part.left, part.top, SRCCOPY | CAPTUREBLT);
 }
@@ -65,6 +66,71 @@ unsigned long long CGifThread::FrameStoreBytes(int w, int h)
 {
     return ((((unsigned long long)w * 3 + 3) & ~3ull) * (unsigned long long)h) + sizeof(BITMAPINFOHEADER) +
            sizeof(CxImage) + sizeof(CxFrame);
+}
+
+namespace {
+
+// Frames made ready ahead of a recording's need: enough for a stall of a few periods, within
+// the picture memory's bounds.
+unsigned FramesAhead(size_t block)
+{
+    const unsigned kAhead = 8;
+    const unsigned fit = (unsigned)(CX_KEEP_BYTES / 2 / (block ? block : 1));
+    return fit < kAhead ? (fit ? fit : 1) : kAhead;
+}
+
+void FreeSurface(CGifThread::CaptureSurface& s)
+{
+    if (s.hBmp) ::DeleteObject(s.hBmp);
+    if (s.hMem) ::DeleteDC(s.hMem);
+    if (s.hScreen) ::ReleaseDC(NULL, s.hScreen);
+    ZeroMemory(&s, sizeof(s));
+}
+
+// The screen context, memory context and bitmap for w x h frames, made when missing.
+bool ReadySurface(CGifThread::CaptureSurface& s, int w, int h)
+{
+    if (s.hBmp && s.w == w && s.h == h) return true;
+    FreeSurface(s);
+    s.hScreen = ::GetDC(NULL);
+    s.hMem = s.hScreen ? ::CreateCompatibleDC(s.hScreen) : NULL;
+    s.hBmp = s.hMem ? ::CreateCompatibleBitmap(s.hScreen, w, h) : NULL;
+    if (!s.hBmp) {
+        FreeSurface(s);
+        return false;
+    }
+    s.w = w;
+    s.h = h;
+    return true;
+}
+
+}  // namespace
+
+void CGifThread::BeginCapture()
+{
+    const int w = m_rcCapture.right - m_rcCapture.left, h = m_rcCapture.bottom - m_rcCapture.top;
+    if (w <= 0 || h <= 0) return;
+    ReadySurface(m_surface, w, h);
+    const size_t block = CxImage::BlockBytes((DWORD)w, (DWORD)h, 24);
+    const unsigned ahead = FramesToPrepare(w, h);
+    CxPrepareBlocks(block, ahead < 2 ? ahead : 2);  // the first frames, before the helper thread runs
+    m_preparer.Want(block, ahead);
+}
+
+unsigned CGifThread::FramesToPrepare(int w, int h) const
+{
+    // Within what the recording may take: the budget at its start less the frames it holds.
+    const unsigned long long frame = FrameStoreBytes(w, h), bitmap = (unsigned long long)w * h * 4;
+    const unsigned long long held = (unsigned long long)m_frames.GetSize() * frame + bitmap;
+    const unsigned long long room = m_nRecordBudget > held ? (m_nRecordBudget - held) / frame : 0;
+    const unsigned ahead = FramesAhead(CxImage::BlockBytes((DWORD)w, (DWORD)h, 24));
+    return room < ahead ? (unsigned)room : ahead;
+}
+
+void CGifThread::EndCapture()
+{
+    m_preparer.Want(0, 0);  // idle until the next recording
+    FreeSurface(m_surface);
 }
 
 BOOL CGifThread::CaptureFrame()
@@ -83,18 +149,12 @@ BOOL CGifThread::CaptureFrame()
         return FALSE;
     }
 
-    HDC hScreen = ::GetDC(NULL);
-    if (!hScreen) return FALSE;
-    HDC hMem = ::CreateCompatibleDC(hScreen);
-    HBITMAP hBmp = hMem ? ::CreateCompatibleBitmap(hScreen, w, h) : NULL;
-    if (!hMem || !hBmp) {
-        if (hBmp) ::DeleteObject(hBmp);
-        if (hMem) ::DeleteDC(hMem);
-        ::ReleaseDC(NULL, hScreen);
-        return FALSE;
-    }
+    // The copying objects live for the recording; the frame's block was made ready ahead.
+    if (!ReadySurface(m_surface, w, h)) return FALSE;
+    HDC hMem = m_surface.hMem;
+    HBITMAP hBmp = m_surface.hBmp;
     HGDIOBJ old = ::SelectObject(hMem, hBmp);
-    CopyScreenPart(hMem, hScreen, rc);
+    CopyScreenPart(hMem, m_surface.hScreen, rc);
     if (m_nCursorMode != 0) DrawCursor(hMem, rc, m_nCursorMode);
     ::SelectObject(hMem, old);
 
@@ -111,9 +171,6 @@ BOOL CGifThread::CaptureFrame()
         }
     }
     if (!added) delete img;
-
-    ::DeleteObject(hBmp);
-    ::DeleteDC(hMem);
-    ::ReleaseDC(NULL, hScreen);
+    m_preparer.Want(CxImage::BlockBytes((DWORD)w, (DWORD)h, 24), FramesToPrepare(w, h));  // the next frames' blocks
     return added;
 }

@@ -63,6 +63,15 @@ CxImage* CGifThread::PrepareFrame(const CxFrame* pFrame) const
     return img;
 }
 
+bool CGifThread::HasOutputSize(const CxImage& img) const
+{
+    int w = 0, h = 0;
+    GetOutputSize(m_fScale, w, h);
+    return img.IsValid() && img.GetBpp() == 24 && (int)img.GetWidth() == w && (int)img.GetHeight() == h &&
+           ScaledSide(m_rcCapture.right - m_rcCapture.left, m_fScale) == w &&
+           ScaledSide(m_rcCapture.bottom - m_rcCapture.top, m_fScale) == h;
+}
+
 bool CGifThread::FitToOutputSize(CxImage* pImage) const
 {
     // The capture size times the scale, to the nearest pixel; then down to multiples of 4.
@@ -100,13 +109,19 @@ int CGifThread::EncodeWebP(LPCWSTR pszPath, BYTE bLossless)
         if (!f || !f->image) {
             ok = false;
         } else if (f->image->GetFlags() != 0) {
-            CxImage* img = PrepareFrame(f);
-            ok = img != NULL;
+            // A frame already at the output size is read where it is, its bottom-up rows with a
+            // negative stride; any other gets a prepared copy.
+            const bool direct = HasOutputSize(*f->image);
+            CxImage* img = direct ? NULL : PrepareFrame(f);
+            const CxImage* src = direct ? f->image : img;
+            ok = src != NULL;
             if (ok) {
+                const int eff = (int)src->GetEffWidth();
                 picture.use_argb = 1;
-                picture.width = (int)img->GetWidth();
-                picture.height = (int)img->GetHeight();
-                ok = WebPPictureImportBGR(&picture, img->GetBits(0), (int)img->GetEffWidth()) != 0;
+                picture.width = (int)src->GetWidth();
+                picture.height = (int)src->GetHeight();
+                ok = WebPPictureImportBGR(&picture, direct ? src->GetBits(src->GetHeight() - 1) : src->GetBits(0),
+                                          direct ? -eff : eff) != 0;
             }
             if (ok && !enc) {
                 enc = WebPAnimEncoderNew(picture.width, picture.height, &options);

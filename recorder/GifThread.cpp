@@ -21,6 +21,7 @@ CGifThread::CGifThread()
       m_nRecordBudget(~0ull), m_bBudgetReached(FALSE), m_fRecordScale(1.0f), m_pfnSleep(SleepMs), m_pfnNow(CounterNow),
       m_hReady(NULL)
 {
+    ZeroMemory(&m_surface, sizeof(m_surface));
     m_rcCapture.left = 150;
     m_rcCapture.top = 200;
     m_rcCapture.right = 550;
@@ -43,6 +44,8 @@ CGifThread::CGifThread()
 CGifThread::~CGifThread()
 {
     Stop();
+    EndCapture();  // frames captured without the worker (tests) leave their copying objects
+    m_preparer.Stop();
     // Frames imported while no worker ran are still ours.
     ClearFrames();
     ClearOutFrames();
@@ -53,6 +56,7 @@ CGifThread::~CGifThread()
 BOOL CGifThread::Start()
 {
     if (m_hThread) return TRUE;
+    m_preparer.Start();  // the recordings' helper, made once
     m_hReady = ::CreateEventW(NULL, TRUE, FALSE, NULL);
     if (!m_hReady) return FALSE;
     unsigned tid = 0;
@@ -163,6 +167,7 @@ unsigned CGifThread::Run()
     // budget, a full queue) is not answered again.
     bool bReported = false;
     auto stop = [&](LPARAM why) {
+        if (!bStopped) EndCapture();
         bStopped = true;
         if (bReported) return;
         bReported = true;
@@ -182,6 +187,7 @@ unsigned CGifThread::Run()
             int ms = (int)msg.lParam;
             m_nFps = ms > 0 ? 1000 / ms : 1000;
             if (m_nFps < 1) m_nFps = 1;
+            BeginCapture();
             period = freq.QuadPart / m_nFps;
             clock.Start(freq.QuadPart, period);
             next = m_pfnNow();
@@ -232,6 +238,7 @@ unsigned CGifThread::Run()
             break;
         }
     }
+    EndCapture();
     ClearFrames();
     ::CoUninitialize();
     return 0;

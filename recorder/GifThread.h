@@ -3,6 +3,7 @@
 #include <afxwin.h>
 #include "ximage.h"
 #include "ximatext.h"
+#include "BlockPreparer.h"
 
 // One frame: its picture (24-bit, rows bottom-up) and display time in hundredths of a second.
 struct CxFrame {
@@ -113,6 +114,13 @@ public:
     void KeepLastTenSeconds();
     // Bytes a w x h frame takes in the store.
     static unsigned long long FrameStoreBytes(int w, int h);
+    // The start and end of a recording (worker thread): what every frame is copied through is
+    // made once, and blocks for the next frames are made ready ahead of need by a thread of low
+    // priority (started with the worker); the end gives the copying objects back.
+    void BeginCapture();
+    void EndCapture();
+    // Blocks of w x h frames to have ready: a few, within the recording's budget.
+    unsigned FramesToPrepare(int w, int h) const;
     // Output settings, handed over by the user-interface thread before UM_ENCODE.
     void SetOutput(float fScale, LPCWSTR pszOutFile, int nOption, BYTE bWhiteBk);
     void SetImageWatermark(BYTE bOn, int nCorner, int nWidth, LPCWSTR pszFile);
@@ -125,6 +133,9 @@ public:
     int EncodeWebP(LPCWSTR pszPath, BYTE bLossless);
     // A new copy of the frame at the output size (multiples of 4), rows top first; NULL on failure.
     CxImage* PrepareFrame(const CxFrame* pFrame) const;
+    // true when the 24-bit picture is what PrepareFrame would make of it, but for the row order:
+    // the output size, no resampling and no crop.
+    bool HasOutputSize(const CxImage& img) const;
     // The image resampled to the scaled capture size, then its top-left part kept at multiples
     // of 4: every frame of every road goes to the output size this one way.
     bool FitToOutputSize(CxImage* pImage) const;
@@ -216,6 +227,16 @@ public:
     // to run without real waiting or on a clock of their own.
     void (*m_pfnSleep)(DWORD ms);
     LONGLONG (*m_pfnNow)();
+
+    // What a recording copies the screen through, from its first frame to its end.
+    struct CaptureSurface {
+        HDC hScreen;
+        HDC hMem;
+        HBITMAP hBmp;
+        int w, h;
+    };
+    CaptureSurface m_surface;
+    CBlockPreparer m_preparer;
 
     // Posts a report to the recording window.
     void Notify(UINT message, LPARAM lParam, WPARAM wParam = 0) const;

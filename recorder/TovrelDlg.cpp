@@ -583,8 +583,15 @@ LRESULT CTovrelDlg::OnFrameCaptured(WPARAM wParam, LPARAM lParam)
 {
     m_nFrameCount = (int)lParam;
     m_nFramesLength = (int)wParam;
-    m_bBlink = ((lParam * 1000 / theApp.m_nRate1) % 600) < 300;
-    RepaintPanels();
+    const BYTE blink = ((lParam * 1000 / theApp.m_nRate1) % 600) < 300;
+    // Each frame changes the bottom panel's counts; the frame itself only when the blink turns
+    // (a repaint of every window at every frame takes the display from the capture).
+    if (blink != m_bBlink) {
+        m_bBlink = blink;
+        RepaintPanels();
+    } else if (m_pBottomDlg) {
+        m_pBottomDlg->InvalidateTexts();
+    }
     return 0;
 }
 

@@ -5,11 +5,17 @@
 // runs, as the capture thread does. Each run keeps the thread's schedule (one frame per period, a
 // late frame restarting it). Prints the frames delivered and the CPU time per frame of each, the
 // ratios thread / floor of each round with their median and range, and the cost of the first
-// write to new memory per frame.
-//   capture_bench.exe [--seconds S] [--rounds N]
+// write to new memory per frame. First, before anything else has run in the process, the
+// program's recording window (CTovrelDlg, its settings for 1280x720 at 25 fps) records a moving
+// window behind its capture area through its own Start and Stop, alternating with the floor:
+// frames kept / frames asked (the recording's own length at the rate) of each round.
+//   capture_bench.exe [--seconds S] [--rounds N] [--window-seconds S] [--window-only]
 #include "GifThread.h"
 #include "bench_measure.h"
 #include "TovrelApp.h"
+#include "TovrelDlg.h"
+#include "res_recorder.h"
+#include "ximamemory.h"
 #include <malloc.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -135,9 +141,14 @@ void BareLoop(Run* r)
     for (BYTE* b : kept) free(b);
 }
 
-// Freed memory goes back to the system, so that every run writes its frames into new memory
-// (as a first recording does), not into what the run before left.
-void GiveBackMemory() { malloc_trim(0); }
+// Freed memory goes back to the system (the picture blocks kept for reuse too), so that every
+// run writes its frames into new memory (as a first recording does), not into what the run
+// before left.
+void GiveBackMemory()
+{
+    CxReleaseKept();
+    malloc_trim(0);
+}
 
 // The floor's own thread, started once and kept, as the capture thread is.
 class CFloorThread {
@@ -212,6 +223,70 @@ void WriteCost(double& first, double& again)
     for (BYTE* p : b) free(p);
 }
 
+// The program's recording window as the program opens it, with its settings in a fresh
+// folder: the capture area 1280x720 at (X, Y), 25 fps.
+class CRecordingWindow {
+public:
+    bool Open()
+    {
+        WCHAR tmp[MAX_PATH];
+        ::GetTempPathW(MAX_PATH, tmp);
+        CString dir;
+        dir.Format(L"%scapture_bench_%u", tmp, (unsigned)::GetCurrentProcessId());
+        ::CreateDirectoryW(dir, NULL);
+        ::SetEnvironmentVariableW(L"APPDATA", dir);
+        const CString ini = dir + L"\\brislowe.ini";
+        const struct { LPCWSTR section, key; int value; } settings[] = {
+            {L"POS", L"WndPosEmptyWidth", W}, {L"POS", L"WndPosEmptyHeight", H},
+            {L"Param", L"Rate1", FPS},        {L"Param", L"Last10", 0},
+            {L"Param", L"TopWnd", 0},
+        };
+        for (const auto& e : settings) {
+            CString v;
+            v.Format(L"%d", e.value);
+            ::WritePrivateProfileStringW(e.section, e.key, v, ini);
+        }
+        m_dlg = new CTovrelDlg;
+        theApp.m_pMainWnd = m_dlg;
+        if (!m_dlg->Create(CTovrelDlg::IDD, NULL)) return false;
+        PumpFor(500);  // the posted size and layout messages
+        // The top bar where the capture area's top-left corner is (X, Y).
+        const CRect area = m_dlg->GetThreadCaptureRect();
+        CRect bar;
+        m_dlg->GetWindowRect(&bar);
+        m_dlg->SetWindowPos(NULL, bar.left + X - area.left, bar.top + Y - area.top, 0, 0,
+                            SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        m_dlg->OnLayoutBorders(0, 0);
+        PumpFor(300);
+        return true;
+    }
+    // One recording of about seconds; frames kept and asked (its length at the rate).
+    bool Record(int seconds, int* kept, int* asked)
+    {
+        m_dlg->PostMessage(WM_COMMAND, IDC_BTN_START);
+        for (int i = 0; i < 200 && m_dlg->m_nState != 1; i++) PumpFor(10);
+        PumpFor(seconds * 1000);
+        m_dlg->PostMessage(WM_COMMAND, IDC_BTN_START);
+        for (int i = 0; i < 500 && m_dlg->m_nState != 2; i++) PumpFor(10);
+        if (m_dlg->m_nState != 2) return false;
+        *kept = m_dlg->m_gifThread.GetFrameCount();
+        *asked = (m_dlg->m_gifThread.PlayLength() * FPS + 50) / 100;
+        return true;
+    }
+    CRect CaptureArea() const { return m_dlg->GetThreadCaptureRect(); }
+    void Close()
+    {
+        if (!m_dlg) return;
+        m_dlg->DestroyWindow();
+        delete m_dlg;
+        m_dlg = NULL;
+        theApp.m_pMainWnd = NULL;
+    }
+
+private:
+    CTovrelDlg* m_dlg = NULL;
+};
+
 double PerFrame(const Run& r) { return r.frames ? r.cpuMs / r.frames : 0; }
 double FaultsPerFrame(const Run& r) { return r.frames ? (double)r.faults / r.frames : 0; }
 
@@ -219,17 +294,65 @@ double FaultsPerFrame(const Run& r) { return r.frames ? (double)r.faults / r.fra
 
 int main(int argc, char** argv)
 {
-    int seconds = 4, rounds = 5;
+    int seconds = 4, rounds = 5, windowSeconds = 0;
+    bool windowOnly = false;
     for (int i = 1; i < argc; i++) {
         if (!strcmp(argv[i], "--seconds") && i + 1 < argc) seconds = atoi(argv[++i]);
         else if (!strcmp(argv[i], "--rounds") && i + 1 < argc) rounds = atoi(argv[++i]);
+        else if (!strcmp(argv[i], "--window-seconds") && i + 1 < argc) windowSeconds = atoi(argv[++i]);
+        else if (!strcmp(argv[i], "--window-only")) windowOnly = true;
     }
     if (seconds <= 0) seconds = 4;
+    if (windowSeconds <= 0) windowSeconds = seconds;
     if (rounds < 5) rounds = 5;
 
     CChangingWnd wnd;
     if (!wnd.Open()) { fprintf(stderr, "cannot open the window\n"); return 1; }
     PumpFor(500);
+
+    // The recording window first: its first recording is the first after the program's start.
+    CRecordingWindow rec;
+    if (!rec.Open()) { fprintf(stderr, "cannot open the recording window\n"); return 1; }
+    {
+        const CRect area = rec.CaptureArea();
+        wnd.SetWindowPos(NULL, area.left, area.top, area.Width(), area.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+        PumpFor(300);
+        CFloorThread floor;
+        std::vector<double> kepts, askeds, floorKept, floorAsked;
+        printf("recording window: %dx%d at %d fps, %d s a recording, %d rounds\n", area.Width(), area.Height(), FPS,
+               windowSeconds, rounds);
+        for (int r = 0; r < rounds; r++) {
+            int kept = 0, asked = 0;
+            Run f = {true, windowSeconds, 0, 0, 0};
+            bool ok = true;
+            if (r % 2 == 0) {
+                ok = rec.Record(windowSeconds, &kept, &asked);
+                floor.Run(f);
+            } else {
+                floor.Run(f);
+                ok = rec.Record(windowSeconds, &kept, &asked);
+            }
+            if (!ok || asked <= 0) { fprintf(stderr, "the recording did not stop\n"); return 1; }
+            kepts.push_back(kept);
+            askeds.push_back(asked);
+            floorKept.push_back(f.frames);
+            floorAsked.push_back(windowSeconds * FPS);
+            printf("round %d: recording window %3d of %3d frames (%.3f)%s, floor %3d of %3d (%.3f)\n", r + 1, kept, asked,
+                   (double)kept / asked, r == 0 ? " (first after start)" : "", f.frames, windowSeconds * FPS,
+                   (double)f.frames / (windowSeconds * FPS));
+            fflush(stdout);
+        }
+        PrintRatioTarget("recording window: frames kept / asked", kepts, askeds, false, 0.99);
+        PrintRatio("floor beside it: frames kept / asked", floorKept, floorAsked);
+        fflush(stdout);
+    }
+    rec.Close();
+    if (windowOnly) {
+        wnd.DestroyWindow();
+        return 0;
+    }
+    wnd.SetWindowPos(NULL, X, Y, W, H, SWP_NOZORDER | SWP_NOACTIVATE);
+    PumpFor(300);
     CSink sink;
     sink.CreateEx(0, AfxRegisterWndClass(0), L"sink", WS_POPUP, 0, 0, 1, 1, NULL, NULL);
     CGifThread thread;

@@ -19,7 +19,7 @@ winpath() { echo "Z:${1//\//\\}"; }
 
 # Runs a benchmark program on its own virtual display; Xlib's and Wine's chatter filtered out.
 bench_wine() {
-  xvfb-run -a -s "-screen 0 1280x1024x24" wine "$@" 2> >(grep -v -e '^X connection' -e 'fixme:' >&2)
+  xvfb-run -a -s "-screen 0 ${BENCH_SCREEN:-1280x1024x24}" wine "$@" 2> >(grep -v -e '^X connection' -e 'fixme:' >&2)
 }
 
 # timed FILE CMD...: runs CMD (stdout and stderr dropped) and appends "wall_ms cpu_ms" to FILE.

@@ -43,6 +43,11 @@ public:
 
     // Pixels: 8 (grey palette), 24 or 32 bits; zero-filled. Returns the DIB or NULL.
     void* Create(DWORD width, DWORD height, DWORD bpp, DWORD imagetype = 0);
+    // As Create, the pixels left unset (only the rows' padding cleared): for a caller that
+    // writes every pixel, so a reused block is not cleared first.
+    void* CreateUnset(DWORD width, DWORD height, DWORD bpp, DWORD imagetype = 0);
+    // Bytes of the block Create asks for.
+    static size_t BlockBytes(DWORD width, DWORD height, DWORD bpp);
     void Destroy();
     bool IsValid() const { return pDib != NULL; }
     void Copy(const CxImage& src, bool copypixels = true, bool copyselection = true, bool copyalpha = true);
@@ -195,6 +200,7 @@ public:
     static bool IsSizeAllowed(DWORD width, DWORD height);
 
 protected:
+    void* CreateBlock(DWORD width, DWORD height, DWORD bpp, DWORD imagetype, bool zero);
     struct CXIMAGEINFO {
         DWORD dwEffWidth;
         BYTE* pImage;  // first byte of the bottom row

@@ -54,6 +54,22 @@ bool CxImage::IsSizeAllowed(DWORD width, DWORD height)
 
 void* CxImage::Create(DWORD width, DWORD height, DWORD bpp, DWORD imagetype)
 {
+    return CreateBlock(width, height, bpp, imagetype, true);
+}
+
+void* CxImage::CreateUnset(DWORD width, DWORD height, DWORD bpp, DWORD imagetype)
+{
+    return CreateBlock(width, height, bpp, imagetype, false);
+}
+
+size_t CxImage::BlockBytes(DWORD width, DWORD height, DWORD bpp)
+{
+    const size_t effwidth = (((size_t)width * bpp + 31) / 32) * 4;
+    return sizeof(BITMAPINFOHEADER) + (bpp == 8 ? 256 : 0) * sizeof(RGBQUAD) + effwidth * height;
+}
+
+void* CxImage::CreateBlock(DWORD width, DWORD height, DWORD bpp, DWORD imagetype, bool zero)
+{
     Destroy();
     info.dwType = imagetype;
     info.dwFlags = 0;
@@ -70,9 +86,9 @@ void* CxImage::Create(DWORD width, DWORD height, DWORD bpp, DWORD imagetype)
     DWORD effwidth = ((width * bpp + 31) / 32) * 4;
     DWORD ncolors = bpp == 8 ? 256 : 0;
     size_t bits = (size_t)effwidth * height;
-    size_t total = sizeof(BITMAPINFOHEADER) + ncolors * sizeof(RGBQUAD) + bits;
+    size_t total = BlockBytes(width, height, bpp);
     if (total >= CXIMAGE_BUDGET_CHECK_BYTES && !CheckMemory(total)) return NULL;
-    BYTE* p = (BYTE*)CxCalloc(total);
+    BYTE* p = (BYTE*)(zero ? CxCalloc(total) : CxMalloc(total));
     if (!p) {
         SetNoMemory(total);
         return NULL;
@@ -94,6 +110,9 @@ void* CxImage::Create(DWORD width, DWORD height, DWORD bpp, DWORD imagetype)
     pDib = p;
     info.dwEffWidth = effwidth;
     info.pImage = p + sizeof(BITMAPINFOHEADER) + ncolors * sizeof(RGBQUAD);
+    const DWORD used = (width * bpp + 7) / 8;
+    if (!zero && used < effwidth)
+        for (DWORD y = 0; y < height; y++) memset(info.pImage + (size_t)y * effwidth + used, 0, effwidth - used);
     return pDib;
 }
 

@@ -1,8 +1,9 @@
 #include "ximamemory.h"
 #include <windows.h>
 #include <stdlib.h>
+#include <string.h>
 #include "native_begin.h"
-#include <stdio.h>
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -19,13 +20,16 @@ uint64_t AddressSpaceLeft()
 {
     struct rlimit rl;
     if (getrlimit(RLIMIT_AS, &rl) != 0 || rl.rlim_cur == RLIM_INFINITY) return UINT64_MAX;
-    unsigned long long pages = 0;
-    FILE* f = fopen("/proc/self/statm", "r");
-    if (!f) return UINT64_MAX;
-    const int got = fscanf(f, "%llu", &pages);
-    fclose(f);
+    // Read without stdio: a thread's first malloc can reserve an arena of 64 MB of address space.
+    char text[64];
+    const int fd = open("/proc/self/statm", O_RDONLY);
+    if (fd < 0) return UINT64_MAX;
+    const ssize_t got = read(fd, text, sizeof(text) - 1);
+    close(fd);
     const long page = sysconf(_SC_PAGESIZE);
-    if (got != 1 || page <= 0) return UINT64_MAX;
+    if (got <= 0 || page <= 0 || text[0] < '0' || text[0] > '9') return UINT64_MAX;
+    unsigned long long pages = 0;
+    for (ssize_t i = 0; i < got && text[i] >= '0' && text[i] <= '9'; i++) pages = pages * 10 + (unsigned)(text[i] - '0');
     const uint64_t used = (uint64_t)pages * (uint64_t)page;
     return used < (uint64_t)rl.rlim_cur ? (uint64_t)rl.rlim_cur - used : 0;
 }
@@ -43,6 +47,8 @@ uint64_t CxMemoryBudget()
     }
     const uint64_t as = AddressSpaceLeft();
     if (as < avail) avail = as;
+    // Freed blocks kept for reuse are the system's used memory but ours to take.
+    avail += CxKeptBytes();
     avail = avail > CX_MEMORY_MARGIN ? avail - CX_MEMORY_MARGIN : 0;
     const uint64_t cap = g_cap;
     return cap && cap < avail ? cap : avail;
@@ -57,24 +63,148 @@ uint64_t CxGetMemoryBudgetCap() { return g_cap; }
 namespace {
 
 // Every picture block starts behind this record: how many bytes of its own mapping it has (0
-// when it came from malloc); 16 bytes, so the block keeps malloc's alignment.
+// when it came from malloc) and whether its pages are still as the system gave them (zero);
+// 16 bytes, so the block keeps malloc's alignment.
 struct BlockHead {
     size_t mapped;
-    size_t unused;
+    size_t clean;
 };
 const size_t kHuge = 2u << 20;
 const int kPopulateWrite = 23;  // MADV_POPULATE_WRITE (Linux 5.14), not in every libc's headers
 volatile LONG64 g_mapped = 0, g_mappedPeak = 0;
 
-// A mapping of its own for a block of at least CX_OWN_MAPPING_BYTES: it goes back to the
-// system as soon as the block is freed, whichever thread took it (malloc would keep it for the
-// next block of the thread that took it, or grow that thread's heap in small steps). Its pages
-// are asked for as huge pages where the system gives them, so a new frame costs a few page
-// faults instead of one for every 4 KB. NULL when the system has no room.
-BlockHead* MapBlock(size_t total)
+// Freed blocks kept for the next block of the same length: frames are almost always one size
+// (a recording's, a turn's, a filter's), and a kept block's pages are taken already, where a new
+// mapping pays a fault and a clearing for each. Bounded; the oldest goes back first.
+const int kKeepBlocks = (int)CX_KEEP_BLOCKS;
+const size_t kKeepBytes = CX_KEEP_BYTES;
+SRWLOCK g_keepLock = SRWLOCK_INIT;
+BlockHead* g_kept[kKeepBlocks];  // oldest first
+int g_nKept = 0;
+volatile LONG64 g_keptBytes = 0;
+// Ranges whose munmap failed (past the system's map-count limit): their pages went back with
+// MADV_DONTNEED, the range stays mapped, is reused for a block of its length or unmapped later.
+const int kStuckRanges = 64;
+struct Range {
+    BlockHead* head;  // its record is gone with its pages
+    size_t len;
+    bool held;  // its pages could not be given back either: still counted as mapped
+};
+Range g_stuck[kStuckRanges];
+int g_nStuck = 0;
+
+__thread unsigned t_mappings = 0;  // new mappings the thread made
+
+void CountMapped(size_t len)
 {
-    const long page = sysconf(_SC_PAGESIZE);
-    const size_t len = (total + (size_t)page - 1) & ~((size_t)page - 1);
+    const LONG64 now = InterlockedExchangeAdd64(&g_mapped, (LONG64)len) + (LONG64)len;
+    for (LONG64 peak = g_mappedPeak; now > peak; peak = g_mappedPeak)
+        if (InterlockedCompareExchange64(&g_mappedPeak, now, peak) == peak) break;
+}
+
+size_t PageLength(size_t total)
+{
+    const size_t page = (size_t)sysconf(_SC_PAGESIZE);
+    return (total + page - 1) & ~(page - 1);
+}
+
+// Gives a block's mapping back to the system (the block is no longer counted as held by the
+// caller). When munmap fails, the pages go back all the same and the range is remembered.
+void Unmap(BlockHead* head)
+{
+    const size_t len = head->mapped;
+    if (munmap(head, len) == 0) return;
+    const bool held = madvise(head, len, MADV_DONTNEED) != 0;
+    if (held) CountMapped(len);
+    AcquireSRWLockExclusive(&g_keepLock);
+    if (g_nStuck < kStuckRanges) g_stuck[g_nStuck++] = Range{head, len, held};
+    ReleaseSRWLockExclusive(&g_keepLock);
+}
+
+// Unmaps what failed before (the map count may have room again).
+void RetryStuck()
+{
+    if (!g_nStuck) return;
+    AcquireSRWLockExclusive(&g_keepLock);
+    for (int i = 0; i < g_nStuck;) {
+        const Range r = g_stuck[i];
+        if (munmap(r.head, r.len) == 0) {
+            if (r.held) InterlockedExchangeAdd64(&g_mapped, -(LONG64)r.len);
+            g_stuck[i] = g_stuck[--g_nStuck];
+        } else {
+            i++;
+        }
+    }
+    ReleaseSRWLockExclusive(&g_keepLock);
+}
+
+// A kept block (or a stuck range) of exactly len bytes, taken out of the pool; NULL when none.
+BlockHead* TakeKept(size_t len)
+{
+    BlockHead* got = NULL;
+    bool stuck = false, stuckHeld = false;
+    AcquireSRWLockExclusive(&g_keepLock);
+    for (int i = g_nKept - 1; i >= 0 && !got; i--) {
+        if (g_kept[i]->mapped != len) continue;
+        got = g_kept[i];
+        for (int j = i; j + 1 < g_nKept; j++) g_kept[j] = g_kept[j + 1];
+        g_nKept--;
+        InterlockedExchangeAdd64(&g_keptBytes, -(LONG64)len);
+    }
+    for (int i = 0; i < g_nStuck && !got; i++) {
+        if (g_stuck[i].len != len) continue;
+        got = g_stuck[i].head;
+        stuck = true;
+        stuckHeld = g_stuck[i].held;
+        g_stuck[i] = g_stuck[--g_nStuck];
+    }
+    ReleaseSRWLockExclusive(&g_keepLock);
+    if (!got || !stuck) return got;
+    if (stuckHeld) {
+        InterlockedExchangeAdd64(&g_mapped, -(LONG64)len);  // counted again by the caller
+    } else {
+        madvise(got, len, kPopulateWrite);  // its pages went back: zero again
+        got->mapped = len;
+        got->clean = 1;
+    }
+    return got;
+}
+
+// Keeps a block in the pool; past the bounds the oldest ones go back to the system (with
+// bOthersOnly, only blocks of another length: a block made ready never pushes out its like).
+// false when the block does not fit (the caller unmaps it).
+bool Keep(BlockHead* head, bool bOthersOnly)
+{
+    const size_t len = head->mapped;
+    if (len > kKeepBytes) return false;
+    BlockHead* out[kKeepBlocks];
+    int nOut = 0;
+    bool kept = false;
+    AcquireSRWLockExclusive(&g_keepLock);
+    for (int i = 0; i < g_nKept && (g_nKept == kKeepBlocks || (size_t)g_keptBytes + len > kKeepBytes);) {
+        if (bOthersOnly && g_kept[i]->mapped == len) {
+            i++;
+            continue;
+        }
+        out[nOut++] = g_kept[i];
+        InterlockedExchangeAdd64(&g_keptBytes, -(LONG64)g_kept[i]->mapped);
+        for (int j = i; j + 1 < g_nKept; j++) g_kept[j] = g_kept[j + 1];
+        g_nKept--;
+    }
+    if (g_nKept < kKeepBlocks && (size_t)g_keptBytes + len <= kKeepBytes) {
+        g_kept[g_nKept++] = head;
+        InterlockedExchangeAdd64(&g_keptBytes, (LONG64)len);
+        kept = true;
+    }
+    ReleaseSRWLockExclusive(&g_keepLock);
+    for (int i = 0; i < nOut; i++) Unmap(out[i]);
+    return kept;
+}
+
+// A new mapping for a block of len bytes, its pages taken (zero): it is asked for as huge pages
+// where the system gives them, so it costs a few page faults instead of one for every 4 KB.
+BlockHead* NewMapping(size_t len)
+{
     char* base = (char*)MAP_FAILED;
     if (len >= kHuge) {
         // Aligned to a huge page: the most huge pages fit; the excess around it is unmapped.
@@ -87,17 +217,52 @@ BlockHead* MapBlock(size_t total)
             madvise(base, len, MADV_HUGEPAGE);
         }
     }
-    // The block is written whole right away: its pages are taken in one go, far cheaper than
-    // one fault at a time (a kernel without this leaves them to the faults).
-    if (base != (char*)MAP_FAILED) madvise(base, len, kPopulateWrite);
     if (base == (char*)MAP_FAILED)  // no room for the excess: any place will do
         base = (char*)mmap(NULL, len, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (base == (char*)MAP_FAILED) return NULL;
-    const LONG64 now = InterlockedExchangeAdd64(&g_mapped, (LONG64)len) + (LONG64)len;
-    for (LONG64 peak = g_mappedPeak; now > peak; peak = g_mappedPeak)
-        if (InterlockedCompareExchange64(&g_mappedPeak, now, peak) == peak) break;
+    t_mappings++;
+    // The block is written whole right away: its pages are taken in one go, far cheaper than
+    // one fault at a time (a kernel without this leaves them to the faults).
+    madvise(base, len, kPopulateWrite);
     BlockHead* head = (BlockHead*)base;
     head->mapped = len;
+    head->clean = 1;
+    return head;
+}
+
+// Every kept block goes back to the system.
+void DropKept()
+{
+    BlockHead* out[kKeepBlocks];
+    AcquireSRWLockExclusive(&g_keepLock);
+    const int n = g_nKept;
+    for (int i = 0; i < n; i++) out[i] = g_kept[i];
+    g_nKept = 0;
+    g_keptBytes = 0;
+    ReleaseSRWLockExclusive(&g_keepLock);
+    for (int i = 0; i < n; i++) Unmap(out[i]);
+}
+
+// A block with a mapping of its own for at least CX_OWN_MAPPING_BYTES: a kept one of its length
+// where there is one, else a new mapping. It goes back to the pool or the system as soon as it
+// is freed, whichever thread took it (malloc would keep it for the next block of the thread
+// that took it, or grow that thread's heap in small steps). NULL when the system has no room.
+BlockHead* MapBlock(size_t total, bool zero)
+{
+    const size_t len = PageLength(total);
+    BlockHead* head = TakeKept(len);
+    if (!head) {
+        head = NewMapping(len);
+        if (!head && g_keptBytes) {  // the kept blocks may be what the system misses
+            DropKept();
+            head = NewMapping(len);
+        }
+        if (!head) return NULL;
+    } else if (zero && !head->clean) {
+        memset(head + 1, 0, len - sizeof(BlockHead));
+    }
+    head->clean = 0;
+    CountMapped(len);
     return head;
 }
 
@@ -108,7 +273,7 @@ void* AllocBlock(size_t bytes, bool zero)
     const size_t total = bytes + sizeof(BlockHead);
     BlockHead* head;
     if (bytes >= CX_OWN_MAPPING_BYTES) {
-        head = MapBlock(total);  // new pages read as zero
+        head = MapBlock(total, zero);
     } else {
         head = (BlockHead*)(zero ? calloc(1, total) : malloc(total));
         if (head) head->mapped = 0;
@@ -131,9 +296,42 @@ void CxFree(void* block)
         free(head);
         return;
     }
-    munmap(head, mapped);
     InterlockedExchangeAdd64(&g_mapped, -(LONG64)mapped);
+    RetryStuck();
+    if (!Keep(head, false)) Unmap(head);
 }
+
+unsigned CxPrepareBlocks(size_t bytes, unsigned count)
+{
+    if (bytes < CX_OWN_MAPPING_BYTES || bytes > SIZE_MAX - sizeof(BlockHead) - kHuge) return 0;
+    const size_t len = PageLength(bytes + sizeof(BlockHead));
+    unsigned have = CxKeptBlocks(bytes);
+    for (; have < count; have++) {
+        BlockHead* head = NewMapping(len);
+        if (!head) break;
+        if (!Keep(head, true)) {  // the pool is full of its like
+            Unmap(head);
+            break;
+        }
+    }
+    return have;
+}
+
+unsigned CxKeptBlocks(size_t bytes)
+{
+    const size_t len = PageLength(bytes + sizeof(BlockHead));
+    unsigned n = 0;
+    AcquireSRWLockShared(&g_keepLock);
+    for (int i = 0; i < g_nKept; i++) n += g_kept[i]->mapped == len;
+    ReleaseSRWLockShared(&g_keepLock);
+    return n;
+}
+
+uint64_t CxKeptBytes() { return (uint64_t)g_keptBytes; }
+
+unsigned CxThreadMappings() { return t_mappings; }
+
+void CxReleaseKept() { DropKept(); }
 
 uint64_t CxMappedBytes() { return (uint64_t)g_mapped; }
 

@@ -6,34 +6,31 @@
 
 namespace {
 
-const DWORD kTile = 64;  // pixels per side of the blocks a turn copies
+const DWORD kRun = 256;  // destination pixels a row gets at a time
 
 // Rows counted from the bottom. Left: dst(row x, col h-1-r) = src(row r, col x);
-// right: dst(row w-1-x, col r) = src(row r, col x). Copied in square blocks, so the rows written
-// stay in the cache while a block is read.
+// right: dst(row w-1-x, col r) = src(row r, col x). The destination rows are written in order,
+// a run of kRun pixels each while the same kRun source rows are read (they stay in the cache
+// from one destination row to the next).
 template <int N, bool LEFT>
 void TurnPixels(const CxImage& src, CxImage& dst)
 {
     const DWORD w = src.GetWidth(), h = src.GetHeight();
-    const size_t sstride = src.GetEffWidth(), dstride = dst.GetEffWidth();
-    const BYTE* s0 = src.GetBits(0);
-    BYTE* d0 = dst.GetBits(0);
-    const ptrdiff_t step = LEFT ? (ptrdiff_t)dstride : -(ptrdiff_t)dstride;
-    for (DWORD r0 = 0; r0 < h; r0 += kTile) {
-        const DWORD r1 = r0 + kTile < h ? r0 + kTile : h;
-        for (DWORD x0 = 0; x0 < w; x0 += kTile) {
-            const DWORD x1 = x0 + kTile < w ? x0 + kTile : w;
-            for (DWORD r = r0; r < r1; r++) {
-                const BYTE* s = s0 + r * sstride + (size_t)x0 * N;
-                BYTE* d = LEFT ? d0 + x0 * dstride + (size_t)(h - 1 - r) * N : d0 + (w - 1 - x0) * dstride + (size_t)r * N;
-                for (DWORD x = x0; x < x1; x++, s += N, d += step) {
-                    d[0] = s[0];
-                    if (N > 1) {
-                        d[1] = s[1];
-                        d[2] = s[2];
-                    }
-                    if (N > 3) d[3] = s[3];
+    const ptrdiff_t step = LEFT ? -(ptrdiff_t)src.GetEffWidth() : (ptrdiff_t)src.GetEffWidth();
+    const BYTE* first = src.GetBits(LEFT ? h - 1 : 0);
+    for (DWORD j0 = 0; j0 < h; j0 += kRun) {
+        const DWORD j1 = h - j0 < kRun ? h : j0 + kRun;
+        const BYTE* top = first + (ptrdiff_t)j0 * step;
+        for (DWORD y = 0; y < w; y++) {
+            BYTE* d = dst.GetBits(y) + (size_t)j0 * N;
+            const BYTE* s = top + (size_t)(LEFT ? y : w - 1 - y) * N;
+            for (DWORD j = j0; j < j1; j++, d += N, s += step) {
+                d[0] = s[0];
+                if (N > 1) {
+                    d[1] = s[1];
+                    d[2] = s[2];
                 }
+                if (N > 3) d[3] = s[3];
             }
         }
     }
@@ -67,7 +64,7 @@ bool CxImage::TurnQuarter(bool bLeft, CxImage* iDst)
     }
     const WORD bpp = GetBpp();
     CxImage turned;
-    if (!turned.Create(GetHeight(), GetWidth(), bpp, info.dwType)) {
+    if (!turned.CreateUnset(GetHeight(), GetWidth(), bpp, info.dwType)) {
         SetError("%s", turned.GetLastError());
         return false;
     }
@@ -125,7 +122,7 @@ bool CxImage::IncreaseBpp(DWORD nbit)
     }
     if (GetBpp() >= nbit) return true;
     CxImage wide;
-    if (!wide.Create(GetWidth(), GetHeight(), nbit, info.dwType)) {
+    if (!wide.CreateUnset(GetWidth(), GetHeight(), nbit, info.dwType)) {
         SetError("%s", wide.GetLastError());
         return false;
     }

@@ -54,7 +54,7 @@ bool CxImage::CreateFromHBITMAP(HBITMAP hbmp, HPALETTE hpal)
         SetError("bitmap too large or empty");
         return false;
     }
-    if (!Create((DWORD)bw, (DWORD)bh, 24, info.dwType)) return false;
+    if (!CreateUnset((DWORD)bw, (DWORD)bh, 24, info.dwType)) return false;  // every row is read in
 
     BITMAPINFO bi;
     memset(&bi, 0, sizeof(bi));

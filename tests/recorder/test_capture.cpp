@@ -453,3 +453,30 @@ TEST_F(CaptureTest, HolePartlyOffTheScreen)
 }
 
 }  // namespace
+
+// A recording's frames go into blocks made ready ahead by the helper thread: the capture itself
+// makes no new mapping (no new pages to wait for), and no more are made ready than the
+// recording's budget leaves room for.
+TEST_F(CaptureTest, FramesTakeBlocksMadeReadyAhead)
+{
+    const int w = 640, h = 480;
+    const size_t block = CxImage::BlockBytes(w, h, 24);
+    CxReleaseKept();
+    m_thread.SetCaptureRect(PX, PY, PX + w, PY + h, 0);
+    m_thread.BeginCapture();
+    ASSERT_TRUE(PumpUntil([&] { return CxKeptBlocks(block) >= 4; }, 20000)) << CxKeptBlocks(block) << " ready";
+    const unsigned made = CxThreadMappings();
+    for (int i = 0; i < 3; i++) ASSERT_TRUE(m_thread.CaptureFrame());
+    EXPECT_EQ(made, CxThreadMappings()) << "the capture waited on new pages";
+    m_thread.EndCapture();
+
+    const unsigned long long frame = CGifThread::FrameStoreBytes(w, h), bitmap = (unsigned long long)w * h * 4;
+    const struct {
+        unsigned long long budget;
+        unsigned ready;
+    } cases[] = {{3 * frame + bitmap, 0}, {5 * frame + bitmap, 2}, {~0ull, 8}};
+    for (const auto& c : cases) {
+        m_thread.m_nRecordBudget = c.budget;
+        EXPECT_EQ(c.ready, m_thread.FramesToPrepare(w, h)) << c.budget;
+    }
+}

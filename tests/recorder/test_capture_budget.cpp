@@ -46,6 +46,7 @@ TEST(CaptureBudgetTest, RecordingsInARowAtTheBudgetGetAsManyFramesAsTheFirst)
     ASSERT_TRUE(thread.Start());
     thread.SetCaptureRect(0, 0, W, H, 0);
     int frames[3] = {0, 0, 0};
+    CxReleaseKept();  // the room below is what the limit leaves, not blocks kept by the tests before
     {
         CAddressSpaceLimit limit(CX_MEMORY_MARGIN + kRoom * CGifThread::FrameStoreBytes(W, H) + (uint64_t)W * H * 4 +
                                  thread.OutputNeedBytes(thread.m_fRecordScale, OUTPUT_WEBP, TRUE));

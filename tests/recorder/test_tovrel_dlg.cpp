@@ -386,6 +386,37 @@ TEST_F(RecordingWindowTest, BlinkPhasesFollowRecordedTime)
     m_dlg->m_nState = 0;
 }
 
+// A frame report repaints the bottom panel's counts; the frame and its side panels only when the
+// blink turns (20 fps: on from frame 1 to 5, off from 6).
+TEST_F(RecordingWindowTest, FrameReportRepaintsOnlyWhatChanged)
+{
+    Ini(L"Param", L"Rate1", L"20");
+    Open();
+    m_dlg->m_nState = 1;
+    CWnd* const windows[] = {m_dlg, m_dlg->m_pLeftDlg, m_dlg->m_pRightDlg, m_dlg->m_pBottomDlg};
+    auto painted = [&] {
+        for (CWnd* w : windows) w->UpdateWindow();
+    };
+    auto invalid = [&](CWnd* w) { return ::GetUpdateRect(w->m_hWnd, NULL, FALSE) != FALSE; };
+    const struct {
+        int frame;
+        bool all;  // the blink turned
+    } cases[] = {{1, true}, {2, false}, {5, false}, {6, true}, {7, false}};
+    for (const auto& c : cases) {
+        painted();
+        m_dlg->SendMessage(UM_FRAME_CAPTURED, 0, c.frame);
+        EXPECT_EQ(c.all, invalid(m_dlg)) << c.frame;
+        EXPECT_EQ(c.all, invalid(m_dlg->m_pLeftDlg)) << c.frame;
+        EXPECT_EQ(c.all, invalid(m_dlg->m_pRightDlg)) << c.frame;
+        CRect rc, all;
+        ASSERT_TRUE(::GetUpdateRect(m_dlg->m_pBottomDlg->m_hWnd, &rc, FALSE)) << c.frame;
+        m_dlg->m_pBottomDlg->GetClientRect(&all);
+        if (!c.all) EXPECT_LT(rc.Width(), all.Width() / 2) << c.frame << ": the counts, not the panel";
+    }
+    painted();
+    m_dlg->m_nState = 0;
+}
+
 TEST_F(RecordingWindowTest, StartAndStopRecordTheHole)
 {
     Ini(L"Param", L"Rate1", L"10");

@@ -1,6 +1,7 @@
 #include "webp_test_util.h"
 #include "TempDir.h"
 #include "WebpReader.h"
+#include "ximamemory.h"
 
 namespace {
 
@@ -279,3 +280,33 @@ TEST_F(EncodeTest, ReaderReadsOurResult)
 }
 
 }  // namespace
+
+// A frame that already has the output size is read where it is stored (its bottom-up rows with
+// a negative stride): no copy of it is made, and the file shows it the right way up.
+TEST_F(EncodeTest, FrameAtTheOutputSizeIsEncodedWithoutACopy)
+{
+    const struct {
+        int w, h;
+        float scale;
+        bool copied;
+    } cases[] = {{640, 480, 1.0f, false}, {642, 480, 1.0f, true}, {1280, 720, 0.5f, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " at " << c.scale);
+        m_thread.ClearFrames();
+        Capture(c.w, c.h);
+        m_thread.SetOutput(c.scale, Out(), 0, 0);
+        AddFrame(m_thread, MakeImage(c.w, c.h, RedOverBlue(c.w, c.h)), 10);
+        const uint64_t held = CxMappedBytes();
+        CxResetMappedPeak();
+        ASSERT_EQ(Encode(1), 1);
+        EXPECT_EQ(c.copied, CxMappedPeak() > held);
+        DecodedAnim anim = DecodeAnim(ReadFileBytes(Out()));
+        ASSERT_TRUE(anim.ok);
+        ASSERT_EQ(1u, anim.frames.size());
+        int wrong = 0;
+        for (int y = 0; y < anim.height; y++)
+            for (int x = 0; x < anim.width; x++)
+                if (anim.Pixel(0, x, y) != (y < anim.height / 2 ? kRed : kBlue)) wrong++;
+        EXPECT_EQ(0, wrong);
+    }
+}

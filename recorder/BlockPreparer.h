@@ -1,0 +1,26 @@
+// Picture blocks made ready ahead of need by a thread of low priority, so that the thread that
+// takes them (the capture thread) never waits on new pages.
+#pragma once
+#include <windows.h>
+
+class CBlockPreparer {
+public:
+    CBlockPreparer() {}
+    ~CBlockPreparer() { Stop(); }
+    // Starts the thread, idle (a thread is best made once: its start can reserve address space).
+    bool Start();
+    // From now on keeps count blocks for CxMalloc(bytes) ready (within the picture memory's
+    // bounds); starts the thread when it does not run. false when it cannot be started.
+    bool Want(size_t bytes, unsigned count);
+    // Ends the thread; the blocks it made stay kept for whoever asks next.
+    void Stop();
+
+private:
+    CBlockPreparer(const CBlockPreparer&);
+    CBlockPreparer& operator=(const CBlockPreparer&);
+    static unsigned __stdcall Proc(void* pThis);
+    HANDLE m_hThread = NULL, m_hWake = NULL;
+    volatile LONG m_bQuit = 0;
+    volatile size_t m_nBytes = 0;
+    volatile LONG m_nCount = 0;
+};
