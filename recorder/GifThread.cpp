@@ -224,12 +224,14 @@ unsigned CGifThread::Run()
                 break;
             }
             // Ticks keep to a schedule of one per period, so rounding and oversleeping do not
-            // slow the rate down; a capture slower than the period restarts the schedule at
-            // once (no burst of frames to catch up).
+            // slow the rate down. A tick that comes late takes its frame at once and keeps the
+            // schedule while it is less than a period behind, so a slow screen read now and
+            // then costs no frame; one a whole period behind restarts the schedule (frames
+            // missed are not made up in a burst).
             const LONGLONG now = m_pfnNow();
             next += period;
-            if (next <= now) next = now;
-            else m_pfnSleep((DWORD)(((next - now) * 1000 + freq.QuadPart - 1) / freq.QuadPart));  // not before it
+            if (next + period <= now) next = now;
+            else if (next > now) m_pfnSleep((DWORD)(((next - now) * 1000 + freq.QuadPart - 1) / freq.QuadPart));  // not before it
             // The queue is full: end the recording rather than stall silently.
             if (!::PostThreadMessageW(::GetCurrentThreadId(), UM_CAPTURE_TICK, 0, 0)) stop(0);
             break;

@@ -324,14 +324,48 @@ TEST_F(CaptureTest, KeepLastTenSeconds)
 class CBusyCaptureThread : public CGifThread {
 public:
     int m_nCaptures = 0;
+    std::vector<DWORD> m_takes = {70, 10, 150, 45, 300, 90, 20};  // ms each capture takes, in turn
     BOOL CaptureFrame() override
     {
-        static const DWORD kTakes[] = {70, 10, 150, 45, 300, 90, 20};
         BOOL ok = CGifThread::CaptureFrame();
-        FakeSleep(kTakes[m_nCaptures++ % (sizeof(kTakes) / sizeof(kTakes[0]))]);
+        FakeSleep(m_takes[m_nCaptures++ % m_takes.size()]);
         return ok;
     }
 };
+
+// A capture that ends after its period now and then costs no frame: the next one follows at
+// once and the schedule holds. Captures slower than two periods take a frame each, one after
+// the other, none made up later.
+TEST_F(CaptureTest, ALateCaptureKeepsTheScheduleWithinAPeriod)
+{
+    const struct {
+        std::vector<DWORD> takes;
+        int frames;  // in three seconds at 25 frames a second
+        int shortest;  // hundredths the frames but the last show at least
+    } rows[] = {
+        {{50, 10}, 75, 1},  // every other capture late by 10 ms
+        {{10, 10, 10, 75}, 75, 1},  // one late by 35 ms in four
+        {{100}, 30, 10},  // each two and a half periods: a frame each 100 ms
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.takes.back());
+        CBusyCaptureThread busy;
+        busy.m_takes = row.takes;
+        busy.SetNotifyWnd(m_sink.m_hWnd);
+        busy.SetCaptureRect(PX, PY, PX + 8, PY + 8, 0);
+        StartFakeClock(3000);
+        busy.m_pfnNow = FakeNow;
+        busy.m_pfnSleep = FakeSleep;
+        m_sink.m_nStopped = 0;
+        ASSERT_TRUE(busy.Start());
+        ASSERT_TRUE(busy.PostCommand(UM_CAPTURE_START, 0, 1000 / 25));
+        ASSERT_TRUE(PumpUntil([&] { return m_sink.m_nStopped == 1; }, 60000));
+        EXPECT_EQ(row.frames, busy.GetFrameCount());
+        for (int i = 1; i < busy.GetFrameCount(); i++) EXPECT_GE(busy.GetFrame(i)->delay, row.shortest) << i;
+        EXPECT_NEAR(300, TotalDelay(busy), 10);
+        busy.Stop();
+    }
+}
 
 // Frames that show longer than a period: the frames kept still play ten seconds, to within the
 // oldest one (a count of rate x 10 frames would play about twice as long).
