@@ -9,13 +9,16 @@ source ./env.sh
 # the lock from here to its end. The lock's descriptor (9) is not passed to the run's processes,
 # so one that outlived the run could not keep the folder locked.
 mkdir -p "$BUILD"
-lock="$BUILD/test-run.lock"
+lock="$(realpath "$BUILD")/test-run.lock"
 exec 9>>"$lock"
 if ! flock -n 9; then
   echo "waiting for the test run already going in $BUILD (process $(cat "$lock" 2>/dev/null)) to end"
   flock 9
 fi
 echo $$ >"$lock"
+# CTest refuses to run the tests outside this run of this build folder: it gives them their
+# prefix, display, desktop and network. The run's end leaves a run waiting for the lock.
+export MIRELANT_TEST_RUN="$BUILD" MIRELANT_TEST_LOCK="$lock"
 ./setup-debian.sh 9>&-
 ./build.sh 9>&-
 ./wine-prefix.sh --unmanaged 9>&-
@@ -50,9 +53,6 @@ fi
 # tests' output. Wine ends explorer.exe a second after the desktop's last window is gone, and the
 # next test to open a window would start another one holding its output: the desktop keeper holds
 # the desktop until the run ends.
-# CTest refuses to run the tests without this (the build folder of this run): scripts/test.sh is
-# what gives them their prefix, display, desktop and network.
-export MIRELANT_TEST_RUN="$BUILD"
 "${netns[@]}" xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   [ "$1" = netns ] && ip link set lo up
   wineserver -p </dev/null >/dev/null 2>&1

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The guards of a test run, checked from inside one: TEST_SH BUILD
 # CTest started without scripts/test.sh stops before any test and says to use scripts/test.sh; a
-# second scripts/test.sh in the same build folder waits for this run, does nothing else, and ended
-# while it waits leaves this run's Wine server and programs running.
+# second scripts/test.sh in the same build folder waits for this run, does nothing else, is out of
+# reach of this run's end, and ended while it waits leaves this run's Wine server and programs running.
 set -u
 testsh=$1 build=$2
 bad=0
@@ -35,6 +35,12 @@ want="waiting for the test run already going in $build (process [0-9]*) to end"
 for i in $(seq 120); do grep -q "$want" "$tmp/second" && break; kill -0 $second 2>/dev/null || break; sleep 0.5; done
 grep -qx "$want" "$tmp/second" || fail "second run" "no \"$want\" in: $(cat "$tmp/second")"
 [ "$(wc -l <"$tmp/second")" = 1 ] || fail "second run" "it did more than wait: $(cat "$tmp/second")"
+# What this run's end would end (scripts/end-prefix.sh, with this run's environment) holds none of
+# the waiting run.
+ending=$("$(dirname "$testsh")/end-prefix.sh" --list "$(cat "$build/test-run.lock")")
+for p in $(pgrep -s $second); do
+  ! grep -q "^$p " <<<"$ending" || fail "second run" "this run's end would end its process $(grep "^$p " <<<"$ending")"
+done
 kill -- -$second 2>/dev/null
 wait $second 2>/dev/null
 [ -n "$(bystander)" ] || fail "second run" "it ended a program of this run"
