@@ -30,5 +30,6 @@ function(wine_gtest name)
   target_link_options(${name} PRIVATE -mconsole)
   target_link_libraries(${name} PRIVATE ${T_LIBS} gtest gtest_main pthread ${WIN32_LIBS})
   add_test(NAME ${name} COMMAND ${WINE_TEST} $<TARGET_FILE:${name}>.so)
+  # Above the runner's own bound for a hung program (1200 s and 180 s of report).
   set_tests_properties(${name} PROPERTIES TIMEOUT 1500)
 endfunction()

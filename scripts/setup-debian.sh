@@ -4,8 +4,12 @@
 set -euo pipefail
 PKGS=(wine wine64 wine64-tools libwine-dev fonts-wine xvfb xauth x11-apps fonts-wqy-zenhei
       cmake make g++ libgtest-dev libwebp-dev libgif-dev libpng-dev libjpeg-dev zlib1g-dev
-      libgd-dev libqrencode-dev webp imagemagick gifsicle xdotool fonts-wqy-microhei libx11-dev
-      iproute2)
+      libgd-dev libqrencode-dev fonts-wqy-microhei libx11-dev)
+# The tools the build, the tests and the scripts call: ImageMagick, webp and gifsicle make the
+# tests' fixtures; procps (ps, pgrep), mawk and gdb serve the test runner, util-linux (flock,
+# unshare, findmnt), iproute2 and mount the test run, x11-utils (xprop) run.sh; xdotool and
+# ImageMagick's import drive and show the program on a display.
+PKGS+=(imagemagick webp gifsicle procps mawk gdb util-linux iproute2 mount x11-utils xdotool)
 # --bench: also the outside references and the timer of the benchmarks in bench/
 if [ "${1:-}" = "--bench" ]; then PKGS+=(ffmpeg time); fi
 missing=()

@@ -5,12 +5,26 @@ set -euo pipefail
 cd "$(dirname "$0")"
 export MIRELANT_TEST_PREFIX=1
 source ./env.sh
-./setup-debian.sh
-./build.sh
-./wine-prefix.sh --unmanaged
+# One run at a time in a build folder: a second waits for the first (which it never ends), holding
+# the lock from here to its end. The lock's descriptor (9) is not passed to the run's processes,
+# so one that outlived the run could not keep the folder locked.
+mkdir -p "$BUILD"
+lock="$(realpath "$BUILD")/test-run.lock"
+exec 9>>"$lock"
+if ! flock -n 9; then
+  echo "waiting for the test run already going in $BUILD (process $(cat "$lock" 2>/dev/null)) to end"
+  flock 9
+fi
+echo $$ >"$lock"
+# CTest refuses to run the tests outside this run of this build folder: it gives them their
+# prefix, display, desktop and network. The run's end leaves a run waiting for the lock.
+export MIRELANT_TEST_RUN="$BUILD" MIRELANT_TEST_LOCK="$lock"
+./setup-debian.sh 9>&-
+./build.sh 9>&-
+./wine-prefix.sh --unmanaged 9>&-
 # At the end, also after a failure or a signal: the prefix's server, and every process of the
 # prefix this run started that outlives it.
-trap '"$ROOT/scripts/end-prefix.sh" $$ || true' EXIT
+trap '"$ROOT/scripts/end-prefix.sh" $$ 9>&- || true' EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 status=0
@@ -21,8 +35,8 @@ before=$(ls -A "$temp" 2>/dev/null | sort)
 # LAN tests' fixed ports are not shared with another test run on this machine. Wine's sockets are
 # its server's, so the prefix's server (the set-up's, or one an earlier run or a test by hand left)
 # ends first and the tests' own starts inside.
-wineserver -k >/dev/null 2>&1 || true
-timeout 30 wineserver -w 2>/dev/null || true
+wineserver -k >/dev/null 2>&1 9>&- || true
+timeout 30 wineserver -w 2>/dev/null 9>&- || true
 netns=()
 server_running() {
   local p
@@ -48,7 +62,7 @@ fi
   grep -q ready "$ready" || echo "warning: the desktop keeper did not start"
   rm -f "$ready"
   shift
-  ctest --test-dir "$0" --output-on-failure -j"$(nproc)" "$@"' "$BUILD" "${netns[0]:+netns}" "$@" &
+  ctest --test-dir "$0" --output-on-failure -j"$(nproc)" "$@"' "$BUILD" "${netns[0]:+netns}" "$@" 9>&- &
 wait $! || status=$?  # (a signal's trap runs at once, not after the run)
 left=$(comm -13 <(echo "$before") <(ls -A "$temp" 2>/dev/null | sort))
 [ -z "$left" ] || echo "left in $temp by the tests:" $left

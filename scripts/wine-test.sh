@@ -7,10 +7,16 @@
 # (default 1200), is taken as hung: what is alive in the prefix and a backtrace of each of its
 # threads are printed, it is ended and the test fails. What it leaves running on its output is ended.
 # (A single test case may run minutes without a line on a busy machine, but it keeps working.)
+# The report takes at most 180 s (each debugger has 60 s), so a hung program is ended within
+# 1200 + 180 s, inside CTest's 1500 s. Where a backtrace cannot be had (no gdb, attaching refused),
+# the report says why.
+# Started without scripts/test.sh's environment, the program runs in Wine's default prefix.
 set -u
 quiet="${MIRELANT_TEST_QUIET:-60}"
 limit="${MIRELANT_TEST_LIMIT:-1200}"
 prog="$1"
+home=~
+export WINEPREFIX="${WINEPREFIX:-$home/.wine}"
 log=$(mktemp "${TMPDIR:-/tmp}/wine-test.XXXXXX")
 # Where CTest reads our output (a pipe), to tell who holds it.
 ours=$(readlink /proc/$$/fd/1)
@@ -82,12 +88,25 @@ while kill -0 "$pid" 2>/dev/null; do
     # calls); one after the other, as both trace the process. winedbg attaches to this program
     # only: its "bt all" would stop every process of the prefix, the other tests running too, and
     # end them if it were cut off.
-    timeout 90 gdb -p "$pid" -batch -nx -ex "set pagination off" -ex "thread apply all bt" \
-      </dev/null >"$log.gdb" 2>&1
-    echo "--- threads of process $pid (gdb):"
-    grep -v -e '^\[New LWP' -e '^warning: ' -e '^Reading symbols' -e '^Downloading' "$log.gdb"
+    if ! command -v gdb >/dev/null; then
+      echo "--- no native backtrace of process $pid: gdb is not installed (Debian package gdb)"
+    else
+      timeout 60 gdb -p "$pid" -batch -nx -ex "set pagination off" -ex "thread apply all bt" \
+        </dev/null >"$log.gdb" 2>&1
+      refused=$(grep -m1 '^ptrace: ' "$log.gdb")
+      if [ -n "$refused" ]; then
+        echo "--- no native backtrace of process $pid: gdb could not attach ($refused)"
+      elif ! grep -q '^Thread ' "$log.gdb"; then
+        echo "--- no native backtrace of process $pid: gdb gave no threads; it said:"
+        tail -n 20 "$log.gdb"
+      else
+        echo "--- threads of process $pid (gdb):"
+        grep -v -e '^\[New LWP' -e '^warning: ' -e '^Reading symbols' -e '^Downloading' "$log.gdb"
+      fi
+    fi
     echo "--- threads of $(basename "$prog" .so) (winedbg):"
-    dbg() { WINEDLLOVERRIDES="${WINEDLLOVERRIDES/;winedbg.exe=d/}" timeout 120 wine winedbg "$@"; }
+    overrides="${WINEDLLOVERRIDES:-}"
+    dbg() { WINEDLLOVERRIDES="${overrides/;winedbg.exe=d/}" timeout 60 wine winedbg "$@"; }
     # "info thread" lists the processes (id, name) each followed by its threads' ids.
     dbg --command "info thread" </dev/null >"$log.list" 2>&1
     awk -v name="$(basename "$prog" .so)" '/^[0-9a-f]+ / { p = ($2 == name) ? $1 : ""; next }
@@ -95,12 +114,18 @@ while kill -0 "$pid" 2>/dev/null; do
     wpid=$(awk 'NR == 1 { print $1 }' "$log.threads")
     if [ -n "$wpid" ]; then
       awk -v p="$wpid" '$1 == p { print "bt 0x" $2 } END { print "detach"; print "quit" }' "$log.threads" |
-        dbg "0x$wpid" 2>&1 | sed -e 's/^\(Wine-dbg>\)*//' -e 's/^Backtrace:/Backtrace of a thread:/'
+        dbg "0x$wpid" >"$log.bt" 2>&1
+      if grep -q 'Backtrace:' "$log.bt"; then
+        sed -e 's/^\(Wine-dbg>\)*//' -e 's/^Backtrace:/Backtrace of a thread:/' "$log.bt"
+      else
+        echo "--- no Windows backtrace of 0x$wpid: winedbg could not attach; it said:"
+        tail -n 20 "$log.bt"
+      fi
     else
       echo "(not found among Wine's processes; winedbg listed:)"
       tail -n 40 "$log.list"
     fi
-    rm -f "$log.gdb" "$log.threads" "$log.list"
+    rm -f "$log.gdb" "$log.threads" "$log.list" "$log.bt"
     kill -9 "$pid" 2>/dev/null
     break
   fi

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # scripts/wine-test.sh against programs that misbehave: RUNNER PROBE
 # A program silent and idle after its last line fails and its hang is shown, so does one that
-# works past the limit; a program that leaves a
+# works past the limit, also started without scripts/test.sh's environment (Wine's default prefix,
+# no display, no overrides) and where gdb is missing or may not attach; a program that leaves a
 # process on its output ends without waiting for it, and the process is ended; the program's own
 # exit status is the test's; a program's window neither starts nor ends Wine's desktop process
 # (scripts/test.sh holds the desktop, so that no test starts it with its output).
@@ -9,6 +10,7 @@ set -u
 runner=$1 probe=$2
 bad=0
 check() { if ! grep -q -e "$2" <<<"$out"; then echo "FAIL ($1): no \"$2\" in:"; echo "$out"; bad=1; fi; }
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/check-wine-test.XXXXXX")
 
 # Another program of the prefix, as the other tests running beside this one: the hang's
 # backtraces leave it running.
@@ -24,13 +26,44 @@ kill $(bystander) 2>/dev/null
 check hang "no output and no work for 10 s"
 check hang "processes of $WINEPREFIX"
 check hang "harness_probe.exe.so hang .*holds the test's output file"
-check hang "^Thread 1 "
-check hang "main+0x[0-9a-f]*() in harness_probe"
+# The backtraces, where this machine lets a debugger attach.
+nobt=$(grep -m1 "no native backtrace of process [0-9]*: gdb \(is not installed\|could not attach\)" <<<"$out")
+if [ -n "$nobt" ]; then echo "skipped (hang): gdb's threads, as the report says:${nobt#---}"; else check hang "^Thread 1 "; fi
+if grep -q "gdb could not attach (ptrace" <<<"$nobt"; then
+  echo "skipped (hang): winedbg's threads, as attaching is refused here"
+else
+  check hang "main+0x[0-9a-f]*() in harness_probe"
+fi
 check hang "ended as hung"
 
-out=$(MIRELANT_TEST_QUIET=10 MIRELANT_TEST_LIMIT=40 "$runner" "$probe" spin 2>&1); st=$?
+# Without scripts/test.sh's environment and without gdb: Wine's default prefix (here a home whose
+# ~/.wine is the tests' prefix), no display, no DLL overrides. The runner's output goes to a file,
+# so a runner that stops early returns at once instead of leaving its copier on a pipe.
+mkdir "$tmp/home" "$tmp/bin"
+ln -s "$WINEPREFIX" "$tmp/home/.wine"
+for d in ${PATH//:/ }; do ln -s "$d"/* "$tmp/bin/" 2>/dev/null; done
+rm -f "$tmp/bin/gdb"
+env -u WINEPREFIX -u WINEDLLOVERRIDES -u WINEDEBUG -u DISPLAY -u MIRELANT_TEST_RUN HOME="$tmp/home" \
+  PATH="$tmp/bin" MIRELANT_TEST_QUIET=10 "$runner" "$probe" hang >"$tmp/out" 2>&1; st=$?
+out=$(cat "$tmp/out")
+[ $st -ne 0 ] || { echo "FAIL (bare hang): a hung program passed"; bad=1; }
+check "bare hang" "no output and no work for 10 s"
+check "bare hang" "processes of $tmp/home/.wine"
+check "bare hang" "harness_probe.exe.so hang .*holds the test's output file"
+check "bare hang" "no native backtrace of process [0-9]*: gdb is not installed"
+check "bare hang" "ended as hung"
+hung=$(sed -n 's/.* process \([0-9]*\) still running ===$/\1/p' <<<"$out")
+for p in $hung; do
+  ! kill -0 "$p" 2>/dev/null || { echo "FAIL (bare hang): the hung program $p still runs"; bad=1; kill -9 "$p"; }
+done
+
+# A gdb that may not attach (ptrace refused, as in some containers): the report says so.
+printf '#!/bin/sh\necho "ptrace: Operation not permitted."\n' >"$tmp/gdb"
+chmod +x "$tmp/gdb"
+out=$(PATH="$tmp:$PATH" MIRELANT_TEST_QUIET=10 MIRELANT_TEST_LIMIT=40 "$runner" "$probe" spin 2>&1); st=$?
 [ $st -ne 0 ] || { echo "FAIL (spin): a program working for ever passed"; bad=1; }
 check spin "still running after 40 s"
+check spin "no native backtrace of process [0-9]*: gdb could not attach (ptrace: Operation not permitted.)"
 check spin "ended as hung"
 
 out=$("$runner" "$probe" leave 2>&1); st=$?
@@ -60,5 +93,6 @@ out=$("$runner" "$probe" window 2>&1); st=$?
 
 "$runner" "$probe" exit 3 >/dev/null 2>&1; st=$?
 [ $st -eq 3 ] || { echo "FAIL (exit): status $st, not 3"; bad=1; }
+rm -rf "$tmp"
 [ $bad = 0 ] && echo "all cases passed"
 exit $bad
