@@ -26,8 +26,8 @@ void DeleteFrame(CxFrame* pFrame)
 // The frames of an animated GIF of nFrames frames fitted on nWidth x nHeight canvases, appended
 // to added, under a progress window over pOwner (which it holds still) that steps as each frame
 // is decoded and played; nAddedBytes, what they take, is checked with the decoded frames that
-// live beside them. When it cannot be read: nothing appended, nNeededBytes the memory a refused
-// read needed (0 for a damaged file).
+// live beside them. When it cannot be read whole: nothing appended, nNeededBytes the memory a
+// refused read needed (0 for a damaged file).
 void ReadGifFrames(CWnd* pOwner, LPCWSTR pszPath, long nFrames, int nWidth, int nHeight,
                    unsigned long long nAddedBytes, CxFrameArray& added, unsigned long long& nNeededBytes)
 {
@@ -44,7 +44,11 @@ void ReadGifFrames(CWnd* pOwner, LPCWSTR pszPath, long nFrames, int nWidth, int 
         return;
     }
     ::PumpProgress(&progress);
-    picture.ExtractFrames(nWidth, nHeight, &added, &progress);
+    // Every frame or none: one that does not play leaves the file refused as damaged.
+    if (picture.ExtractFrames(nWidth, nHeight, &added, &progress) != nFrames) {
+        for (INT_PTR i = 0; i < added.GetSize(); i++) DeleteFrame(added[i]);
+        added.RemoveAll();
+    }
     picture.UnLoad();
     for (INT_PTR i = 0; i < added.GetSize(); i++)
         added[i]->image->Resample2(nWidth, nHeight, CxImage::IM_BICUBIC2, CxImage::OM_REPEAT);

@@ -2,7 +2,7 @@
 #include "PictureEx.h"
 #include <math.h>
 #include <string.h>
-#include "GifBlocks.h"
+#include "ximagifblocks.h"
 #include "ximamemory.h"
 
 namespace {
@@ -13,7 +13,10 @@ const ULONGLONG kMaxFileSize = CXIMAGE_MAX_FILE_SIZE;
 IPicture* DecodePicture(HGLOBAL hGlobal, DWORD dwSize, BOOL bFreeOnRelease)
 {
     IStream* pStream = NULL;
-    if (FAILED(::CreateStreamOnHGlobal(hGlobal, bFreeOnRelease, &pStream)) || !pStream) return NULL;
+    if (FAILED(::CreateStreamOnHGlobal(hGlobal, bFreeOnRelease, &pStream)) || !pStream) {
+        if (bFreeOnRelease) ::GlobalFree(hGlobal);
+        return NULL;
+    }
     IPicture* pPicture = NULL;
     if (FAILED(::OleLoadPicture(pStream, (LONG)dwSize, FALSE, IID_IPicture, (void**)&pPicture))) pPicture = NULL;
     pStream->Release();
@@ -109,48 +112,65 @@ BOOL CPictureEx::LoadFromMemory(HGLOBAL hGlobal, DWORD dwSize, unsigned long lon
         return FALSE;
     };
 
-    GifHeader gh;
-    if (!GifReadHeader(data, m_dataSize, &gh)) {
+    // The walk that judges the file for every reader: the kit's own reading of it answers alike.
+    GifLayout layout;
+    const GifVerdict verdict = GifReadLayout(data, m_dataSize, &layout);
+    if (verdict == GIFREAD_NOT_GIF) {
         m_isGif = m_dataSize >= 3 && memcmp(data, "GIF", 3) == 0;
         return fail();
     }
+    const GifHeader& gh = layout.header;
     m_isGif = TRUE;
     m_lsd = data + 6;
     m_gctSize = gh.gctSize;
-    if (gh.bkIndex >= 0) m_bkColor = RGB(gh.bkRed, gh.bkGreen, gh.bkBlue);
-    m_screenSize.cx = (LONG)gh.screenWidth;
-    m_screenSize.cy = (LONG)gh.screenHeight;
+    // Where no frame has drawn, and where a frame is disposed of to the background, the GIF's
+    // background colour shows (black without one), as the kit's reading of the file draws it.
+    m_bkColor = gh.bkIndex >= 0 ? RGB(gh.bkRed, gh.bkGreen, gh.bkBlue) : RGB(0, 0, 0);
+    // The frames are played on the logical screen grown to hold the first of them.
+    m_screenSize.cx = (LONG)layout.width;
+    m_screenSize.cy = (LONG)layout.height;
+    // A frame cut short or one no reader can draw: the file is damaged, none of it is taken.
+    if (verdict != GIFREAD_WHOLE) return fail();
     // A screen that cannot be made is refused before anything is allocated.
-    if (!CxImage::IsSizeAllowed(gh.screenWidth, gh.screenHeight)) return fail();
+    if (!CxImage::IsSizeAllowed(layout.width, layout.height)) return fail();
 
     // The decoded pictures (4 bytes a pixel), the screen and what the caller keeps beside them,
     // counted before any is decoded.
-    const unsigned long long screenPixels = (unsigned long long)gh.screenWidth * gh.screenHeight;
-    UINT count = 0;
-    unsigned long long need = nKeepBytes + (screenPixels < kMaxScreenPixels ? screenPixels : kMaxScreenPixels) * 4;
-    ResetReadPos();
-    for (GifFrameSpan f; GifNextFrame(m_data, m_dataSize, m_readPos, &f); count++)
-        need += (unsigned long long)f.width * f.height * 4 + sizeof(GIFFRAME) + 1024;
-    if (count == 0) return fail();
+    const unsigned long long screenPixels = (unsigned long long)layout.width * layout.height;
+    const UINT count = layout.frames;
+    const unsigned long long need = nKeepBytes + (screenPixels < kMaxScreenPixels ? screenPixels : kMaxScreenPixels) * 4 +
+                                    layout.framePixels * 4 + (unsigned long long)count * (sizeof(GIFFRAME) + 1024);
     if (!CxFitsMemoryBudget(need)) {
         m_nMemoryNeeded = need;
         return fail();
     }
+    // Each frame's codes must be whole and known, judged as the kit's reading judges them: the
+    // system's decoder is not left to take or drop a frame by its own rules.
+    if (!GifFramesDecodeWhole(data, m_dataSize)) return fail();
 
+    // The system's decoder gets each frame as the walk found it (a one-image GIF), so the blocks
+    // the walk took as the end of the file are no reason for it to refuse one.
+    ResetReadPos();
+    UINT nLength = 0, nDelay = 0, nDisposal = 0;
+    SIZE size = {0, 0}, offset = {0, 0};
     if (count == 1) {
+        HGLOBAL hFrame = BuildFrameGif(nLength, nDelay, size, offset, nDisposal);
+        m_picture = hFrame ? DecodePicture(hFrame, nLength, TRUE) : NULL;
+        if (!m_picture) return fail();
         ::GlobalUnlock(hGlobal);
         m_header = m_data = m_lsd = NULL;
-        m_picture = DecodePicture(hGlobal, dwSize, FALSE);
-        if (!m_picture) return FALSE;
     } else {
-        ResetReadPos();
-        UINT nLength = 0, nDelay = 0, nDisposal = 0;
-        SIZE size = {0, 0}, offset = {0, 0};
-        for (HGLOBAL hFrame; (hFrame = BuildFrameGif(nLength, nDelay, size, offset, nDisposal)) != NULL;) {
+        for (UINT i = 0; i < count; i++) {
+            HGLOBAL hFrame = BuildFrameGif(nLength, nDelay, size, offset, nDisposal);
             GIFFRAME frame;
-            frame.picture = DecodePicture(hFrame, nLength, TRUE);  // the stream frees the block
+            frame.picture = hFrame ? DecodePicture(hFrame, nLength, TRUE) : NULL;  // the stream frees the block
             PumpProgress(pProgress);
-            if (!frame.picture) continue;
+            if (!frame.picture) {
+                // Every frame or none: the file without one of them is not the file.
+                for (INT_PTR k = 0; k < m_frameList.GetSize(); k++) m_frameList[k].picture->Release();
+                m_frameList.RemoveAll();
+                return fail();
+            }
             frame.size = size;
             frame.offset = offset;
             frame.delay = nDelay;
@@ -159,7 +179,6 @@ BOOL CPictureEx::LoadFromMemory(HGLOBAL hGlobal, DWORD dwSize, unsigned long lon
         }
         ::GlobalUnlock(hGlobal);
         m_header = m_data = m_lsd = NULL;
-        if (m_frameList.GetSize() == 0) return FALSE;
     }
     // A screen too large to make is made later, at the size the frames are taken at.
     if (screenPixels > kMaxScreenPixels) return TRUE;
@@ -234,21 +253,22 @@ long CPictureEx::SubBlockLength(UINT nOffset) const
 
 BOOL CPictureEx::SkipBlock() { return m_data && GifSkipBlock(m_data, m_dataSize, m_readPos); }
 
-BOOL CPictureEx::SkipGraphicBlock() { return m_data && GifNextFrame(m_data, m_dataSize, m_readPos, NULL); }
+BOOL CPictureEx::SkipGraphicBlock()
+{
+    return m_data && GifNextFrame(m_data, m_dataSize, m_readPos, NULL) == GIFSTEP_FRAME;
+}
 
 HGLOBAL CPictureEx::BuildFrameGif(UINT& nLength, UINT& nDelay, SIZE& size, SIZE& offset, UINT& nDisposal)
 {
     nDisposal = 0;
     GifFrameSpan f;
-    if (!m_data || !GifNextFrame(m_data, m_dataSize, m_readPos, &f)) return NULL;
+    if (!m_data || GifNextFrame(m_data, m_dataSize, m_readPos, &f) != GIFSTEP_FRAME) return NULL;
     nDelay = f.delay;
     nDisposal = f.disposal;
-    if (f.image) {
-        size.cx = (LONG)f.width;
-        size.cy = (LONG)f.height;
-        offset.cx = (LONG)f.left;
-        offset.cy = (LONG)f.top;
-    }
+    size.cx = (LONG)f.width;
+    size.cy = (LONG)f.height;
+    offset.cx = (LONG)f.left;
+    offset.cy = (LONG)f.top;
     const UINT head = 13 + m_gctSize;
     nLength = head + f.span + 1;
     HGLOBAL hFrame = ::GlobalAlloc(GMEM_FIXED, nLength);
@@ -290,9 +310,10 @@ BOOL CPictureEx::PrepareScreen(int width, int height)
     m_playSize.cx = width;
     m_playSize.cy = height;
     m_screenOldBitmap = ::SelectObject(hMem, hBmp);
-    m_bkColor = ::GetSysColor(COLOR_BTNFACE);
     RECT rc = {0, 0, width, height};
-    ::FillRect(hMem, &rc, (HBRUSH)(COLOR_MENU + 1));
+    HBRUSH hBrush = ::CreateSolidBrush(m_bkColor);
+    ::FillRect(hMem, &rc, hBrush);
+    ::DeleteObject(hBrush);
     m_screenReady = TRUE;
     return TRUE;
 }

@@ -286,7 +286,8 @@ BOOL CTovrelDlg::ImportGifFrames(LPCTSTR pszPath, int nExtraSteps, const GifFram
         OpenProgress(progress, (int)n + nExtraSteps);
         PumpProgress(&progress);
         fault = read(n, progress, staged, w, h, need);
-        if (staged.GetSize() > 0) CommitImport(staged, w, h);
+        // Every frame the walk found, or none: a file read in part is refused as damaged.
+        if (staged.GetSize() == n) CommitImport(staged, w, h);
     }
     m_bImporting = FALSE;
     if (m_nImportFault != IMPORT_OK) {
@@ -342,7 +343,8 @@ BOOL CTovrelDlg::ImportGif(LPCTSTR pszPath)
         need = bNoMemory ? all.GetMemoryNeeded() : 0;
         w = (int)all.GetWidth();
         h = (int)all.GetHeight();
-        // Every frame the kit gives, up to the first it cannot; each is taken over, not copied.
+        // Every frame the kit gives, each taken over, not copied; one it cannot give stops the
+        // loop and the file is refused.
         for (long i = 0; i < n && all.IsValid(); i++) {
             const CxImage* pKitFrame = all.GetFrame(i);
             if (!pKitFrame) break;

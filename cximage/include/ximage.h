@@ -3,8 +3,6 @@
 #include "ximadef.h"
 #include "ximatext.h"
 
-struct GifFileType;
-
 class CxImage {
 public:
     // Interpolation used by Resample2 when a side grows (or averaging is off).
@@ -243,5 +241,5 @@ protected:
     void (*pfnLoadProgress)(void*);
     void* pLoadProgressContext;
 
-    friend bool ReadGifFrames(GifFileType* gf, CxImage& img);
+    friend bool ReadGifFrames(const BYTE* data, DWORD size, CxImage& img);
 };

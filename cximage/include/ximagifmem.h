@@ -11,7 +11,7 @@ struct CxGifMemory {
 inline int CxGifMemoryRead(GifFileType* gf, GifByteType* buf, int n)
 {
     CxGifMemory* in = (CxGifMemory*)gf->UserData;
-    if (n <= 0) return 0;
+    if (n <= 0 || in->pos >= in->size) return 0;
     size_t k = in->size - in->pos;
     if ((size_t)n < k) k = (size_t)n;
     memcpy(buf, in->data + in->pos, k);

@@ -26,8 +26,8 @@ bool DecodeBmp(CxImage& img, const BYTE* data, DWORD size);
 bool DecodePng(CxImage& img, const BYTE* data, DWORD size);
 bool DecodeJpg(CxImage& img, const BYTE* data, DWORD size);
 bool DecodeGif(CxImage& img, const BYTE* data, DWORD size);
-// Every frame of an open GIF into img as its settings ask (ximagifanim.cpp).
-bool ReadGifFrames(GifFileType* gf, CxImage& img);
+// Every frame of a GIF into img as its settings ask (ximagifanim.cpp).
+bool ReadGifFrames(const BYTE* data, DWORD size, CxImage& img);
 // giflib's text for an error code.
 const char* GifReason(int code);
 

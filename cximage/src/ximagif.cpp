@@ -74,16 +74,7 @@ bool DecodeGif(CxImage& img, const BYTE* data, DWORD size)
         img.SetError("not a GIF file");
         return false;
     }
-    CxGifMemory in = {data, size, 0};
-    int err = 0;
-    GifFileType* gf = CxOpenGifMemory(&in, &err);
-    if (!gf) {
-        img.SetError("GIF: %s", GifReason(err));
-        return false;
-    }
-    bool ok = ReadGifFrames(gf, img);
-    DGifCloseFile(gf, &err);
-    return ok;
+    return ReadGifFrames(data, size, img);
 }
 
 bool EncodeGif(CxImage& img, XMemBuf& out)

@@ -1,48 +1,16 @@
-// Reading the frames of a GIF: each image is drawn onto the logical screen and the screen is
-// taken as the frame, then the image's disposal (keep, restore to background, restore previous)
-// prepares the screen for the next one.
+// Reading the frames of a GIF: the block walk finds them and judges the file; each image is
+// drawn onto the screen the walk gives and the screen is taken as the frame, then the image's
+// disposal (keep, restore to background, restore previous) prepares it for the next one.
 #include "ximacodec.h"
 #include "ximamemory.h"
 #include <gif_lib.h>
+#include "ximagifblocks.h"
+#include "ximagifmem.h"
 #include <new>
 #include <string.h>
 #include <vector>
 
 namespace {
-
-// The graphic control extension that applies to the next image.
-struct GifControl {
-    int transparent = -1;
-    int disposal = 0;
-    DWORD delay = 0;
-};
-
-void ReadControl(const GifByteType* ext, GifControl& ctl)
-{
-    if (!ext || ext[0] < 4) return;
-    ctl.disposal = (ext[1] >> 2) & 7;
-    ctl.delay = (DWORD)ext[2] | ((DWORD)ext[3] << 8);
-    ctl.transparent = (ext[1] & 1) ? ext[4] : -1;
-}
-
-// Reads past the rest of an extension; false when the file ends inside it.
-bool SkipExtension(GifFileType* gf, GifByteType* ext)
-{
-    while (ext)
-        if (DGifGetExtensionNext(gf, &ext) == GIF_ERROR) return false;
-    return true;
-}
-
-// Reads past an image's compressed data; false when the file ends inside it.
-bool SkipImageData(GifFileType* gf)
-{
-    int codeSize = 0;
-    GifByteType* block = NULL;
-    if (DGifGetCode(gf, &codeSize, &block) == GIF_ERROR) return false;
-    while (block)
-        if (DGifGetCodeNext(gf, &block) == GIF_ERROR) return false;
-    return true;
-}
 
 void FillRect(CxImage& canvas, long left, long top, long right, long bottom, const BYTE bgr[3])
 {
@@ -92,16 +60,16 @@ bool DrawImage(GifFileType* gf, CxImage& canvas, const ColorMapObject* map, int 
     return true;
 }
 
-}  // namespace
-
-// Size of the canvas a GIF is read onto: its logical screen, grown to hold the first image.
-static void CanvasSize(const GifFileType* gf, const GifImageDesc& d, uint64_t& cw, uint64_t& ch)
+// giflib put at a frame the block walk found: its image descriptor read, its pixels next.
+bool StartFrame(GifFileType* gf, CxGifMemory* src, const GifFrameSpan& frame)
 {
-    cw = (uint64_t)d.Left + d.Width;
-    ch = (uint64_t)d.Top + d.Height;
-    if (gf->SWidth > 0 && (uint64_t)gf->SWidth > cw) cw = (uint64_t)gf->SWidth;
-    if (gf->SHeight > 0 && (uint64_t)gf->SHeight > ch) ch = (uint64_t)gf->SHeight;
+    src->pos = frame.imagePos;
+    GifRecordType type = UNDEFINED_RECORD_TYPE;
+    return DGifGetRecordType(gf, &type) != GIF_ERROR && type == IMAGE_DESC_RECORD_TYPE &&
+           DGifGetImageDesc(gf) != GIF_ERROR;
 }
+
+}  // namespace
 
 // A canvas that cannot be made is refused with its size.
 static bool CanvasAllowed(CxImage& img, uint64_t cw, uint64_t ch)
@@ -112,104 +80,84 @@ static bool CanvasAllowed(CxImage& img, uint64_t cw, uint64_t ch)
     return false;
 }
 
-bool ReadGifFrames(GifFileType* gf, CxImage& img)
+bool ReadGifFrames(const BYTE* data, DWORD size, CxImage& img)
 {
-    // Info-only: every image's data is skipped and nothing is allocated; the size and the count.
-    const bool infoOnly = img.GetInfoOnly();
+    // The walk judges the file for every reader alike: a frame cut short, one with no size or no
+    // colours, or a file without frames is damaged, and none of its frames is taken.
+    GifLayout layout;
+    const GifVerdict verdict = GifReadLayout(data, size, &layout);
+    if (verdict == GIFREAD_NOT_GIF) {
+        img.SetError("not a GIF file");
+        return false;
+    }
+    if (verdict != GIFREAD_WHOLE) {
+        img.SetError(layout.frames ? "GIF data ends or breaks inside a frame" : "GIF holds no image");
+        return false;
+    }
+    const uint64_t cw = layout.width, ch = layout.height;  // the canvas
+    // Info-only: nothing is decoded or allocated; the size and the count.
+    if (img.GetInfoOnly()) {
+        img.head.biWidth = (LONG)cw;
+        img.head.biHeight = (LONG)ch;
+        img.info.nNumFrames = (long)layout.frames;
+        return true;
+    }
+    if (!CanvasAllowed(img, cw, ch)) return false;
+    // Every frame's codes are checked before any is drawn, the ones not drawn here included.
+    if (!GifFramesDecodeWhole(data, size)) {
+        img.SetError("GIF frame data is damaged or ends early");
+        return false;
+    }
     const bool all = img.GetRetreiveAllFrames();
     // What this load may allocate, taken once: the frames already made are part of it.
     const uint64_t budget = CxMemoryBudget();
     const long wanted = img.GetFrame() < 0 ? 0 : img.GetFrame();
+    // The canvas, a copy for disposal "previous", the frame taken and the result: four canvases
+    // before the first frame is drawn.
+    const uint64_t canvasBytes = ((cw * 3 + 3) & ~(uint64_t)3) * ch + sizeof(BITMAPINFOHEADER);
+    if (canvasBytes * 4 > budget) {
+        img.CheckMemory(canvasBytes * 4);
+        return false;
+    }
+    CxGifMemory in = {data, size, 0};
+    int err = 0;
+    GifFileType* gf = CxOpenGifMemory(&in, &err);
+    if (!gf) {
+        if (err == D_GIF_ERR_NOT_ENOUGH_MEM) img.SetNoMemory(0);
+        else img.SetError("GIF: %s", GifReason(err));
+        return false;
+    }
     std::vector<CxImage*> frames;  // all-frames load: every composed frame
     CxImage canvas, previous, chosen;
     BYTE bg[3] = {0, 0, 0};
-    GifControl ctl;
-    uint64_t cw = 0, ch = 0;  // the canvas
-    long count = 0;  // frames read whole (info-only: found)
     bool failed = false;
-    // The data ends or breaks inside a block: the file is not whole, and no frame of it is taken.
-    // Data that simply stops after a whole frame (no trailer) is whole.
-    bool cut = false;
-    bool framePending = false;  // a graphic control extension read, its image not yet
-    const char* why = NULL;
-
-    auto release = [&]() {
-        for (CxImage* f : frames) delete f;
-        frames.clear();
-    };
-
-    for (;;) {
-        GifRecordType type;
-        if (DGifGetRecordType(gf, &type) == GIF_ERROR) {
-            cut = framePending && gf->Error == D_GIF_ERR_READ_FAILED;
+    if (!canvas.Create((DWORD)cw, (DWORD)ch, 24, CXIMAGE_FORMAT_GIF)) {
+        img.TakeError(canvas);
+        failed = true;
+    } else {
+        if (gf->SColorMap && gf->SBackGroundColor >= 0 && gf->SBackGroundColor < gf->SColorMap->ColorCount) {
+            const GifColorType& c = gf->SColorMap->Colors[gf->SBackGroundColor];
+            bg[0] = c.Blue;
+            bg[1] = c.Green;
+            bg[2] = c.Red;
+        }
+        FillRect(canvas, 0, 0, (long)cw, (long)ch, bg);
+    }
+    uint32_t pos = GifFirstBlock(layout.header.gctSize);
+    GifFrameSpan f;
+    // Frames past the one asked for are not drawn.
+    const long drawn = all ? (long)layout.frames : (wanted < (long)layout.frames ? wanted + 1 : (long)layout.frames);
+    for (long count = 0; !failed && count < drawn; count++) {
+        if (GifNextFrame(data, size, pos, &f) != GIFSTEP_FRAME || !StartFrame(gf, &in, f)) {
+            img.SetError("GIF: %s", GifReason(gf->Error));
+            failed = true;
             break;
         }
-        if (type == TERMINATE_RECORD_TYPE) break;
-        if (type == EXTENSION_RECORD_TYPE) {
-            int code = 0;
-            GifByteType* ext = NULL;
-            cut = true;
-            if (DGifGetExtension(gf, &code, &ext) == GIF_ERROR) break;
-            if (code == GRAPHICS_EXT_FUNC_CODE) {
-                ReadControl(ext, ctl);
-                framePending = true;
-            }
-            if (!SkipExtension(gf, ext)) break;
-            cut = false;
-            continue;
-        }
-        if (type != IMAGE_DESC_RECORD_TYPE) continue;
-        cut = true;
-        if (DGifGetImageDesc(gf) == GIF_ERROR) break;
-        cut = false;
         const GifImageDesc& d = gf->Image;
-        if (d.Left < 0 || d.Top < 0 || d.Width <= 0 || d.Height <= 0) {
-            why = "GIF frame has a bad size";
-            break;
-        }
-        if (count == 0) {
-            CanvasSize(gf, d, cw, ch);
-            if (!infoOnly && !CanvasAllowed(img, cw, ch)) {
-                failed = true;
-                break;
-            }
-        }
-        // Frames past the one asked for (info-only: every frame) are only counted.
-        if (infoOnly || (!all && count > wanted)) {
-            if (!SkipImageData(gf)) {
-                cut = true;
-                break;
-            }
-            count++;
-            ctl = GifControl();
-            framePending = false;
-            continue;
-        }
-        if (!canvas.IsValid()) {
-            // The canvas, a copy for disposal "previous", the frame taken and the result: four
-            // canvases before the first frame is drawn.
-            const uint64_t canvasBytes = ((cw * 3 + 3) & ~(uint64_t)3) * ch + sizeof(BITMAPINFOHEADER);
-            if (canvasBytes * 4 > budget) {
-                img.CheckMemory(canvasBytes * 4);
-                failed = true;
-                break;
-            }
-            if (!canvas.Create((DWORD)cw, (DWORD)ch, 24, CXIMAGE_FORMAT_GIF)) {
-                img.TakeError(canvas);
-                failed = true;
-                break;
-            }
-            if (gf->SColorMap && gf->SBackGroundColor >= 0 && gf->SBackGroundColor < gf->SColorMap->ColorCount) {
-                const GifColorType& c = gf->SColorMap->Colors[gf->SBackGroundColor];
-                bg[0] = c.Blue;
-                bg[1] = c.Green;
-                bg[2] = c.Red;
-            }
-            FillRect(canvas, 0, 0, (long)cw, (long)ch, bg);
-        }
         const ColorMapObject* map = d.ColorMap ? d.ColorMap : gf->SColorMap;
         if (!map || map->ColorCount <= 0) {
-            why = "GIF has no colour table";
+            img.SetError("GIF has no colour table");
+            failed = true;
             break;
         }
         if (all && (uint64_t)(frames.size() + 4) * canvas.GetSize() > budget) {
@@ -217,7 +165,7 @@ bool ReadGifFrames(GifFileType* gf, CxImage& img)
             failed = true;
             break;
         }
-        if (ctl.disposal == 3) {
+        if (f.disposal == 3) {
             previous.Copy(canvas);
             if (!previous.IsValid()) {
                 img.TakeError(previous);
@@ -225,21 +173,21 @@ bool ReadGifFrames(GifFileType* gf, CxImage& img)
                 break;
             }
         }
-        if (!DrawImage(gf, canvas, map, ctl.transparent, img)) {
-            cut = true;
+        if (!DrawImage(gf, canvas, map, f.transparent, img)) {
+            failed = true;
             break;
         }
-        canvas.SetFrameDelay(ctl.delay);
+        canvas.SetFrameDelay(f.delay == 0xFFFFFFFFu ? 0 : f.delay);
         if (all) {
-            CxImage* f = new (std::nothrow) CxImage(canvas);
-            if (!f || !f->IsValid()) {
-                if (f) img.TakeError(*f);
+            CxImage* frame = new (std::nothrow) CxImage(canvas);
+            if (!frame || !frame->IsValid()) {
+                if (frame) img.TakeError(*frame);
                 else img.SetNoMemory(sizeof(CxImage));
-                delete f;
+                delete frame;
                 failed = true;
                 break;
             }
-            frames.push_back(f);
+            frames.push_back(frame);
         } else if (count == wanted) {
             chosen.Copy(canvas);
             if (!chosen.IsValid()) {
@@ -248,34 +196,22 @@ bool ReadGifFrames(GifFileType* gf, CxImage& img)
                 break;
             }
         }
-        count++;
-        if (ctl.disposal == 2)
-            FillRect(canvas, d.Left, d.Top, (long)d.Left + d.Width, (long)d.Top + d.Height, bg);
-        else if (ctl.disposal == 3 && previous.IsValid())
+        if (f.disposal == 2)
+            FillRect(canvas, (long)f.left, (long)f.top, (long)f.left + (long)f.width, (long)f.top + (long)f.height, bg);
+        else if (f.disposal == 3 && previous.IsValid())
             canvas.Copy(previous);
-        ctl = GifControl();
-        framePending = false;
         if (img.pfnLoadProgress) img.pfnLoadProgress(img.pLoadProgressContext);
     }
+    DGifCloseFile(gf, &err);
 
-    // The frames before an unknown block are kept; a file cut inside a block, or without any
-    // frame, fails.
-    if (failed || cut || count == 0) {
+    auto release = [&]() {
+        for (CxImage* frame : frames) delete frame;
+        frames.clear();
+    };
+    if (failed) {
         release();
-        if (!failed) {
-            if (cut && !img.GetLastError()[0]) img.SetError("GIF data ends inside a frame");
-            else if (why) img.SetError("%s", why);
-            else if (img.GetLastError()[0]) {
-            } else if (gf->Error) img.SetError("GIF: %s", GifReason(gf->Error));
-            else img.SetError("GIF holds no image");
-        }
+        if (!img.GetLastError()[0]) img.SetError("GIF data ends or breaks inside a frame");
         return false;
-    }
-    if (infoOnly) {
-        img.head.biWidth = (LONG)cw;
-        img.head.biHeight = (LONG)ch;
-        img.info.nNumFrames = count;
-        return true;
     }
     const CxImage& main = all ? *frames[(size_t)(wanted < (long)frames.size() ? wanted : (long)frames.size() - 1)]
                               : (chosen.IsValid() ? chosen : canvas);
@@ -285,7 +221,7 @@ bool ReadGifFrames(GifFileType* gf, CxImage& img)
     }
     memcpy(img.GetBits(0), main.GetBits(0), (size_t)main.GetEffWidth() * main.GetHeight());
     img.SetFrameDelay(main.GetFrameDelay());
-    img.info.nNumFrames = count;
+    img.info.nNumFrames = (long)layout.frames;
     if (all) {
         img.ppFrames = new (std::nothrow) CxImage*[frames.size()];
         if (!img.ppFrames) {

@@ -45,9 +45,3 @@ void FreeFrames(CxFrameArray& frames)
     }
     frames.RemoveAll();
 }
-
-uint32_t ScreenColour()
-{
-    COLORREF c = ::GetSysColor(COLOR_MENU);
-    return ((uint32_t)GetRValue(c) << 16) | ((uint32_t)GetGValue(c) << 8) | GetBValue(c);
-}

@@ -14,8 +14,6 @@ BOOL LoadBytes(CPictureEx& pic, const std::string& bytes, CProgressWnd* pProgres
 uint32_t Rgb(const CxImage& img, int x, int y);
 // Frees the records and empties the array.
 void FreeFrames(CxFrameArray& frames);
-// The colour the reader starts its logical screen with.
-uint32_t ScreenColour();
 
 // The walk's internals open to the tests.
 class CProbePicture : public CPictureEx {

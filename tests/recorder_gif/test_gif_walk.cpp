@@ -1,6 +1,6 @@
 // The block walk: block lengths, frame spans and data that is cut short or wrong.
 #include "gif_test_util.h"
-#include "GifBlocks.h"
+#include "ximagifblocks.h"
 #include "gif_bytes.h"
 
 namespace {
@@ -12,7 +12,7 @@ uint32_t CountFrames(const uint8_t* data, uint32_t size)
     GifHeader h;
     if (!GifReadHeader(data, size, &h)) return 0;
     uint32_t n = 0;
-    for (uint32_t pos = GifFirstBlock(h.gctSize); GifNextFrame(data, size, pos, NULL);) n++;
+    for (uint32_t pos = GifFirstBlock(h.gctSize); GifNextFrame(data, size, pos, NULL) == GIFSTEP_FRAME;) n++;
     return n;
 }
 
@@ -44,7 +44,8 @@ TEST(GifWalk, BlockLengthsFollowTheirLayout)
         {"application", GifBytes(1, 1, kPalette).Netscape().Data().substr(at), 14 + 4 + 1},
         {"control", GifBytes(1, 1, kPalette).Control(2, 7).Data().substr(at), 8},
         {"trailer", "\x3B", 1},
-        {"unknown label", std::string("\x21\x77\x00", 3), -1},
+        {"unknown label", std::string("\x21\x77\x02xy\x00", 6), 2 + 3 + 1},  // passed over, as a comment
+        {"control of five bytes", std::string("\x21\xF9\x05\x00\x0A\x00\x00\x00\x00", 9), 2 + 6 + 1},
         {"unknown byte", "\x55", -1},
     };
     for (const Case& c : cases) {
@@ -69,8 +70,8 @@ TEST(GifWalk, FrameSpansHoldEverythingFromTheControlToTheImage)
     EXPECT_EQ(12u, h.gctSize);
     uint32_t pos = GifFirstBlock(h.gctSize);
     GifFrameSpan f[3];
-    for (int i = 0; i < 3; i++) ASSERT_TRUE(GifNextFrame(U(s), (uint32_t)s.size(), pos, &f[i])) << i;
-    EXPECT_FALSE(GifNextFrame(U(s), (uint32_t)s.size(), pos, NULL));  // at the trailer
+    for (int i = 0; i < 3; i++) ASSERT_EQ(GIFSTEP_FRAME, GifNextFrame(U(s), (uint32_t)s.size(), pos, &f[i])) << i;
+    EXPECT_EQ(GIFSTEP_END, GifNextFrame(U(s), (uint32_t)s.size(), pos, NULL));  // at the trailer
     EXPECT_EQ(10u, f[0].delay);
     EXPECT_EQ(20u, f[1].delay);
     EXPECT_EQ(1u, f[1].disposal);
@@ -90,7 +91,7 @@ TEST(GifWalk, AFrameWithoutControlHasNoDelay)
     const std::string s = GifBytes(4, 4, kPalette).Fill(0, 0, 4, 4, 1).Trailer().Data();
     uint32_t pos = 13 + 12;
     GifFrameSpan f;
-    ASSERT_TRUE(GifNextFrame(U(s), (uint32_t)s.size(), pos, &f));
+    ASSERT_EQ(GIFSTEP_FRAME, GifNextFrame(U(s), (uint32_t)s.size(), pos, &f));
     EXPECT_EQ(0xFFFFFFFFu, f.delay);
     EXPECT_EQ(0u, f.disposal);
 }
@@ -115,24 +116,99 @@ TEST(GifWalk, HeaderOrTableCutShortIsNoGif)
     EXPECT_FALSE(GifReadHeader(U(std::string("PNG89a")), 6, NULL));
 }
 
-// Every prefix of a valid file: the walk finds exactly the frames that lie whole inside it.
-TEST(GifWalk, EveryCutKeepsTheWholeFramesBeforeIt)
+// Every prefix of a valid file: it is whole exactly when it stops between whole blocks and no
+// control waits for its image there; the walk then finds the frames that lie inside it.
+TEST(GifWalk, EveryCutIsWholeOnlyBetweenWholeBlocks)
 {
     const std::string s = ThreeFrames();
     GifHeader h;
     ASSERT_TRUE(GifReadHeader(U(s), (uint32_t)s.size(), &h));
     std::vector<uint32_t> ends;
     uint32_t pos = GifFirstBlock(h.gctSize);
-    for (GifFrameSpan f; GifNextFrame(U(s), (uint32_t)s.size(), pos, &f);) ends.push_back(f.start + f.span);
+    for (GifFrameSpan f; GifNextFrame(U(s), (uint32_t)s.size(), pos, &f) == GIFSTEP_FRAME;) ends.push_back(f.start + f.span);
     ASSERT_EQ(3u, ends.size());
+    const uint32_t afterComment = ends[0] + 2 + 1 + 7 + 1;  // frame 1, then the comment
     for (size_t n = 0; n <= s.size(); n++) {
         // The cut copy lives in a block of its own size, so a read past it lands outside.
         std::vector<uint8_t> cut(s.begin(), s.begin() + n);
-        uint32_t expect = 0;
-        for (uint32_t e : ends)
-            if (e <= n) expect++;
-        EXPECT_EQ(expect, CountFrames(cut.data(), (uint32_t)n)) << "cut at " << n;
+        uint32_t frames = 0;
+        bool boundary = n == s.size() || n == afterComment;
+        for (uint32_t e : ends) {
+            if (e <= n) frames++;
+            if (e == n) boundary = true;
+        }
+        GifLayout layout;
+        const GifVerdict verdict = GifReadLayout(cut.data(), (uint32_t)n, &layout);
+        if (n < 6) {
+            EXPECT_EQ(GIFREAD_NOT_GIF, verdict) << "cut at " << n;
+        } else if (boundary) {
+            EXPECT_EQ(GIFREAD_WHOLE, verdict) << "cut at " << n;
+            EXPECT_EQ(frames, layout.frames) << "cut at " << n;
+        } else {
+            EXPECT_EQ(GIFREAD_DAMAGED, verdict) << "cut at " << n;
+        }
     }
+}
+
+// What the walk takes as the end of a file, what as damage, and the screen it gives the frames.
+TEST(GifWalk, LayoutOfFilesWritersGotWrong)
+{
+    auto two = [](GifBytes g) { return g.Control(0, 5).Fill(0, 0, 4, 3, 1).Control(0, 5).Fill(0, 0, 4, 3, 2); };
+    std::string noTable = two(GifBytes(4, 3, kPalette)).Trailer().Data();
+    noTable[10] = (char)(noTable[10] & 0x7F);  // the global table's bytes then read as blocks
+    const struct {
+        const char* name;
+        std::string bytes;
+        GifVerdict verdict;
+        uint32_t frames, width, height;
+    } cases[] = {
+        {"whole", two(GifBytes(4, 3, kPalette)).Trailer().Data(), GIFREAD_WHOLE, 2, 4, 3},
+        {"no trailer", two(GifBytes(4, 3, kPalette)).Data(), GIFREAD_WHOLE, 2, 4, 3},
+        {"a byte of no block after the frames", two(GifBytes(4, 3, kPalette)).Raw("\x55junk").Data(), GIFREAD_WHOLE, 2, 4, 3},
+        {"an unknown extension between them", GifBytes(4, 3, kPalette).Fill(0, 0, 4, 3, 1).Raw(std::string("\x21\x99\x01z\0", 5))
+                                                  .Fill(0, 0, 4, 3, 2).Trailer().Data(), GIFREAD_WHOLE, 2, 4, 3},
+        {"a screen of 0 x 0", two(GifBytes(0, 0, kPalette)).Trailer().Data(), GIFREAD_WHOLE, 2, 4, 3},
+        {"a first frame past the screen", GifBytes(4, 3, kPalette).Fill(3, 2, 4, 3, 1).Fill(0, 0, 4, 3, 2).Trailer().Data(),
+         GIFREAD_WHOLE, 2, 7, 5},
+        {"a later frame past the screen", GifBytes(4, 3, kPalette).Fill(0, 0, 4, 3, 1).Fill(3, 2, 4, 3, 2).Trailer().Data(),
+         GIFREAD_WHOLE, 2, 4, 3},
+        {"a control with no image before the end", two(GifBytes(4, 3, kPalette)).Control(0, 5).Data(), GIFREAD_DAMAGED, 2, 4, 3},
+        {"a frame 0 wide", GifBytes(4, 3, kPalette).Fill(0, 0, 4, 3, 1).Image(0, 0, 0, 3, {}).Trailer().Data(), GIFREAD_DAMAGED,
+         1, 4, 3},
+        {"no colour table", noTable, GIFREAD_DAMAGED, 0, 4, 3},
+        {"header and trailer", GifBytes(4, 3, kPalette).Trailer().Data(), GIFREAD_DAMAGED, 0, 4, 3},
+        {"GIF88a", "GIF88a" + two(GifBytes(4, 3, kPalette)).Trailer().Data().substr(6), GIFREAD_NOT_GIF, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        GifLayout layout;
+        EXPECT_EQ(c.verdict, GifReadLayout(U(c.bytes), (uint32_t)c.bytes.size(), &layout)) << c.name;
+        EXPECT_EQ(c.frames, layout.frames) << c.name;
+        EXPECT_EQ(c.width, layout.width) << c.name;
+        EXPECT_EQ(c.height, layout.height) << c.name;
+    }
+}
+
+// Blocks that are whole but whose pixel data gives fewer pixels than the frame has.
+TEST(GifWalk, FramesThatDoNotDecodeWhole)
+{
+    const std::string whole = GifBytes(4, 3, kPalette).Fill(0, 0, 4, 3, 1).Fill(0, 0, 4, 3, 2).Trailer().Data();
+    EXPECT_TRUE(GifFramesDecodeWhole(U(whole), (uint32_t)whole.size()));
+    // The second frame says it is 30 high: its data holds 3 rows.
+    uint32_t pos = GifFirstBlock(12);
+    GifFrameSpan f;
+    ASSERT_EQ(GIFSTEP_FRAME, GifNextFrame(U(whole), (uint32_t)whole.size(), pos, &f));
+    ASSERT_EQ(GIFSTEP_FRAME, GifNextFrame(U(whole), (uint32_t)whole.size(), pos, &f));
+    const size_t second = f.imagePos;
+    std::string tall = whole;
+    tall[second + 7] = 30;
+    GifLayout layout;
+    EXPECT_EQ(GIFREAD_WHOLE, GifReadLayout(U(tall), (uint32_t)tall.size(), &layout));
+    EXPECT_FALSE(GifFramesDecodeWhole(U(tall), (uint32_t)tall.size()));
+    std::string codeSize = whole;
+    codeSize[second + 10] = 12;  // no LZW code size above 8
+    EXPECT_FALSE(GifFramesDecodeWhole(U(codeSize), (uint32_t)codeSize.size()));
+    const std::string cut = whole.substr(0, whole.size() - 4);
+    EXPECT_FALSE(GifFramesDecodeWhole(U(cut), (uint32_t)cut.size()));
 }
 
 TEST(GifWalk, SubBlockChainRunningPastTheEndIsInvalid)

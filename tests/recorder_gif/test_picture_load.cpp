@@ -1,7 +1,7 @@
 // Loading a GIF: from a file, memory or a resource; what is refused; the one-image GIFs.
 #include "MemoryBudget.h"
 #include "gif_test_util.h"
-#include "GifBlocks.h"
+#include "ximagifblocks.h"
 #include "gif_bytes.h"
 #include "ProgressWnd.h"
 
@@ -31,7 +31,7 @@ TEST(PictureLoad, AnimatedGifFromAFile)
     EXPECT_EQ(30, pic.GetSize().cy);
     EXPECT_EQ(0u, pic.m_curFrame);
     EXPECT_TRUE(pic.m_screenReady);
-    EXPECT_EQ(::GetSysColor(COLOR_BTNFACE), pic.GetBkColor());
+    EXPECT_EQ(RGB(255, 0, 0), pic.GetBkColor());  // ImageMagick's background entry
     EXPECT_EQ(NULL, pic.m_data);  // the data is only borrowed
     ASSERT_EQ(3, (int)pic.m_frameList.GetSize());
     EXPECT_EQ(10u, pic.m_frameList[0].delay);
@@ -84,7 +84,7 @@ TEST(PictureLoad, RefusedData)
         {"unknown block first", GifBytes(8, 6, kPalette).Raw("\x99").Fill(0, 0, 8, 6, 1).Trailer().Data()},
         {"65535 x 65535 screen", GifBytes(65535, 65535, kPalette).Control(0, 5).Fill(0, 0, 2, 2, 1)
                                       .Control(0, 5).Fill(0, 0, 2, 2, 2).Trailer().Data()},
-        {"0 x 0 screen", GifBytes(0, 0, kPalette).Fill(0, 0, 2, 2, 1).Fill(0, 0, 2, 2, 2).Trailer().Data()},
+        {"a frame 0 high", GifBytes(8, 6, kPalette).Fill(0, 0, 8, 6, 1).Image(0, 0, 8, 0, {}).Trailer().Data()},
     };
     for (const Case& c : cases) {
         CPictureEx pic;
@@ -112,7 +112,9 @@ TEST(PictureLoad, FramesTooLargeForMemoryAreRefused)
     EXPECT_GT(pic.GetMemoryNeeded(), 3ull * 16000 * 16000 * 4);
 }
 
-TEST(PictureLoad, CutInsideTheThirdFrameKeepsTheFirstTwo)
+// A file cut inside its third frame, or whose second frame's data gives fewer pixels than the
+// frame has, is damaged: none of its frames is taken.
+TEST(PictureLoad, AFrameThatIsNotWholeRefusesTheFile)
 {
     const std::string all = ReadData(L"im_anim3.gif");
     ASSERT_FALSE(all.empty());
@@ -128,16 +130,49 @@ TEST(PictureLoad, CutInsideTheThirdFrameKeepsTheFirstTwo)
     }
     probe.Return();
     ASSERT_EQ(3u, ends.size());
-    const std::string cut = all.substr(0, ends[2] - 4);  // inside frame 3's data
-    CPictureEx pic;
-    ASSERT_TRUE(LoadBytes(pic, cut));
-    EXPECT_EQ(2u, pic.GetFrameCount());
-    CxFrameArray out;
-    EXPECT_EQ(2, pic.ExtractFramesAsIs(&out, NULL));
-    ASSERT_EQ(2, (int)out.GetSize());
-    EXPECT_EQ(0xFF0000u, Rgb(*out[0]->image, 5, 5));
-    EXPECT_EQ(0x00FF00u, Rgb(*out[1]->image, 5, 5));
-    FreeFrames(out);
+    std::string tall = all;
+    tall[ends[0] + 8 + 7] = 100;  // frame 2 (after its 8-byte control) says it is 100 high
+    for (const std::string& bytes : {all.substr(0, ends[2] - 4), tall, ReadData(L"dmg_data_short.gif")}) {
+        CPictureEx pic;
+        CProgressWnd progress;
+        ASSERT_TRUE(progress.Create(NULL, L"Progress"));
+        progress.SetRange(0, 3);
+        EXPECT_FALSE(LoadBytes(pic, bytes, &progress));
+        EXPECT_EQ(0, progress.m_nPos) << "frames given to the system's decoder";
+        EXPECT_EQ(0, (int)pic.m_frameList.GetSize());
+        EXPECT_EQ(0u, pic.GetMemoryNeeded());  // damaged, not too large
+        CxFrameArray out;
+        EXPECT_EQ(0, pic.ExtractFramesAsIs(&out, NULL));
+    }
+}
+
+// A screen that cannot hold the first frame (of 0, or with the frame past it) grows to hold it.
+TEST(PictureLoad, ScreenGrowsToHoldTheFirstFrame)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        LONG width, height;
+    } cases[] = {
+        {"0 x 0 screen", GifBytes(0, 0, kPalette).Fill(0, 0, 2, 2, 1).Fill(0, 0, 2, 2, 2).Trailer().Data(), 2, 2},
+        {"first frame past the screen", GifBytes(8, 6, kPalette).Fill(5, 4, 8, 6, 1).Fill(0, 0, 8, 6, 2).Trailer().Data(),
+         13, 10},
+        {"later frame past the screen", GifBytes(8, 6, kPalette).Fill(0, 0, 8, 6, 1).Fill(5, 4, 8, 6, 2).Trailer().Data(),
+         8, 6},
+    };
+    for (const auto& c : cases) {
+        CPictureEx pic;
+        ASSERT_TRUE(LoadBytes(pic, c.bytes)) << c.name;
+        EXPECT_EQ(c.width, pic.GetSize().cx) << c.name;
+        EXPECT_EQ(c.height, pic.GetSize().cy) << c.name;
+        CxFrameArray out;
+        ASSERT_EQ(2, pic.ExtractFramesAsIs(&out, NULL)) << c.name;
+        EXPECT_EQ((DWORD)c.width, out[1]->image->GetWidth()) << c.name;
+        EXPECT_EQ((DWORD)c.height, out[1]->image->GetHeight()) << c.name;
+        // Frame 2 covers this pixel in each.
+        EXPECT_EQ(0x00FF00u, Rgb(*out[1]->image, c.width > 6 ? 6 : 1, c.height > 5 ? 5 : 1)) << c.name;
+        FreeFrames(out);
+    }
 }
 
 // Every length of a small GIF: loading and playing never fail in a way other than FALSE.

@@ -4,8 +4,6 @@
 
 namespace {
 
-uint32_t Bgr(COLORREF c) { return ((uint32_t)GetRValue(c) << 16) | ((uint32_t)GetGValue(c) << 8) | GetBValue(c); }
-
 class PicturePlay : public ::testing::Test {
 protected:
     void TearDown() override { FreeFrames(m_out); }
@@ -64,7 +62,7 @@ TEST_F(PicturePlay, DisposalBackgroundClearsTheFramesRectangle)
                  .Data(),
              3);
     EXPECT_EQ(0xFF0000u, Rgb(Img(1), 5, 3));  // shown while it is the current frame
-    const uint32_t bk = Bgr(::GetSysColor(COLOR_BTNFACE));
+    const uint32_t bk = kPalette[0];  // the GIF's background entry
     EXPECT_EQ(bk, Rgb(Img(2), 5, 3));  // gone before the next frame
     EXPECT_EQ(bk, Rgb(Img(2), 7, 5));
     EXPECT_EQ(0x0000FFu, Rgb(Img(2), 3, 3));  // outside its rectangle the screen stays
@@ -203,8 +201,8 @@ TEST_F(PicturePlay, FitUsesTheLogicalScreenNotTheFirstFrame)
     ASSERT_EQ(2, m_pic.ExtractFrames(80, 60, &m_out, NULL));
     EXPECT_EQ(0xFF0000u, Rgb(Img(0), 30, 25));
     EXPECT_EQ(0xFF0000u, Rgb(Img(0), 49, 34));
-    EXPECT_EQ(ScreenColour(), Rgb(Img(0), 29, 25));
-    EXPECT_EQ(ScreenColour(), Rgb(Img(0), 0, 0));
+    EXPECT_EQ(0x0000FFu, Rgb(Img(0), 29, 25));  // the GIF's background entry around it
+    EXPECT_EQ(0x0000FFu, Rgb(Img(0), 0, 0));
     EXPECT_EQ(0x0000FFu, Rgb(Img(1), 0, 0));
     EXPECT_EQ(0x0000FFu, Rgb(Img(1), 79, 59));
 }

@@ -12,10 +12,12 @@ done
 gifsicle -O3 --delay 7 --loopcount=forever /tmp/mf_frame{0,1,2,3,4,5}.gif > gs_moving.gif
 rm -f /tmp/mf_frame*.gif
 convert gs_moving.gif -coalesce gs_moving_coalesced_%d.png
-# The first frame smaller than the logical screen, at an offset.
+# The first frame smaller than the logical screen, at an offset; the background entry is made
+# the blue one, so the screen around the red frame shows blue.
 convert -size 20x10 xc:red r.gif
 convert -size 80x60 xc:blue b.gif
 gifsicle --logical-screen 80x60 --position 30,25 r.gif --position 0,0 b.gif > gs_small_first.gif
+printf '\001' | dd of=gs_small_first.gif bs=1 seek=11 conv=notrunc status=none
 rm -f r.gif b.gif
 # One frame.
 convert -size 16x16 xc:orange single.gif
@@ -23,3 +25,61 @@ convert -size 16x16 xc:orange single.gif
 convert -size 100x50 xc:'#4080c0' still_100x50.png
 convert -size 800x600 xc:"#20a040" still_800x600.jpg
 convert -size 5000x10 xc:lime still_5000x10.png
+# Damaged GIFs: files ImageMagick and gifsicle wrote, with a few bytes patched (dmg_*.gif).
+convert -size 40x30 -delay 10 xc:red -delay 20 xc:lime -delay 30 xc:blue -delay 40 xc:yellow -loop 0 /tmp/mf_four.gif
+convert -size 40x30 -delay 10 xc:red -delay 20 xc:lime -delay 30 xc:blue -loop 0 /tmp/mf_three.gif
+convert -size 48x36 -delay 10 xc:red -delay 20 xc:lime -delay 30 xc:blue -loop 0 /tmp/mf_wide.gif
+convert -size 40x30 xc:red /tmp/mf_r40.gif
+convert -size 20x20 xc:blue /tmp/mf_b20.gif
+gifsicle --delay 10 /tmp/mf_r40.gif --position 30,20 /tmp/mf_b20.gif --position 0,0 /tmp/mf_r40.gif > /tmp/mf_pos.gif
+convert -size 40x30 -delay 10 xc:red \( -size 40x10 xc:red xc:lime xc:blue -append \) -size 40x30 xc:yellow \
+  -loop 0 /tmp/mf_stripes.gif
+python3 - <<'PY'
+def blocks(d):
+    """(kind, start, end) of every block after the header; kind is the byte (and label)."""
+    pos = 13 + (3 << ((d[10] & 7) + 1) if d[10] & 0x80 else 0)
+    def chain(p):
+        while d[p]:
+            p += d[p] + 1
+        return p + 1
+    out = []
+    while d[pos] != 0x3B:
+        if d[pos] == 0x2C:
+            p = pos + 10 + ((3 << ((d[pos + 9] & 7) + 1)) if d[pos + 9] & 0x80 else 0)
+            out.append((0x2C, pos, chain(p + 1)))
+        else:
+            out.append((d[pos + 1], pos, chain(pos + 2)))
+        pos = out[-1][2]
+    return out
+def images(d):
+    return [b for b in blocks(d) if b[0] == 0x2C]
+def word(d, at, v):
+    d[at:at + 2] = v.to_bytes(2, 'little')
+def read(name):
+    return bytearray(open('/tmp/mf_' + name + '.gif', 'rb').read())
+def write(name, d):
+    open('dmg_' + name + '.gif', 'wb').write(bytes(d))
+d = read('three'); word(d, images(d)[1][1] + 7, 200); write('tall_frame', d)       # frame 2 says 200 high
+d = read('four'); word(d, 8, 0); write('screen_h0', d)                            # screen 40 x 0
+d = read('wide'); word(d, 6, 1); write('screen_w1', d)                            # screen 1 x 36
+d = read('four'); i = images(d)[0][1]; word(d, i + 1, 30); word(d, i + 3, 20); write('past_screen', d)
+d = read('four'); word(d, 8, 20); write('first_taller', d)                        # screen 40 x 20
+d = read('pos'); word(d, 6, 40); word(d, 8, 30); write('later_outside', d)        # frame 2 crosses the edge
+d = read('four'); i = images(d)[2]; p = i[1] + 10 + (3 << ((d[i[1] + 9] & 7) + 1)) + 1
+d[p:i[2]] = bytes([8]) + d[p + 1:p + 9] + b'\0'; write('data_short', d)           # frame 3: 8 data bytes
+d = read('four'); word(d, images(d)[1][1] + 5, 0); write('zero_width', d)
+d = read('four'); i = images(d)[1]; d[i[1] + 10 + (3 << ((d[i[1] + 9] & 7) + 1))] = 12; write('code_size', d)
+d = read('four'); i = images(d)[2]; p = i[1] + 10 + (3 << ((d[i[1] + 9] & 7) + 1)) + 2
+d[p:p + 6] = b'\xff' * 6; write('garbled', d)                                     # frame 3's first codes
+d = read('four'); i = images(d)[1][1]; c = i - 8                                  # before frame 2's control
+d[c:c] = b'\x21\x99\x03abc\x00'; write('unknown_ext', d)
+d = read('four'); i = images(d)[1][1]
+d[i - 8:i - 8] = b'\x21\x01\x0c' + bytes(12) + b'\x02hi\x00'; write('plain_text', d)
+d = read('four'); write('cut_after_control', d[:images(d)[1][1]])                 # ends after a control
+d = read('four'); write('no_trailer', d[:-1])
+d = read('four'); d[-1] = 0x55; write('junk_end', d + b'junk')
+d = read('four'); d[3:6] = b'88a'; write('version', d)
+d = read('stripes'); i = images(d)[1][1]; d[i + 9] &= 0xF8; del d[i + 16:i + 22]  # frame 2's table: 4 colours to 2
+write('no_colour', d)
+PY
+rm -f /tmp/mf_*.gif

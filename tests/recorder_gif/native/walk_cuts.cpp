@@ -1,5 +1,6 @@
-// Native driver for the GIF block walk under AddressSanitizer (scripts/asan-gif-walk.sh):
-// every cut and many byte changes of the fixtures, each in a heap block of its exact size.
+// Native driver for the GIF block walk and frame decoding under AddressSanitizer
+// (scripts/asan-gif-walk.sh): every cut and many byte changes of the fixtures, each in a heap
+// block of its exact size.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -7,7 +8,7 @@
 #include <iterator>
 #include <string>
 #include <vector>
-#include "GifBlocks.h"
+#include "ximagifblocks.h"
 #include "../gif_bytes.h"
 
 namespace {
@@ -20,7 +21,9 @@ unsigned Walk(const std::string& s)
     unsigned frames = 0;
     GifHeader h;
     if (GifReadHeader(p, n, &h)) {
-        for (uint32_t pos = GifFirstBlock(h.gctSize); GifNextFrame(p, n, pos, NULL);) frames++;
+        for (uint32_t pos = GifFirstBlock(h.gctSize); GifNextFrame(p, n, pos, NULL) == GIFSTEP_FRAME;) frames++;
+        GifLayout layout;
+        if (GifReadLayout(p, n, &layout) == GIFREAD_WHOLE) GifFramesDecodeWhole(p, n);
         for (uint32_t pos = 0; pos <= n; pos++) {
             GifBlockLength(p, n, pos);
             GifSubBlockLength(p, n, pos);
