@@ -511,7 +511,18 @@ TEST_F(RecordingWindowTest, GenerateDuringARecordingEncodesOnceStopped)
         WebPDemuxReleaseIterator(&it);
     }
     for (int i = 1; i <= m_dlg->m_gifThread.GetFrameCount(); i++) expected += m_dlg->m_gifThread.GetFrame(i)->delay * 10;
-    EXPECT_EQ(expected, total);
+    if (WebPDemuxGetI(demux, WEBP_FF_FORMAT_FLAGS) & ANIMATION_FLAG) {
+        EXPECT_EQ(expected, total);
+    } else {
+        // A busy machine may not have repainted the window behind between the captures: frames
+        // all alike are written as one still picture.
+        const CxImage* first = m_dlg->m_gifThread.GetFrameImage(1);
+        for (int i = 2; i <= m_dlg->m_gifThread.GetFrameCount(); i++) {
+            const CxImage* img = m_dlg->m_gifThread.GetFrameImage(i);
+            ASSERT_EQ(first->GetSize(), img->GetSize());
+            EXPECT_EQ(0, memcmp(first->GetBits(), img->GetBits(), first->GetEffWidth() * first->GetHeight())) << i;
+        }
+    }
     WebPDemuxDelete(demux);
     EXPECT_TRUE(m_dlg->m_pPreviewDlg->IsWindowVisible());
     CString title;
