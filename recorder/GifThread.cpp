@@ -44,7 +44,6 @@ CGifThread::~CGifThread()
     Stop();
     // Frames imported while no worker ran are still ours.
     ClearFrames();
-    ClearOutFrames();
     delete m_pFilterTable;
     delete m_pLogoImage;
 }
