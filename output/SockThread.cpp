@@ -11,17 +11,26 @@
 namespace {
 // Slice of every socket wait, so that a stop request is seen promptly.
 const DWORD kSliceMs = 50;
-// File bytes read and handed to send at a time.
-const int kChunk = 64 * 1024;
+// File bytes read and handed to send at a time. Each send takes what room the socket has, and
+// costs Wine's server round trips whatever its size: a large one takes all the room there is
+// in one call, and the file is read in few calls.
+const int kChunk = 1024 * 1024;
 // The connection's send buffer. The system's own grows to megabytes and reports room only
 // when a third of it has drained; a small one keeps what the socket takes close to what the
 // phone has taken, and still fills a WiFi link.
 const int kSendBuffer = 64 * 1024;
+// A phone at the floor takes minutes for the first kFastAfter bytes: one that has taken them
+// gets a larger buffer, so that each send hands over more (every send is a round trip to
+// Wine's server, and a small buffer makes the sender wait for the phone in small steps). What
+// it holds more lets a phone that slows down later be judged that much later.
+const ULONGLONG kFastAfter = 4 * 1024 * 1024;
+const int kFastSendBuffer = 512 * 1024;
 }
 
 CSockThread::CSockThread()
     : m_hThread(NULL), m_nThreadId(0), m_hNotifyWnd(NULL), m_nSendTimeoutMs(10000), m_nFloorWindowMs(30000),
-      m_nRecvTimeoutMs(3000), m_nProgressIntervalMs(100), m_nStop(0), m_nLastTaken(0), m_nSendStart(0), m_nTaken(0)
+      m_nRecvTimeoutMs(3000), m_nProgressIntervalMs(100), m_nStop(0), m_nLastTaken(0), m_nSendStart(0), m_nTaken(0),
+      m_nLastPost(0), m_nReported(0)
 {
     m_szPath[0] = 0;
     memset(m_szIp, 0, sizeof(m_szIp));
@@ -122,19 +131,36 @@ int CSockThread::ReadPeer(UINT_PTR s)
     return 0;
 }
 
+void CSockThread::Taken(UINT_PTR s, int n, DWORD now)
+{
+    m_nLastTaken = now;
+    m_nTaken += n;
+    if (m_nTaken >= kFastAfter && m_nTaken - n < kFastAfter) {
+        int size = kFastSendBuffer;
+        setsockopt((SOCKET)s, SOL_SOCKET, SO_SNDBUF, (const char*)&size, sizeof(size));
+    }
+}
+
 BOOL CSockThread::SendAll(UINT_PTR s, const char* p, int n)
 {
     while (n > 0) {
         int r = send((SOCKET)s, p, n, 0);
+        const int error = r == SOCKET_ERROR ? WSAGetLastError() : 0;
         DWORD now = GetTickCount();
         if (r > 0) {
             p += r;
             n -= r;
-            m_nLastTaken = now;
-            m_nTaken += r;
-            continue;
+            Taken(s, r, now);
         }
-        if (r != SOCKET_ERROR || WSAGetLastError() != WSAEWOULDBLOCK) return FALSE;
+        // Reported as the socket takes them, not per chunk: a slow phone takes a chunk in
+        // minutes.
+        if (m_nTaken != m_nReported && now - m_nLastPost >= m_nProgressIntervalMs) {
+            Post(UM_SEND_PROGRESS, (LPARAM)m_nTaken);
+            m_nReported = m_nTaken;
+            m_nLastPost = now;
+        }
+        if (r > 0) continue;
+        if (error != WSAEWOULDBLOCK) return FALSE;
         if (now - m_nLastTaken >= m_nSendTimeoutMs) return FALSE;
         // The average since the start: what the socket took is what the phone took plus what
         // the buffers between hold, never less, so a phone at the floor is never ended.
@@ -155,11 +181,11 @@ BOOL CSockThread::SendFile(UINT_PTR s)
                            FILE_FLAG_SEQUENTIAL_SCAN, NULL);
     if (h == INVALID_HANDLE_VALUE) return FALSE;
     std::vector<char> buf(kChunk);
-    DWORD total = 0;
-    DWORD lastPost = GetTickCount();
-    m_nLastTaken = lastPost;
-    m_nSendStart = lastPost;
-    m_nTaken = 0;
+    const DWORD start = GetTickCount();
+    m_nLastTaken = start;
+    m_nSendStart = start;
+    m_nLastPost = start;
+    m_nTaken = m_nReported = 0;
     BOOL ok = FALSE;
     for (;;) {
         DWORD got = 0;
@@ -169,15 +195,9 @@ BOOL CSockThread::SendFile(UINT_PTR s)
             break;
         }
         if (!SendAll(s, &buf[0], (int)got)) break;
-        total += got;
-        DWORD now = GetTickCount();
-        if (now - lastPost >= m_nProgressIntervalMs) {
-            Post(UM_SEND_PROGRESS, (LPARAM)total);
-            lastPost = now;
-        }
     }
     CloseHandle(h);
-    if (ok) Post(UM_SEND_PROGRESS, (LPARAM)total);
+    if (ok) Post(UM_SEND_PROGRESS, (LPARAM)m_nTaken);
     return ok;
 }
 

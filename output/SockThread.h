@@ -46,7 +46,7 @@ public:
     DWORD m_nFloorWindowMs;
     // How long the phone may take to send its request.
     DWORD m_nRecvTimeoutMs;
-    // Least time between two progress messages.
+    // Least time between two progress messages (0: one per send the socket takes bytes from).
     DWORD m_nProgressIntervalMs;
 
 private:
@@ -60,8 +60,11 @@ private:
     // Takes what the phone sent, without waiting: 1 it closed its side, -1 it reset the
     // connection, 0 it is still there.
     int ReadPeer(UINT_PTR s);
-    // Sends all n bytes; FALSE on an error, a stop, a stalled or too slow phone, or one that
-    // ended its side first.
+    // Counts n bytes the socket took at tick now; past the first few megabytes the socket
+    // gets a larger send buffer.
+    void Taken(UINT_PTR s, int n, DWORD now);
+    // Sends all n bytes, reporting progress as the socket takes them; FALSE on an error, a stop,
+    // a stalled or too slow phone, or one that ended its side first.
     BOOL SendAll(UINT_PTR s, const char* p, int n);
     // Sends the file's bytes; FALSE unless every byte was read and sent.
     BOOL SendFile(UINT_PTR s);
@@ -74,11 +77,13 @@ private:
     void Abort(UINT_PTR s);
 
     volatile LONG m_nStop;
-    // What the socket took while sending: the tick of the last byte, the tick of the start
-    // and the bytes since.
+    // What the socket took while sending: the tick of the last byte, the tick of the start,
+    // the bytes since the start; the tick and the bytes of the last progress message.
     DWORD m_nLastTaken;
     DWORD m_nSendStart;
     ULONGLONG m_nTaken;
+    DWORD m_nLastPost;
+    ULONGLONG m_nReported;
 };
 
 // Size in bytes (low 32 bits) of the file, opened for reading; 0 when it cannot be opened.

@@ -1,6 +1,6 @@
 // The second output road's first half: the included frames with the lookup-table filter, the
 // captions and the watermarks burnt in, at the output size, rows top first.
-#include "GifThread.h"
+#include "CompositeFeed.h"
 #include "Caption.h"
 #include "FilterTable.h"
 #include "TovrelUtil.h"
@@ -8,15 +8,6 @@
 #include <new>
 #include <stdarg.h>
 #include <stdio.h>
-
-void CGifThread::ClearOutFrames()
-{
-    for (INT_PTR i = 0; i < m_outFrames.GetSize(); i++) {
-        delete m_outFrames[i]->image;
-        delete m_outFrames[i];
-    }
-    m_outFrames.RemoveAll();
-}
 
 BOOL CGifThread::LoadFilterTable(int nIndex) { return ::LoadFilterTable(nIndex, &m_pFilterTable); }
 
@@ -104,26 +95,55 @@ CxImage* CGifThread::CompositeFrame(INT_PTR i, int w, int h)
     return img;
 }
 
-void CGifThread::CompositeFrames()
+CCompositeFeed::CCompositeFeed(CGifThread& thread, bool bProgress)
+    : m_thread(thread), m_bProgress(bProgress), m_nPass(1), m_i(0), m_w(0), m_h(0), m_nCount(0)
 {
-    int w = 0, h = 0;
-    BeginComposite(w, h);
-    const INT_PTR n = m_frames.GetSize();
+    m_frame.image = NULL;
+    m_frame.delay = 0;
+    for (INT_PTR i = 0; i < thread.m_frames.GetSize(); i++)
+        if (thread.m_frames[i] && thread.m_frames[i]->image && thread.m_frames[i]->image->GetFlags()) m_nCount++;
+    thread.BeginComposite(m_w, m_h);
+}
+
+CCompositeFeed::~CCompositeFeed()
+{
+    Drop();
+    m_thread.EndComposite();
+}
+
+void CCompositeFeed::Rewind()
+{
+    Drop();
+    // A writer rewinds before its first reading too: that one is still the first.
+    if (m_i > 0) m_nPass++;
+    m_i = 0;
+}
+
+BOOL CCompositeFeed::Next(const CxFrame** ppFrame)
+{
+    Drop();
+    const INT_PTR n = m_thread.m_frames.GetSize();
     const float step = n > 0 ? 60.0f / (float)n : 0.0f;
-    for (INT_PTR i = 0; i < n && w >= 4 && h >= 4; i++) {
-        CxImage* img = CompositeFrame(i, w, h);
-        CxFrame* out = img ? new (std::nothrow) CxFrame : NULL;
-        if (out) {
-            out->image = img;
-            out->delay = m_frames[i]->delay;
-            m_outFrames.Add(out);
-        } else {
-            delete img;
-        }
+    while (m_i < n && m_w >= 4 && m_h >= 4) {
+        const INT_PTR i = m_i++;
+        const CxFrame* f = m_thread.m_frames[i];
+        const bool included = f && f->image && f->image->GetFlags();
+        CxImage* img = included ? m_thread.CompositeFrame(i, m_w, m_h) : NULL;
         const int p = (int)((float)i * step);
-        if (p < 60) Notify(UM_ENCODE_PROGRESS, p);
+        if (m_bProgress && m_nPass == 1 && p < 60) m_thread.Notify(UM_ENCODE_PROGRESS, p);
+        if (!included) continue;
+        m_frame.image = img;
+        m_frame.delay = f->delay;
+        *ppFrame = img ? &m_frame : NULL;
+        return TRUE;
     }
-    EndComposite();
+    return FALSE;
+}
+
+void CCompositeFeed::Drop()
+{
+    delete m_frame.image;
+    m_frame.image = NULL;
 }
 
 int WriteDebugLog(const char* pszFormat, ...)

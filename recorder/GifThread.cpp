@@ -48,7 +48,6 @@ CGifThread::~CGifThread()
     m_preparer.Stop();
     // Frames imported while no worker ran are still ours.
     ClearFrames();
-    ClearOutFrames();
     delete m_pFilterTable;
     delete m_pLogoImage;
 }

@@ -144,15 +144,12 @@ public:
     void GetOutputSize(float fScale, int& w, int& h) const;
     static int ScaledSide(int n, float fScale) { return (int)((float)n * fScale + 0.5); }
 
-    // Second output road (worker thread): CompositeFrames fills m_outFrames, one writer turns
-    // them into a file. Progress: compositor 0-59, writers 60-100.
-    // Appends one finished frame per included frame: filter, captions, output size (multiples
-    // of 4), image watermark, rows top first.
-    void CompositeFrames();
-    void ClearOutFrames();
-    // CompositeFrames one frame at a time: BeginComposite prepares the watermarks and gives the
-    // output size; CompositeFrame makes the copy of frame i (0-based) at that size (NULL when it
-    // is excluded or a step fails); EndComposite drops the watermark picture.
+    // Second output road (worker thread): a CCompositeFeed composites the included frames one
+    // at a time as a writer reads them into a file. Progress: compositor 0-59, writers 60-100.
+    // BeginComposite prepares the watermarks and gives the output size; CompositeFrame makes
+    // the finished copy of frame i (0-based) at that size: filter, captions, output size
+    // (multiples of 4), watermarks, rows top first (NULL when it is excluded or a step fails);
+    // EndComposite drops the watermark picture.
     void BeginComposite(int& w, int& h);
     CxImage* CompositeFrame(INT_PTR i, int w, int h);
     void EndComposite();
@@ -171,9 +168,7 @@ public:
     // UM_ENCODE_OUTPUT: filter nFilterIndex loaded, the frames composited and written to
     // m_szOutFile as an animated GIF (play for ever, GIF_ERROR_DIFFUSION) or WebP; 1 when written.
     int RunOutputRoad(int nFilterIndex, int nRoad);
-    // The road's first step: m_outFrames emptied, filter nIndex loaded, the frames composited.
-    void CompositeForOutput(int nFilterIndex);
-    // Animated GIF of frames as CompositeFrames leaves them (24-bit, one size, rows top first)
+    // Animated GIF of frames as the compositor leaves them (24-bit, one size, rows top first)
     // with one shared palette; the frames are not changed. nPlayCount 0 plays for ever. 1 when
     // the whole file was written, 0 otherwise (no file is left then).
     int WriteGif(LPCWSTR pszPath, CxFrame* const* ppFrames, UINT nCount, BYTE bErrorDiffusion, int nPlayCount);
@@ -195,7 +190,6 @@ public:
     static BOOL IsOutputFrame(const CxFrame* pFrame, int w, int h);
 
     CxFrameArray m_frames;
-    CxFrameArray m_outFrames;
     BYTE m_bKeepLast10;
     BYTE m_bWhiteBk;
     int m_nOutputOption;

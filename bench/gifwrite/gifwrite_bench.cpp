@@ -17,11 +17,17 @@
 //   gifwrite_bench.exe --palettes FOLDER
 //       PSNR over the clip of the writer's nearest-colour mapping (no diffusion) with the octree
 //       palette the GIF command's writer builds (from the composited frames) and with the palette
-//       in FOLDER\palette.bgr (256 BGR entries)
+//       in FOLDER\palette.bgr (256 BGR entries), printed as "palettes OCTREE OTHER"
+//   gifwrite_bench.exe --trade FOLDER [--rounds N] [--scale S]
+//       the GIF command's road at output scale S (each frame composited for the palette, then
+//       again for the file) against compositing each frame once and keeping the results, in
+//       alternating rounds: the time and the process's peak above what it held of each, last
+//       "trade S RATIO ONCE_PEAK TWICE_PEAK" (the median time once / twice, the median peaks in
+//       units of the frames' size)
 //   gifwrite_bench.exe --webp FOLDER [--rounds N]
-//       the second WebP encoder (compositor and WriteWebPFrames) against the first (EncodeWebP)
+//       the second WebP encoder's road (compositor and WriteWebPFrames) against the first (EncodeWebP)
 //       on the clip, in alternating rounds.
-#include "GifThread.h"
+#include "CompositeFeed.h"
 #include "TovrelApp.h"
 #include "bench_measure.h"
 #include "screen_clip.h"
@@ -130,22 +136,23 @@ int Serve(const CString& dir)
             return ok;
         }
         if (strcmp(cmd, "other") != 0) return false;
-        t.CompositeForOutput(0);
-        const int ok = t.WriteGif(out, t.m_outFrames.GetData(), (UINT)t.m_outFrames.GetSize(),
-                                  GIF_ERROR_DIFFUSION ? 0 : 1, 0);
-        t.ClearOutFrames();
-        return ok == 1;
+        t.LoadFilterTable(0);
+        CCompositeFeed feed(t, true);
+        return t.WriteGif(out, feed, GIF_ERROR_DIFFUSION ? 0 : 1, 0) == 1;
     });
     t.ClearFrames();
     return 0;
 }
 
 // PSNR of the frames mapped onto the table by the kit's nearest-colour search.
-double MappedPsnr(const CxFrameArray& frames, RGBQUAD* table)
+double MappedPsnr(CFrameFeed& frames, RGBQUAD* table)
 {
     double se = 0, n = 0;
-    for (INT_PTR k = 0; k < frames.GetSize(); k++) {
-        const CxImage* src = frames[k]->image;
+    const CxFrame* f = NULL;
+    frames.Rewind();
+    while (frames.Next(&f)) {
+        if (!f) return 0;
+        const CxImage* src = f->image;
         CxImage mapped(*src);
         if (!mapped.DecreaseBpp(8, false, table, 0)) return 0;
         for (int y = 0; y < H; y++) {
@@ -169,10 +176,11 @@ int Palettes(const CString& dir)
     CGifThread t;
     if (!LoadClip(dir, t)) return 1;
     t.SetOutput(1.0f, L"", 0, 0);
-    t.CompositeForOutput(0);
-    const CxFrameArray& out = t.m_outFrames;
+    t.LoadFilterTable(0);
+    CCompositeFeed out(t, false);
     RGBQUAD octree[256] = {}, other[256] = {};
-    if (!t.MakeGifPalette(out.GetData(), (UINT)out.GetSize(), octree)) return 1;
+    int width = 0, height = 0;
+    if (!t.MakeGifPalette(out, octree, &width, &height)) return 1;
     BYTE bgr[768];
     DWORD n = 0;
     HANDLE h = ::CreateFileW(dir + L"\\palette.bgr", GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
@@ -180,11 +188,68 @@ int Palettes(const CString& dir)
     if (h != INVALID_HANDLE_VALUE) ::CloseHandle(h);
     if (!ok) return 1;
     for (int i = 0; i < 256; i++) other[i] = RGBQUAD{bgr[i * 3], bgr[i * 3 + 1], bgr[i * 3 + 2], 0};
-    printf("the writer's nearest-colour mapping, no diffusion, PSNR over the clip: with its octree palette "
-           "%.2f dB, with ffmpeg's palettegen palette %.2f dB\n",
-           MappedPsnr(out, octree), MappedPsnr(out, other));
-    t.ClearOutFrames();
-    t.ClearFrames();
+    const double withOctree = MappedPsnr(out, octree), withOther = MappedPsnr(out, other);
+    printf("palettes %.2f %.2f\n", withOctree, withOther);
+    return 0;
+}
+
+// The GIF road as it could be: every frame composited once and kept for both readings (the
+// palette, then the file).
+bool KeptRoad(CGifThread& t)
+{
+    t.LoadFilterTable(0);
+    int w = 0, h = 0;
+    t.BeginComposite(w, h);
+    std::vector<CxFrame*> kept;
+    bool ok = true;
+    for (INT_PTR i = 0; ok && i < t.m_frames.GetSize(); i++) {
+        CxImage* img = t.CompositeFrame(i, w, h);
+        ok = img != NULL;
+        if (ok) kept.push_back(new CxFrame{img, t.m_frames[i]->delay});
+    }
+    t.EndComposite();
+    ok = ok && t.WriteGif(t.m_szOutFile, kept.data(), (UINT)kept.size(), GIF_ERROR_DIFFUSION, 0) == 1;
+    for (CxFrame* f : kept) {
+        delete f->image;
+        delete f;
+    }
+    return ok;
+}
+
+// The road's trade of time for memory at output scale fScale: it composites each frame for
+// each reading; against compositing once and keeping the results, in alternating rounds, each
+// with its time and the process's peak above what it held before.
+int Trade(const CString& dir, int rounds, float fScale)
+{
+    CGifThread t;
+    if (!LoadClip(dir, t)) return 1;
+    t.SetOutput(fScale, dir + L"\\trade.gif", 0, 0);
+    std::vector<double> ms[2], peak[2];
+    bool ok = true;
+    auto run = [&](int once) {
+        const long before = StatusKb("VmRSS");
+        ok = ResetPeak() && ok;
+        const double t0 = NowMs();
+        ok = (once ? KeptRoad(t) : t.RunOutputRoad(0, OUTPUT_GIF) == 1) && ok;
+        ms[once].push_back(NowMs() - t0);
+        peak[once].push_back((double)(StatusKb("VmHWM") - before) * 1024);
+    };
+    for (int r = 0; r < rounds && ok; r++) {
+        Alternate(r, [&] { run(0); }, [&] { run(1); });
+        printf("scale %g, round %d: composited twice %5.0f ms (peak +%.0f MB), once and kept %5.0f ms (peak +%.0f MB)\n",
+               fScale, r + 1, ms[0].back(), peak[0].back() / 1048576, ms[1].back(), peak[1].back() / 1048576);
+    }
+    if (!ok) {
+        printf("the trade was not measured (a road failed, or the peak could not be reset)\n");
+        return 1;
+    }
+    const double frames = (double)CGifThread::FrameStoreBytes(W, H) * t.GetFrameCount();
+    const RatioStats r = Ratios(ms[1], ms[0]);
+    printf("GIF road at scale %g, composited once and kept / twice: time median %.3f (range %.3f - %.3f, %zu rounds); "
+           "peak +%.0f MB (%.2fx the frames) / +%.0f MB (%.2fx)\n",
+           fScale, r.median, r.low, r.high, r.rounds, Median(peak[1]) / 1048576, Median(peak[1]) / frames,
+           Median(peak[0]) / 1048576, Median(peak[0]) / frames);
+    printf("trade %g %.3f %.2f %.2f\n", fScale, r.median, Median(peak[1]) / frames, Median(peak[0]) / frames);
     return 0;
 }
 
@@ -192,23 +257,14 @@ int WebP(const CString& dir, int rounds)
 {
     CGifThread second, first;
     if (!LoadClip(dir, second) || !LoadClip(dir, first)) return 1;
-    second.SetOutput(1.0f, L"", 0, 0);
-    first.SetOutput(1.0f, L"", 0, 0);
     const CString w1 = dir + L"\\first.webp", w2 = dir + L"\\second.webp";
+    second.SetOutput(1.0f, w2, 0, 0);
+    first.SetOutput(1.0f, L"", 0, 0);
     std::vector<double> firstMs, secondMs;
     for (int r = 0; r < rounds; r++) {
         double a = 0, b = 0, cpu = 0;
         auto one = [&] { Timed([&] { first.EncodeWebP(w1, 0); }, a, cpu); };
-        auto two = [&] {
-            Timed(
-                [&] {
-                    second.ClearOutFrames();
-                    second.CompositeFrames();
-                    second.WriteWebPFrames(w2, second.m_outFrames.GetData(), (UINT)second.m_outFrames.GetSize());
-                    second.ClearOutFrames();
-                },
-                b, cpu);
-        };
+        auto two = [&] { Timed([&] { second.RunOutputRoad(0, OUTPUT_WEBP); }, b, cpu); };
         Alternate(r, one, two);
         firstMs.push_back(a);
         secondMs.push_back(b);
@@ -227,12 +283,14 @@ int WebP(const CString& dir, int rounds)
 int main(int argc, char** argv)
 {
     int rounds = 5, frames = 200;
+    float scale = 1.0f;
     CString dir, mode;
     for (int i = 1; i < argc; i++) {
         if (!strcmp(argv[i], "--rounds") && i + 1 < argc) rounds = atoi(argv[++i]);
         else if (!strcmp(argv[i], "--frames") && i + 1 < argc) frames = atoi(argv[++i]);
+        else if (!strcmp(argv[i], "--scale") && i + 1 < argc) scale = (float)atof(argv[++i]);
         else if ((!strcmp(argv[i], "--clip") || !strcmp(argv[i], "--serve") || !strcmp(argv[i], "--webp") ||
-                  !strcmp(argv[i], "--palettes")) &&
+                  !strcmp(argv[i], "--palettes") || !strcmp(argv[i], "--trade")) &&
                  i + 1 < argc) {
             mode = CString(argv[i] + 2);
             dir = CString(argv[++i]);
@@ -243,7 +301,8 @@ int main(int argc, char** argv)
     if (mode == L"serve") return Serve(dir);
     if (mode == L"webp") return WebP(dir, rounds);
     if (mode == L"palettes") return Palettes(dir);
+    if (mode == L"trade") return Trade(dir, rounds, scale > 0 ? scale : 1.0f);
     fprintf(stderr, "usage: gifwrite_bench.exe --clip FOLDER [--frames N] | --serve FOLDER | --palettes FOLDER | "
-                    "--webp FOLDER [--rounds N]\n");
+                    "--trade FOLDER [--rounds N] [--scale S] | --webp FOLDER [--rounds N]\n");
     return 2;
 }

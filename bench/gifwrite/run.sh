@@ -6,9 +6,10 @@
 # palettegen + paletteuse (one process, the raw frames through a pipe; default dither and no
 # dither). Prints each time, the ratio of each round with its median and range, then file size,
 # PSNR and SSIM against the source frames for ours (and ours with error diffusion the other way),
-# ffmpeg's two and gifsicle; the process's peak memory during the road against the frames' size, and
-# the GIF preview's while it plays the result; last the second WebP encoder against the first on the
-# same clip.
+# ffmpeg's two and gifsicle, and the octree palette's limit; the process's peak memory during the road
+# against the frames' size, and the GIF preview's while it plays the result; the road's compositing of
+# every frame twice (the palette, then the file) against once keeping the results; last the second
+# WebP encoder against the first on the same clip.
 # Usage: bench/gifwrite/run.sh [--rounds N]   (N >= 5, default 5)
 # Installs what it needs (scripts/setup-debian.sh --bench: ffmpeg, gifsicle, GNU time) and builds
 # the benchmark into $BUILD (default build/).
@@ -100,12 +101,19 @@ row "ours $OTHER (same road, one run)" "$(col "$DIR/other.times" 1)" "$DIR/ours_
 row "ffmpeg palettegen + paletteuse (default)" "$(median "$(col "$DIR/ffd.times" 1)")" "$DIR/ffmpeg.gif"
 row "ffmpeg palettegen + paletteuse dither=none" "$(median "$(col "$DIR/ffn.times" 1)")" "$DIR/ffmpeg_nodither.gif"
 row "gifsicle -O2 --colors 256" "$(col "$DIR/gs.times" 1)" "$DIR/gifsicle.gif"
-awk -v o="$(psnr "$DIR/ours.gif")" -v f="$(psnr "$DIR/ffmpeg.gif")" \
-  'BEGIN { printf "PSNR ours - ffmpeg default: %+.2f dB (target >= -1 where the palette allows)\n", o - f }'
-# Where a gap comes from: the same nearest-colour mapping with our octree palette and with
-# ffmpeg's palettegen palette.
+# Where the gap comes from: the writer's nearest-colour mapping with its octree palette and with
+# ffmpeg's palettegen palette. The octree is the GIF writer's palette and stays; what it reaches
+# with that mapping is the limit of our figure.
 ffmpeg -hide_banner -loglevel error -y "${SRC[@]}" -i "$RAW" -vf palettegen -f rawvideo -pix_fmt bgr24 "$DIR/palette.bgr"
-bench_wine "$BIN" --palettes "$(winpath "$DIR")"
+read -r PALTAG POCT PFF < <(bench_wine "$BIN" --palettes "$(winpath "$DIR")" | grep '^palettes')
+if [ "$PALTAG" = palettes ]; then
+  awk -v o="$(psnr "$DIR/ours.gif")" -v f="$(psnr "$DIR/ffmpeg.gif")" -v q="$POCT" -v p="$PFF" 'BEGIN {
+    printf "the writer'"'"'s nearest-colour mapping, no diffusion, PSNR over the clip: with its octree palette %.2f dB, with ffmpeg'"'"'s palettegen palette %.2f dB\n", q, p
+    printf "PSNR ours - ffmpeg default: %+.2f dB; limit %+.2f dB, the octree palette'"'"'s (the writer keeps it; ffmpeg'"'"'s palette with the same mapping: %+.2f dB): %s\n",
+      o - f, q - f, p - f, (o >= q - 0.1) ? "at its limit" : sprintf("MISSED, %.2f dB below it", q - o) }'
+else
+  echo "PSNR ours - ffmpeg default: the palettes were not measured"
+fi
 echo "(times: median of $ROUNDS rounds, wall clock; ours in-process from frames in memory, ffmpeg one process"
 echo " reading the raw frames through a pipe; gifsicle one run, from a GIF)"
 
@@ -124,5 +132,16 @@ if [ "$PTAG" = preview ]; then
 else
   echo "memory of the GIF preview: not measured ($PTAG)"
 fi
+# The road composites every frame for the palette and again for the file; against compositing
+# once and keeping every result, at the default scale and at one where each frame is resampled.
+echo
+: > "$DIR/trade"
+for SCALE in 1 0.5; do
+  bench_wine "$BIN" --trade "$(winpath "$DIR")" --rounds "$ROUNDS" --scale "$SCALE" | tee -a "$DIR/trade" | grep -v '^trade '
+done
+awk '$1 == "trade" { r[$2] = $3; once[$2] = $4; twice[$2] = $5; n++ } END {
+  if (n < 2) { print "the GIF road'"'"'s trade: not measured"; exit }
+  printf "the GIF road keeps compositing every frame twice: once and kept would save %.0f%% of the time at the default scale (%.0f%% resampled to half size) but hold %.2fx the frames'"'"' memory at its peak (%.2fx at half size) against %.2fx, so that at the default scale a recording of more than about half the memory budget could not be written as a GIF at all\n",
+    (1 - r["1"]) * 100, (1 - r["0.5"]) * 100, once["1"], once["0.5"], twice["1"] }' "$DIR/trade"
 echo
 bench_wine "$BIN" --webp "$(winpath "$DIR")" --rounds "$ROUNDS"

@@ -1,7 +1,7 @@
 // Sends a 200 MB file over 127.0.0.1 through CSockThread (file reads, progress messages and
 // all) and through a bare loop of blocking 64 KB sends of the same bytes from memory, in
-// alternating rounds, and prints the time of each round, the spread of each side and the ratio
-// of each round with its median and range.
+// alternating rounds, and prints the time and the process's CPU time of each round, the spread
+// of each side and the ratio of each round with its median and range.
 //   lan_bench.exe [--rounds N] [--mb SIZE]
 #ifndef NOMINMAX
 #define NOMINMAX  // Winsock's headers pull in the min/max macros
@@ -65,6 +65,16 @@ LPARAM WaitFor(HWND h, UINT msg)
         if (waited >= kQuietMs) return -1;
         MsgWaitForMultipleObjects(0, NULL, FALSE, kQuietMs - waited, QS_ALLINPUT);
     }
+}
+
+// CPU time of the process so far (both ends of the connection are in it).
+double ProcessCpuMs()
+{
+    FILETIME created, exited, kernel, user;
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0;
+    const ULONGLONG k = ((ULONGLONG)kernel.dwHighDateTime << 32) | kernel.dwLowDateTime;
+    const ULONGLONG u = ((ULONGLONG)user.dwHighDateTime << 32) | user.dwLowDateTime;
+    return (double)(k + u) / 10000.0;
 }
 
 double ServerRound(LPCWSTR path, HWND notify)
@@ -164,7 +174,7 @@ int main(int argc, char** argv)
     CloseHandle(f);
     HWND notify = CreateWindowW(L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, NULL, NULL, NULL);
 
-    std::vector<double> times[2];
+    std::vector<double> times[2], cpu[2];
     printf("%u MB over loopback, %d rounds\n", (unsigned)(g_nSize >> 20), rounds);
     for (int r = 0; r < rounds; r++) {
         // alternate the order so neither side always runs on a warm cache
@@ -172,7 +182,9 @@ int main(int argc, char** argv)
             int which = (r + k) % 2;
             double t = -1;
             for (int attempt = 0; attempt < 3 && t < 0; attempt++) {
+                const double c0 = ProcessCpuMs();
                 t = which == 0 ? ServerRound(path, notify) : BareRound(bytes);
+                if (t >= 0) cpu[which].push_back(ProcessCpuMs() - c0);
                 if (t < 0) printf("round %d: the %s transfer failed, run again\n", r + 1, which ? "bare" : "server's");
             }
             if (t < 0) {
@@ -182,15 +194,17 @@ int main(int argc, char** argv)
             }
             times[which].push_back(t);
         }
-        printf("round %d: CSockThread %7.1f ms   bare Winsock %7.1f ms\n", r + 1, times[0].back(), times[1].back());
+        printf("round %d: CSockThread %7.1f ms (CPU %4.0f)   bare Winsock %7.1f ms (CPU %4.0f)\n", r + 1, times[0].back(),
+               cpu[0].back(), times[1].back(), cpu[1].back());
         fflush(stdout);
     }
     DeleteFileW(path);
-    const char* names[2] = {"CSockThread (file, 64 KB chunks, progress)", "bare Winsock, 64 KB sends from memory"};
+    const char* names[2] = {"CSockThread (file, 1 MB reads, progress)", "bare Winsock, 64 KB sends from memory"};
     for (int i = 0; i < 2; i++)
         printf("%-44s median %7.1f ms (range %.1f - %.1f, spread %.2fx)\n", names[i], Median(times[i]),
                Best(times[i]), Worst(times[i]), Worst(times[i]) / Best(times[i]));
     PrintRatio("ratio time ours / bare", times[0], times[1]);
+    PrintRatio("ratio CPU of the process ours / bare", cpu[0], cpu[1]);
     // Throughput is bytes over time: the bare loop's time over ours.
     PrintRatioTarget("ratio throughput ours / bare sends", times[1], times[0], false, 0.9);
     WSACleanup();

@@ -2,6 +2,7 @@
 // on the preview and on the composited frames.
 #include "editor_fixture.h"
 #include "Caption.h"
+#include "CompositeFeed.h"
 #include "MenuKeys.h"
 #include "Pump.h"
 #include "TovrelApp.h"
@@ -147,10 +148,11 @@ TEST_F(EditorTest, CaptionsTurnWithThePicture)
         // The composited frames show each box there too, and no box anywhere else.
         CGifThread& thread = m_pMain->m_gifThread;
         thread.SetOutput(1.0f, L"", 0, 0);
-        thread.ClearOutFrames();
-        thread.CompositeFrames();
-        ASSERT_EQ(2, thread.m_outFrames.GetSize());
-        const CxImage* out = thread.m_outFrames[1]->image;  // rows from the top
+        CCompositeFeed feed(thread, false);
+        ASSERT_EQ(2u, feed.Count());
+        const CxFrame* second = NULL;
+        ASSERT_TRUE(feed.Next(&second) && feed.Next(&second) && second);
+        const CxImage* out = second->image;  // rows from the top
         ASSERT_EQ(op.w, (int)out->GetWidth());
         std::vector<bool> inBox((size_t)op.w * op.h, false);
         for (CAPTION* c : caps) {
@@ -171,7 +173,6 @@ TEST_F(EditorTest, CaptionsTurnWithThePicture)
                 strayDark += !inBox[(size_t)y * op.w + x] && Dark(RGB(p[2], p[1], p[0]));
             }
         EXPECT_EQ(0, strayDark);
-        thread.ClearOutFrames();
         m_pEditor->SetWindowPos(&CWnd::wndNoTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     }
 }

@@ -87,6 +87,28 @@ TEST_F(SockThreadTest, APhoneLeftWithPartOfTheFileSeesAResetNotAnEnd)
     EXPECT_EQ(0, m_reports.First(UM_SEND_FINISHED));
 }
 
+// A phone that has stopped holds the server inside one block of the file: the caption still
+// shows what the socket took, not what it took before the block.
+TEST_F(SockThreadTest, ProgressCountsWhatTheSocketTookWithinABlock)
+{
+    NoTimeOuts(m_server);
+    const size_t size = 4 * 1024 * 1024, stop = 100 * 1024;
+    int port = Serve(TestBytes(size, 19));
+    ASSERT_NE(0, port);
+    CPacedReader reader(port, 1024 * 1024, stop);
+    LPARAM last = 0;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            for (const LanReport& r : m_reports.Reports())
+                if (r.msg == UM_SEND_PROGRESS) last = r.value;
+            return last >= (LPARAM)stop;
+        },
+        kLanWaitMs))
+        << "last progress " << last << " with the phone at " << reader.BytesGot();
+    EXPECT_LT(last, (LPARAM)size);
+    EXPECT_EQ(0, m_reports.Count(UM_SEND_FINISHED));
+}
+
 TEST_F(SockThreadTest, ReaderSlowerThanTheFloorIsEndedOnceItsAverageIsBelowIt)
 {
     NoTimeOuts(m_server);  // the floor ends it, not the stall time-out

@@ -6,7 +6,7 @@
 #include "ximage.h"
 #include "Pump.h"
 #include "TempDir.h"
-#include "GifThread.h"
+#include "CompositeFeed.h"
 
 namespace {
 
@@ -286,9 +286,11 @@ TEST_F(LogoDlgTest, PreviewLaysThePictureOverTheHatchAsTheFileGetsIt)
         f->image->SetFlags(1, false);
         f->delay = 10;
         thread.m_frames.Add(f);
-        thread.CompositeFrames();
-        ASSERT_EQ(1, thread.m_outFrames.GetSize());
-        const CxImage* out = thread.m_outFrames[0]->image;  // rows from the top
+        CCompositeFeed feed(thread, false);
+        ASSERT_EQ(1u, feed.Count());
+        const CxFrame* first = NULL;
+        ASSERT_TRUE(feed.Next(&first) && first);
+        const CxImage* out = first->image;  // rows from the top
         ASSERT_EQ(W4, (int)out->GetWidth());
         int differ = 0;
         for (int y = 0; y < H4; y++)
@@ -297,7 +299,8 @@ TEST_F(LogoDlgTest, PreviewLaysThePictureOverTheHatchAsTheFileGetsIt)
                 differ += RGB(p[2], p[1], p[0]) != at(shown[corner], x0 + x, y0 + y);
             }
         EXPECT_EQ(0, differ);
-        thread.ClearOutFrames();
+        const CxFrame* more = NULL;
+        EXPECT_FALSE(feed.Next(&more));
         thread.ClearFrames();
     }
 }

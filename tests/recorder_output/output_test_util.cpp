@@ -25,6 +25,14 @@ void CFrameList::Add(CxImage* image, int delay)
     m_frames.push_back(f);
 }
 
+void CompositeAll(CGifThread& thread, CFrameList& out)
+{
+    CCompositeFeed feed(thread, true);
+    const CxFrame* f = NULL;
+    while (feed.Next(&f))
+        if (f) out.Add(new CxImage(*f->image), f->delay);
+}
+
 namespace {
 struct GifSource {
     const std::string* bytes;

@@ -1,6 +1,7 @@
 // Helpers of the GIF writer tests: frames as the compositor leaves them, and decoding with giflib.
 #pragma once
 #include "webp_test_util.h"
+#include "CompositeFeed.h"
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@ public:
 private:
     std::vector<CxFrame*> m_frames;
 };
+
+// The frames the output road composites, copied as its feed hands them out: one reading, with
+// the compositor's progress posted as on the GIF's first reading.
+void CompositeAll(CGifThread& thread, CFrameList& out);
 
 // A GIF decoded by giflib, every frame composited onto the canvas as its disposal says.
 struct DecodedGif {

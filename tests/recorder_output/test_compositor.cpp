@@ -54,7 +54,6 @@ protected:
     }
     void TearDown() override
     {
-        m_thread.ClearOutFrames();
         m_thread.ClearFrames();
         while (!theCaptionList.IsEmpty()) RemoveCaption((CAPTION*)theCaptionList.GetHead());
     }
@@ -71,10 +70,11 @@ TEST_F(CompositorTest, OutputSizeIsCutToMultiplesOfFourAndRowsRunTopFirst)
 {
     // Red above row 125, blue below it left of column 300, green right of it.
     Frames(3, 401, 251, [](int x, int y) { return y < 125 ? kRed : x < 300 ? kBlue : kGreen; });
-    m_thread.CompositeFrames();
-    ASSERT_EQ(3, m_thread.m_outFrames.GetSize());
+    CFrameList out;
+    CompositeAll(m_thread, out);
+    ASSERT_EQ(3u, out.Count());
     for (int i = 0; i < 3; i++) {
-        const CxFrame* f = m_thread.m_outFrames[i];
+        const CxFrame* f = out[i];
         EXPECT_EQ(400u, f->image->GetWidth());
         EXPECT_EQ(248u, f->image->GetHeight());
         EXPECT_EQ(24, f->image->GetBpp());
@@ -88,15 +88,16 @@ TEST_F(CompositorTest, OutputSizeIsCutToMultiplesOfFourAndRowsRunTopFirst)
         EXPECT_EQ(kBlue, OutPixel(f->image, 299, 200)) << i;
         EXPECT_EQ(kGreen, OutPixel(f->image, 300, 200)) << i;
     }
-    // Scaled: 401 x 301 at 0.5 gives 201 x 151, cut to 200 x 148. A second run appends.
+    // Scaled: 401 x 301 at 0.5 gives 201 x 151, cut to 200 x 148.
     m_thread.SetCaptureRect(0, 0, 401, 301, 0);
     m_thread.m_fScale = 0.5f;
-    m_thread.CompositeFrames();
-    ASSERT_EQ(6, m_thread.m_outFrames.GetSize());
-    EXPECT_EQ(200u, m_thread.m_outFrames[5]->image->GetWidth());
-    EXPECT_EQ(148u, m_thread.m_outFrames[5]->image->GetHeight());
-    m_thread.ClearOutFrames();
-    EXPECT_EQ(0, m_thread.m_outFrames.GetSize());
+    CFrameList scaled;
+    CompositeAll(m_thread, scaled);
+    ASSERT_EQ(3u, scaled.Count());
+    for (int i = 0; i < 3; i++) {
+        EXPECT_EQ(200u, scaled[i]->image->GetWidth()) << i;
+        EXPECT_EQ(148u, scaled[i]->image->GetHeight()) << i;
+    }
 }
 
 // Two identical frames come out identical whatever the output size, with a caption on both:
@@ -117,7 +118,6 @@ TEST_F(CompositorTest, IdenticalFramesComeOutIdentical)
     };
     for (const auto& s : sizes) {
         SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h) + " at " + std::to_string(s.scale));
-        m_thread.ClearOutFrames();
         m_thread.ClearFrames();
         EmptyCaptionList();
         m_thread.m_fScale = s.scale;
@@ -132,10 +132,11 @@ TEST_F(CompositorTest, IdenticalFramesComeOutIdentical)
         c->SetBkStyle(1);
         c->textInfo.fcolor = kBlue;
         AddCaption(c);
-        m_thread.CompositeFrames();
-        ASSERT_EQ(2, m_thread.m_outFrames.GetSize());
-        const CxImage* a = m_thread.m_outFrames[0]->image;
-        const CxImage* b = m_thread.m_outFrames[1]->image;
+        CFrameList out;
+        CompositeAll(m_thread, out);
+        ASSERT_EQ(2u, out.Count());
+        const CxImage* a = out[0]->image;
+        const CxImage* b = out[1]->image;
         ASSERT_EQ(s.ow, (int)a->GetWidth());
         ASSERT_EQ(s.oh, (int)a->GetHeight());
         ASSERT_EQ(s.ow, (int)b->GetWidth());
@@ -161,21 +162,38 @@ TEST_F(CompositorTest, ProgressCountsExcludedFramesAndSkipsThem)
     Frames(10, 16, 16, [](int, int) { return kRed; });
     m_thread.GetFrameImage(2)->SetFlags(0, false);
     m_thread.GetFrameImage(7)->SetFlags(0, false);
-    m_thread.CompositeFrames();
-    EXPECT_EQ(8, m_thread.m_outFrames.GetSize());
-    EXPECT_EQ(7, m_thread.m_outFrames[1]->delay);  // frame 3's
-    EXPECT_EQ((std::vector<LPARAM>{0, 6, 12, 18, 24, 30, 36, 42, 48, 54}), m_sink.Take(UM_ENCODE_PROGRESS));
+    CFrameList out;
+    CompositeAll(m_thread, out);
+    EXPECT_EQ(8u, out.Count());
+    EXPECT_EQ(7, out[1]->delay);  // frame 3's
+    const std::vector<LPARAM> compositor{0, 6, 12, 18, 24, 30, 36, 42, 48, 54};
+    EXPECT_EQ(compositor, m_sink.Take(UM_ENCODE_PROGRESS));
+    // The GIF road reads the frames twice: the compositor's progress comes once, the writer's
+    // after it.
+    CTempDir dir(L"compositor");
+    m_thread.SetOutput(1.0f, dir.File(L"out.gif"), 0, 0);
+    ASSERT_EQ(1, m_thread.RunOutputRoad(0, OUTPUT_GIF));
+    const std::vector<LPARAM> road = m_sink.Take(UM_ENCODE_PROGRESS);
+    ASSERT_GT(road.size(), compositor.size()) << ::testing::PrintToString(road);
+    EXPECT_EQ(compositor, std::vector<LPARAM>(road.begin(), road.begin() + compositor.size()));
+    for (size_t i = compositor.size(); i < road.size(); i++) {
+        EXPECT_GE(road[i], 60) << i;
+        EXPECT_GE(road[i], road[i - 1]) << i;
+    }
+    EXPECT_EQ(100, road.back());
 }
 
 TEST_F(CompositorTest, NothingToCompositeGivesNothing)
 {
-    m_thread.CompositeFrames();  // empty store
-    EXPECT_EQ(0, m_thread.m_outFrames.GetSize());
+    CFrameList none;
+    CompositeAll(m_thread, none);  // empty store
+    EXPECT_EQ(0u, none.Count());
     EXPECT_TRUE(m_sink.Take(UM_ENCODE_PROGRESS).empty());
     // A side below 4 pixels.
     Frames(2, 3, 40, [](int, int) { return kRed; });
-    m_thread.CompositeFrames();
-    EXPECT_EQ(0, m_thread.m_outFrames.GetSize());
+    CFrameList narrow;
+    CompositeAll(m_thread, narrow);
+    EXPECT_EQ(0u, narrow.Count());
 }
 
 TEST_F(CompositorTest, LogoSitsFlushInItsCorner)
@@ -191,10 +209,10 @@ TEST_F(CompositorTest, LogoSitsFlushInItsCorner)
     Frames(1, 400, 248, [](int, int) { return kBlue; });
     for (const auto& c : cases) {
         m_thread.SetImageWatermark(1, c.corner, 100, LogoFile(L"logo_green.png"));
-        m_thread.ClearOutFrames();
-        m_thread.CompositeFrames();
-        ASSERT_EQ(1, m_thread.m_outFrames.GetSize());
-        Coverage k = Cover(m_thread.m_outFrames[0]->image, c.rect, kGreen);
+        CFrameList out;
+        CompositeAll(m_thread, out);
+        ASSERT_EQ(1u, out.Count());
+        Coverage k = Cover(out[0]->image, c.rect, kGreen);
         EXPECT_EQ(0, k.insideOther) << "corner " << c.corner;
         EXPECT_EQ(0, k.outsideSame) << "corner " << c.corner;
     }
@@ -206,9 +224,10 @@ TEST_F(CompositorTest, LogoKeepsItsOwnOrientationAndScale)
     // 40 x 20 with a yellow top-left quarter, shown 80 wide (nearest pixel: 80 x 40) top left.
     Frames(1, 200, 100, [](int, int) { return kBlue; });
     m_thread.SetImageWatermark(1, 0, 80, LogoFile(L"logo_marked.png"));
-    m_thread.CompositeFrames();
-    ASSERT_EQ(1, m_thread.m_outFrames.GetSize());
-    const CxImage* img = m_thread.m_outFrames[0]->image;
+    CFrameList out;
+    CompositeAll(m_thread, out);
+    ASSERT_EQ(1u, out.Count());
+    const CxImage* img = out[0]->image;
     EXPECT_TRUE(Near(kYellow, OutPixel(img, 1, 1)));
     EXPECT_TRUE(Near(kYellow, OutPixel(img, 39, 19)));
     EXPECT_TRUE(Near(kGreen, OutPixel(img, 40, 19)));
@@ -221,9 +240,10 @@ TEST_F(CompositorTest, TranslucentLogoBlendsByItsAlpha)
 {
     Frames(1, 200, 100, [](int, int) { return kBlue; });
     m_thread.SetImageWatermark(1, 1, 100, LogoFile(L"logo_alpha.png"));  // red at half alpha
-    m_thread.CompositeFrames();
-    ASSERT_EQ(1, m_thread.m_outFrames.GetSize());
-    const CxImage* img = m_thread.m_outFrames[0]->image;
+    CFrameList out;
+    CompositeAll(m_thread, out);
+    ASSERT_EQ(1u, out.Count());
+    const CxImage* img = out[0]->image;
     EXPECT_TRUE(Near(RGB(128, 0, 127), OutPixel(img, 50, 80), 2)) << std::hex << OutPixel(img, 50, 80);
     EXPECT_TRUE(Near(kBlue, OutPixel(img, 150, 80)));
 }
@@ -251,10 +271,10 @@ TEST_F(CompositorTest, LogoIsReadByItsContent)
     for (LPCWSTR name : {L"logo.dat", L"logo.jpg", L"noext"}) {
         SCOPED_TRACE(U8(name));
         m_thread.SetImageWatermark(1, 0, 100, logos.File(name));
-        m_thread.ClearOutFrames();
-        m_thread.CompositeFrames();
-        ASSERT_EQ(1, m_thread.m_outFrames.GetSize());
-        Coverage k = Cover(m_thread.m_outFrames[0]->image, RECT{0, 0, 100, 50}, kGreen);
+        CFrameList out;
+        CompositeAll(m_thread, out);
+        ASSERT_EQ(1u, out.Count());
+        Coverage k = Cover(out[0]->image, RECT{0, 0, 100, 50}, kGreen);
         EXPECT_EQ(0, k.insideOther);
         EXPECT_EQ(0, k.outsideSame);
     }
@@ -277,10 +297,10 @@ TEST_F(CompositorTest, UnusableLogosAreSkipped)
     Frames(1, 64, 32, [](int, int) { return kBlue; });
     for (const auto& c : cases) {
         m_thread.SetImageWatermark(1, 0, c.width, c.file);
-        m_thread.ClearOutFrames();
-        m_thread.CompositeFrames();
-        ASSERT_EQ(1, m_thread.m_outFrames.GetSize()) << c.what;
-        EXPECT_EQ(0, Cover(m_thread.m_outFrames[0]->image, RECT{0, 0, 64, 32}, kBlue).insideOther) << c.what;
+        CFrameList out;
+        CompositeAll(m_thread, out);
+        ASSERT_EQ(1u, out.Count()) << c.what;
+        EXPECT_EQ(0, Cover(out[0]->image, RECT{0, 0, 64, 32}, kBlue).insideOther) << c.what;
     }
 }
 
@@ -298,18 +318,19 @@ TEST_F(CompositorTest, CaptionsShowOnTheirFramesCountedOverAll)
     c->SetBkStyle(0);
     c->textInfo.fcolor = RGB(255, 255, 255);
     AddCaption(c);
-    m_thread.CompositeFrames();
-    ASSERT_EQ(3, m_thread.m_outFrames.GetSize());  // frames 1, 3, 4
+    CFrameList out;
+    CompositeAll(m_thread, out);
+    ASSERT_EQ(3u, out.Count());  // frames 1, 3, 4
     const int lit[3] = {
-        Cover(m_thread.m_outFrames[0]->image, RECT{0, 0, 160, 80}, RGB(0, 0, 0)).insideOther,
-        Cover(m_thread.m_outFrames[1]->image, RECT{0, 0, 160, 80}, RGB(0, 0, 0)).insideOther,
-        Cover(m_thread.m_outFrames[2]->image, RECT{0, 0, 160, 80}, RGB(0, 0, 0)).insideOther,
+        Cover(out[0]->image, RECT{0, 0, 160, 80}, RGB(0, 0, 0)).insideOther,
+        Cover(out[1]->image, RECT{0, 0, 160, 80}, RGB(0, 0, 0)).insideOther,
+        Cover(out[2]->image, RECT{0, 0, 160, 80}, RGB(0, 0, 0)).insideOther,
     };
     EXPECT_EQ(0, lit[0]);
     EXPECT_GT(lit[1], 100);
     EXPECT_EQ(0, lit[2]);
     // The text stands above its bottom edge (y 60), in the upright frame.
-    const CxImage* img = m_thread.m_outFrames[1]->image;
+    const CxImage* img = out[1]->image;
     int below = 0;
     for (int y = 62; y < 80; y++)
         for (int x = 0; x < 160; x++) below += !Near(OutPixel(img, x, y), RGB(0, 0, 0));
@@ -328,11 +349,12 @@ TEST_F(CompositorTest, FilterTableMapsEveryPixel)
             identity->SetPixelColor(x, 511 - y, RGBQUAD{(BYTE)(b * 4), (BYTE)((y % 64) * 4), (BYTE)((x % 64) * 4), 0});
         }
     m_thread.m_pFilterTable = identity;
-    m_thread.CompositeFrames();
-    ASSERT_EQ(1, m_thread.m_outFrames.GetSize());
+    CFrameList out;
+    CompositeAll(m_thread, out);
+    ASSERT_EQ(1u, out.Count());
     for (int y = 0; y < 8; y++)
         for (int x = 0; x < 8; x++)
-            ASSERT_EQ(RGB(x * 32, y * 32, 100), OutPixel(m_thread.m_outFrames[0]->image, x, y)) << x << "," << y;
+            ASSERT_EQ(RGB(x * 32, y * 32, 100), OutPixel(out[0]->image, x, y)) << x << "," << y;
     // No table: unchanged; index 0 unloads; a table that is not there gives FALSE.
     EXPECT_TRUE(m_thread.LoadFilterTable(0));
     EXPECT_EQ(NULL, m_thread.m_pFilterTable);
@@ -356,9 +378,10 @@ TEST_F(CompositorTest, TextWatermarkLeavesTheRestOfTheFrameByteForByte)
     }
     const int W = 64, H = 32;
     Frames(1, W, H, [](int x, int y) { return RGB(x * 4, y * 8, 255 - x * 2 - y * 2); });
-    m_thread.CompositeFrames();
-    ASSERT_EQ(1, m_thread.m_outFrames.GetSize());
-    const CxImage* plain = m_thread.m_outFrames[0]->image;
+    CFrameList out;
+    CompositeAll(m_thread, out);
+    ASSERT_EQ(1u, out.Count());
+    const CxImage* plain = out[0]->image;
     const DWORD stride = plain->GetEffWidth();
     const std::vector<BYTE> before(plain->GetBits(0), plain->GetBits(0) + stride * H);
     for (int corner : {0, 3}) {
@@ -372,10 +395,10 @@ TEST_F(CompositorTest, TextWatermarkLeavesTheRestOfTheFrameByteForByte)
         ASSERT_LT(th, H);
         const CPoint at = corner == 3 ? CPoint(W - tw, H - th) : CPoint(0, 0);
         const CRect text(at, CSize(tw, th));
-        m_thread.ClearOutFrames();
-        m_thread.CompositeFrames();
-        ASSERT_EQ(1, m_thread.m_outFrames.GetSize());
-        const CxImage* img = m_thread.m_outFrames[0]->image;
+        CFrameList out;
+        CompositeAll(m_thread, out);
+        ASSERT_EQ(1u, out.Count());
+        const CxImage* img = out[0]->image;
         int changedOutside = 0, changedInside = 0;
         for (int y = 0; y < H; y++) {
             const BYTE* row = img->GetBits((DWORD)y);  // rows from the top

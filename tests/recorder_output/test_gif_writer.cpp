@@ -244,11 +244,13 @@ TEST_F(GifWriterTest, RoadFileCarriesThePaletteOfTheCompositedFrames)
         DecodedGif g = Decoded();
         ASSERT_TRUE(g.ok);
         ASSERT_EQ(256u, g.palette.size());
-        m_thread.CompositeForOutput(0);
         RGBQUAD road[256] = {}, store[256] = {};
-        ASSERT_TRUE(m_thread.MakeGifPalette(m_thread.m_outFrames.GetData(), (UINT)m_thread.m_outFrames.GetSize(), road));
+        {
+            CCompositeFeed feed(m_thread, false);
+            int w = 0, h = 0;
+            ASSERT_TRUE(m_thread.MakeGifPalette(feed, road, &w, &h));
+        }
         ASSERT_TRUE(m_thread.MakeGifPalette(m_thread.m_frames.GetData(), (UINT)m_thread.m_frames.GetSize(), store));
-        m_thread.ClearOutFrames();
         EXPECT_EQ(g.palette, colours(road)) << (int)white;
         EXPECT_NE(g.palette, colours(store)) << (int)white;
     }

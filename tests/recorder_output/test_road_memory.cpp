@@ -35,7 +35,6 @@ TEST(RoadMemoryTest, EachRoadHoldsOneFinishedFrameAtATime)
         EXPECT_EQ(1, thread.RunOutputRoad(0, c.road)) << c.what;
         EXPECT_LE(CxMappedPeak() - held, 4 * frame) << c.what;
         EXPECT_EQ(held, CxMappedBytes()) << c.what << ": every copy is given back";
-        EXPECT_TRUE(thread.m_outFrames.IsEmpty()) << c.what;
         thread.ClearFrames();
     }
 }
