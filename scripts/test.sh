@@ -5,20 +5,13 @@ set -euo pipefail
 cd "$(dirname "$0")"
 export MIRELANT_TEST_PREFIX=1
 source ./env.sh
-# One run at a time in a build folder: a second waits for the first (which it never ends), holding
-# the lock from here to its end. The lock's descriptor (9) is not passed to the run's processes,
-# so one that outlived the run could not keep the folder locked.
-mkdir -p "$BUILD"
-lock="$(realpath "$BUILD")/test-run.lock"
-exec 9>>"$lock"
-if ! flock -n 9; then
-  echo "waiting for the test run already going in $BUILD (process $(cat "$lock" 2>/dev/null)) to end"
-  flock 9
-fi
-echo $$ >"$lock"
+# One run at a time in a build folder: a second (or a benchmark) waits for the first, holding the
+# lock from here to its end. The lock's descriptor (9) is not passed to the run's processes, so
+# one that outlived the run could not keep the folder locked.
+hold_test_prefix
 # CTest refuses to run the tests outside this run of this build folder: it gives them their
 # prefix, display, desktop and network. The run's end leaves a run waiting for the lock.
-export MIRELANT_TEST_RUN="$BUILD" MIRELANT_TEST_LOCK="$lock"
+export MIRELANT_TEST_RUN="$BUILD"
 ./setup-debian.sh 9>&-
 ./build.sh 9>&-
 ./wine-prefix.sh --unmanaged 9>&-

@@ -8,6 +8,7 @@ export MIRELANT_TEST_PREFIX=1
 source scripts/env.sh
 
 bench_prepare() {
+  hold_test_prefix  # a test run going in the build folder is waited for, not ended
   scripts/setup-debian.sh --bench
   scripts/build.sh "$1" >/dev/null
   scripts/wine-prefix.sh --unmanaged >/dev/null
@@ -19,7 +20,7 @@ winpath() { echo "Z:${1//\//\\}"; }
 
 # Runs a benchmark program on its own virtual display; Xlib's and Wine's chatter filtered out.
 bench_wine() {
-  xvfb-run -a -s "-screen 0 ${BENCH_SCREEN:-1280x1024x24}" wine "$@" 2> >(grep -v -e '^X connection' -e 'fixme:' >&2)
+  xvfb-run -a -s "-screen 0 ${BENCH_SCREEN:-1280x1024x24}" wine "$@" 2> >(grep -v -e '^X connection' -e 'fixme:' >&2) 9>&-
 }
 
 # timed FILE CMD...: runs CMD (stdout and stderr dropped) and appends "wall_ms cpu_ms" to FILE.

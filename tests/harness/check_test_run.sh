@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The guards of a test run, checked from inside one: TEST_SH BUILD
 # CTest started without scripts/test.sh stops before any test and says to use scripts/test.sh; a
-# second scripts/test.sh in the same build folder waits for this run, does nothing else, is out of
-# reach of this run's end, and ended while it waits leaves this run's Wine server and programs running.
+# second scripts/test.sh or a benchmark in the same build folder waits for this run, does nothing
+# else, is out of reach of this run's end, and ended while it waits leaves this run's Wine server
+# and programs running.
 set -u
 testsh=$1 build=$2
 bad=0
@@ -28,23 +29,33 @@ server() {
   for p in $(pgrep "^wineserver"); do grep -qzxF "WINEPREFIX=$WINEPREFIX" "/proc/$p/environ" 2>/dev/null && echo "$p"; done
 }
 before=$(server)
-# Its own session, so that it is ended with everything it started.
-setsid env BUILD="$build" "$testsh" -R '^no test has this name$' >"$tmp/second" 2>&1 &
-second=$!
-want="waiting for the test run already going in $build (process [0-9]*) to end"
-for i in $(seq 120); do grep -q "$want" "$tmp/second" && break; kill -0 $second 2>/dev/null || break; sleep 0.5; done
-grep -qx "$want" "$tmp/second" || fail "second run" "no \"$want\" in: $(cat "$tmp/second")"
-[ "$(wc -l <"$tmp/second")" = 1 ] || fail "second run" "it did more than wait: $(cat "$tmp/second")"
-# What this run's end would end (scripts/end-prefix.sh, with this run's environment) holds none of
-# the waiting run.
-ending=$("$(dirname "$testsh")/end-prefix.sh" --list "$(cat "$build/test-run.lock")")
-for p in $(pgrep -s $second); do
-  ! grep -q "^$p " <<<"$ending" || fail "second run" "this run's end would end its process $(grep "^$p " <<<"$ending")"
-done
-kill -- -$second 2>/dev/null
-wait $second 2>/dev/null
-[ -n "$(bystander)" ] || fail "second run" "it ended a program of this run"
-[ -n "$before" ] && [ "$(server)" = "$before" ] || fail "second run" "this run's Wine server $before is now \"$(server)\""
+# waits NAME CMD...: CMD, started in its own session (so that it is ended with everything it
+# started), only waits for this run, is out of reach of this run's end, and ended while it waits
+# leaves this run's server and programs running.
+waits() {
+  local name=$1 p
+  shift
+  setsid env BUILD="$build" "$@" >"$tmp/$name" 2>&1 &
+  local pid=$!
+  local want="waiting for the test run or benchmark already going in $build (process [0-9]*) to end"
+  for i in $(seq 120); do grep -q "$want" "$tmp/$name" && break; kill -0 $pid 2>/dev/null || break; sleep 0.5; done
+  grep -qx "$want" "$tmp/$name" || fail "$name" "no \"$want\" in: $(cat "$tmp/$name")"
+  [ "$(wc -l <"$tmp/$name")" = 1 ] || fail "$name" "it did more than wait: $(cat "$tmp/$name")"
+  # What this run's end would end (scripts/end-prefix.sh, with this run's environment) holds none
+  # of the waiting one.
+  local ending
+  ending=$("$(dirname "$testsh")/end-prefix.sh" --list "$(cat "$build/test-run.lock")")
+  for p in $(pgrep -s $pid); do
+    ! grep -q "^$p " <<<"$ending" || fail "$name" "this run's end would end its process $(grep "^$p " <<<"$ending")"
+  done
+  kill -- -$pid 2>/dev/null
+  wait $pid 2>/dev/null
+  [ -n "$(bystander)" ] || fail "$name" "it ended a program of this run"
+  [ -n "$before" ] && [ "$(server)" = "$before" ] || fail "$name" "this run's Wine server $before is now \"$(server)\""
+}
+waits "second run" "$testsh" -R '^no test has this name$'
+# A benchmark's set-up, which ends the prefix's server when the benchmark is done.
+waits "benchmark" bash -c 'source "$0" && bench_prepare no_such_target' "$(dirname "$testsh")/../bench/common/bench.sh"
 kill $(bystander) 2>/dev/null
 rm -rf "$tmp"
 [ $bad = 0 ] && echo "all cases passed"
