@@ -11,6 +11,7 @@ IMPLEMENT_DYNAMIC(CPreviewWebpDlg, CDialog)
 BEGIN_MESSAGE_MAP(CPreviewWebpDlg, CDialog)
     ON_MESSAGE(UM_SAVE_AS, OnSaveAs)
     ON_WM_SIZE()
+    ON_WM_WINDOWPOSCHANGED()
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
@@ -59,9 +60,25 @@ void CPreviewWebpDlg::LoadResult(LPCWSTR pszPath)
     if (GetWebpCanvasSize(m_szResultFile, &w, &h)) title.Format(L"%.1fK, %dX%d", kb, w, h);
     else title.Format(L"%.1fK", kb);
     SetWindowText(title);
-    if (!m_client) return;
-    CefRefPtr<CefBrowser> browser = m_client->GetBrowser();
-    if (browser) browser->GetMainFrame()->LoadURL(m_szResultFile);
+    m_bPageLoaded = FALSE;
+    if (IsWindowVisible()) ShowPage(TRUE);
+}
+
+void CPreviewWebpDlg::ShowPage(BOOL bResult)
+{
+    CefRefPtr<CefBrowser> browser = m_client ? m_client->GetBrowser() : NULL;
+    if (!browser) return;
+    browser->GetMainFrame()->LoadURL(bResult ? m_szResultFile : L"about:blank");
+    m_bPageLoaded = bResult;
+}
+
+void CPreviewWebpDlg::OnWindowPosChanged(WINDOWPOS* pPos)
+{
+    CDialog::OnWindowPosChanged(pPos);
+    // The animation's file and pictures are held only while they can be seen: a hidden preview
+    // (its close, Esc, a new generate) leaves that memory to the next generate.
+    if ((pPos->flags & SWP_SHOWWINDOW) && !m_bPageLoaded && m_szResultFile[0]) ShowPage(TRUE);
+    else if ((pPos->flags & SWP_HIDEWINDOW) && m_bPageLoaded) ShowPage(FALSE);
 }
 
 void CPreviewWebpDlg::OnSize(UINT nType, int cx, int cy)

@@ -14,7 +14,8 @@ public:
     explicit CPreviewWebpDlg(CWnd* pParent = NULL);
     ~CPreviewWebpDlg() override;
 
-    // Titles the window with the file's size and canvas and shows it in the browser.
+    // Titles the window with the file's size and canvas; the browser shows it whenever the
+    // window is shown.
     void LoadResult(LPCWSTR pszPath);
     afx_msg LRESULT OnSaveAs(WPARAM wParam, LPARAM lParam);
     // Copies the result to pszDest, also when the system copy fails; FALSE after a failure
@@ -30,7 +31,11 @@ protected:
     BOOL OnInitDialog() override;
     void OnOK() override {}
     afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnWindowPosChanged(WINDOWPOS* pPos);
     afx_msg void OnDestroy();
+    // Loads the result into the browser, or an empty page that holds nothing.
+    void ShowPage(BOOL bResult);
+    BOOL m_bPageLoaded = FALSE;
     // Top of the browser area: 6 pixels below the link.
     int BrowserTop();
     DECLARE_MESSAGE_MAP()

@@ -39,7 +39,7 @@ bool CefPageView::Load(const CefString& url)
 void CefPageView::Clear()
 {
     m_anim.Close();
-    m_bits.clear();
+    std::vector<BYTE>().swap(m_bits);
 }
 
 bool CefPageView::Advance()

@@ -45,7 +45,7 @@ void CefWebpAnimation::Close()
 {
     if (m_decoder) WebPAnimDecoderDelete(m_decoder);
     m_decoder = NULL;
-    m_data.clear();
+    std::vector<BYTE>().swap(m_data);  // the bytes go back, not only the size
     m_pixels = NULL;
     m_width = m_height = m_frameCount = 0;
     m_loopCount = m_loop = 0;

@@ -127,6 +127,26 @@ TEST_F(PreviewTest, ResultReachesTheBrowser)
     m_dlg->ShowWindow(SW_HIDE);
 }
 
+// A hidden preview lets go of the animation, so its memory is there for the next generate; shown
+// again, it plays the same result.
+TEST_F(PreviewTest, AHiddenPreviewHoldsNoAnimation)
+{
+    ASSERT_TRUE(PumpUntil([&] { return BrowserWindow() != NULL; }, 5000));
+    m_dlg->MoveWindow(60, 60, 400, 300);
+    CString path = m_dir.File(L"again.webp");
+    ASSERT_TRUE(WriteWebp(path, 64, 32));
+    m_dlg->LoadResult(path);
+    CefRefPtr<CefBrowser> b = m_dlg->m_client->GetBrowser();
+    auto url = [&] { return U8(CString(b->GetMainFrame()->GetURL().c_str())); };
+    for (int round = 0; round < 2; round++) {
+        SCOPED_TRACE(round);
+        m_dlg->ShowWindow(SW_SHOWNORMAL);
+        ASSERT_TRUE(PumpUntil([&] { return url().find("again.webp") != std::string::npos; }, 5000)) << url();
+        m_dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);  // its close
+        ASSERT_TRUE(PumpUntil([&] { return url() == "about:blank"; }, 5000)) << url();
+    }
+}
+
 TEST_F(PreviewTest, BrowserFillsTheAreaBelowTheLink)
 {
     ASSERT_TRUE(PumpUntil([&] { return BrowserWindow() != NULL; }, 5000));
