@@ -3,6 +3,7 @@
 #include "SockThread.h"
 #include "TovrelApp.h"
 #include "Pump.h"
+#include "SocketWaits.h"
 
 CTovrelApp theApp;
 
@@ -192,6 +193,28 @@ TEST_F(SockThreadTest, TwentyMegabytesArriveWholeWithFewProgressMessages)
     EXPECT_EQ(1, m_reports.First(UM_SEND_FINISHED));
     // throttled: not one message per chunk
     EXPECT_LT(m_reports.Count(UM_SEND_PROGRESS), 100);
+}
+
+// Wine's server gives up, and every program of the prefix waits for good, when one wait names a
+// socket twice and the phone's end comes while the server looks at it under the first name: every
+// wait of a whole transfer names its socket once.
+TEST_F(SockThreadTest, EveryWaitOfATransferNamesItsSocketOnce)
+{
+    CSocketWaits waits;
+    ASSERT_TRUE(waits.Watching());
+    std::string bytes = TestBytes(8 * 1024 * 1024, 23);
+    int port = Serve(bytes);
+    SOCKET c = ConnectLoopback(port);
+    ASSERT_NE(INVALID_SOCKET, c);
+    send(c, "1", 1, 0);
+    std::string got = ReadToClose(c);
+    closesocket(c);
+    EXPECT_TRUE(got == bytes) << got.size();
+    ASSERT_TRUE(m_reports.WaitFor(UM_SEND_FINISHED, kLanWaitMs));
+    EXPECT_EQ(1, m_reports.First(UM_SEND_FINISHED));
+    m_server.Stop();  // its waits are over before the recorder goes
+    EXPECT_GT(waits.Count(), 0);
+    EXPECT_EQ(0, waits.Repeated()) << "of " << waits.Count() << " waits";
 }
 
 TEST(FileLength, ReadOnlyAndMissingFiles)
