@@ -102,20 +102,18 @@ int CSockThread::WaitSocket(UINT_PTR s, int nEvents, DWORD nTimeoutMs)
         if (elapsed >= nTimeoutMs) return 0;
         DWORD slice = nTimeoutMs - elapsed;
         if (slice > kSliceMs) slice = kSliceMs;
-        fd_set reads, writes, errs;
-        FD_ZERO(&reads);
-        FD_ZERO(&writes);
-        FD_ZERO(&errs);
-        if (nEvents & kReadable) FD_SET((SOCKET)s, &reads);
-        if (nEvents & kWritable) FD_SET((SOCKET)s, &writes);
-        FD_SET((SOCKET)s, &errs);
-        timeval tv;
-        tv.tv_sec = 0;
-        tv.tv_usec = (long)slice * 1000;
-        int r = select(0, &reads, &writes, &errs, &tv);
-        if (r == SOCKET_ERROR || FD_ISSET((SOCKET)s, &errs)) return -1;
+        // The socket once, with every event wanted: Wine's server aborts when a wait names one
+        // socket twice (as select's read and error sets do) and the phone's end comes while it
+        // looks at the second name, and every program of the prefix then waits for good.
+        WSAPOLLFD p;
+        p.fd = (SOCKET)s;
+        p.events = (SHORT)(((nEvents & kReadable) ? POLLRDNORM : 0) | ((nEvents & kWritable) ? POLLWRNORM : 0));
+        p.revents = 0;
+        int r = WSAPoll(&p, 1, (int)slice);
+        if (r == SOCKET_ERROR || (p.revents & (POLLERR | POLLNVAL))) return -1;
+        // The phone's end counts as readable: the read that follows sees it.
         if (r > 0)
-            return (FD_ISSET((SOCKET)s, &reads) ? kReadable : 0) | (FD_ISSET((SOCKET)s, &writes) ? kWritable : 0);
+            return ((p.revents & (POLLRDNORM | POLLHUP)) ? kReadable : 0) | ((p.revents & POLLWRNORM) ? kWritable : 0);
     }
 }
 

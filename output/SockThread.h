@@ -54,8 +54,8 @@ private:
     // TRUE once Stop asked the thread to end (also reads a posted WM_QUIT).
     BOOL StopRequested();
     enum { kReadable = 1, kWritable = 2 };
-    // Waits until s is ready for one of the events (kReadable, kWritable); the ready ones,
-    // 0 on time-out, -1 on an error or a stop.
+    // Waits until s is ready for one of the events (kReadable, kWritable; the phone's end
+    // counts as readable); the ready ones, 0 on time-out, -1 on an error or a stop.
     int WaitSocket(UINT_PTR s, int nEvents, DWORD nTimeoutMs);
     // Takes what the phone sent, without waiting: 1 it closed its side, -1 it reset the
     // connection, 0 it is still there.

@@ -27,6 +27,20 @@ protected:
         if (!m_server.Start() || !m_reports.WaitFor(UM_SEND_LISTENING, 5000)) return 0;
         return (int)m_reports.First(UM_SEND_LISTENING);
     }
+    // A phone that asks for the file and reads to the end: the bytes arrive whole and the server
+    // reports success.
+    void FetchWhole(const std::string& bytes)
+    {
+        int port = Serve(bytes);
+        SOCKET c = ConnectLoopback(port);
+        ASSERT_NE(INVALID_SOCKET, c);
+        send(c, "1", 1, 0);
+        std::string got = ReadToClose(c);
+        closesocket(c);
+        EXPECT_TRUE(got == bytes) << got.size();
+        ASSERT_TRUE(m_reports.WaitFor(UM_SEND_FINISHED, kLanWaitMs));
+        EXPECT_EQ(1, m_reports.First(UM_SEND_FINISHED));
+    }
     CTempDir m_dir{L"lan_sock"};
     CString m_path;
     CReportWindow m_reports;

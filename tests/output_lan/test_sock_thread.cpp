@@ -3,6 +3,7 @@
 #include "SockThread.h"
 #include "TovrelApp.h"
 #include "Pump.h"
+#include "SocketWaits.h"
 
 CTovrelApp theApp;
 
@@ -181,17 +182,22 @@ TEST_F(SockThreadTest, StopEndsTheServerPromptlyWhileASendIsStuck)
 
 TEST_F(SockThreadTest, TwentyMegabytesArriveWholeWithFewProgressMessages)
 {
-    std::string bytes = TestBytes(20 * 1024 * 1024, 7);
-    int port = Serve(bytes);
-    SOCKET c = ConnectLoopback(port);
-    send(c, "1", 1, 0);
-    std::string got = ReadToClose(c);
-    closesocket(c);
-    EXPECT_TRUE(got == bytes) << got.size();
-    ASSERT_TRUE(m_reports.WaitFor(UM_SEND_FINISHED, kLanWaitMs));
-    EXPECT_EQ(1, m_reports.First(UM_SEND_FINISHED));
+    ASSERT_NO_FATAL_FAILURE(FetchWhole(TestBytes(20 * 1024 * 1024, 7)));
     // throttled: not one message per chunk
     EXPECT_LT(m_reports.Count(UM_SEND_PROGRESS), 100);
+}
+
+// Wine's server gives up, and every program of the prefix waits for good, when one wait names a
+// socket twice and the phone's end comes while the server looks at it under the first name: every
+// wait of a whole transfer names its socket once.
+TEST_F(SockThreadTest, EveryWaitOfATransferNamesItsSocketOnce)
+{
+    CSocketWaits waits;
+    ASSERT_TRUE(waits.Watching());
+    ASSERT_NO_FATAL_FAILURE(FetchWhole(TestBytes(8 * 1024 * 1024, 23)));
+    m_server.Stop();  // its waits are over before the recorder goes
+    EXPECT_GT(waits.Count(), 0);
+    EXPECT_EQ(0, waits.Repeated()) << "of " << waits.Count() << " waits";
 }
 
 TEST(FileLength, ReadOnlyAndMissingFiles)
