@@ -50,6 +50,12 @@ show_prefix() {
     line=$(ps -o pid=,ppid=,lstart=,args= -p "$p" 2>/dev/null) && echo "$line${what:+  [holds$what]}"
   done
 }
+# true while the prefix's Wine server runs.
+server_alive() {
+  local p
+  for p in $(pgrep '^wineserver'); do grep -qzxF "WINEPREFIX=$WINEPREFIX" "/proc/$p/environ" 2>/dev/null && return 0; done
+  return 1
+}
 
 # Wine's own error messages go with the program's output (shown when it fails): a program that
 # dies before it prints anything, in Wine's start-up or by an exception, says where.
@@ -104,26 +110,31 @@ while kill -0 "$pid" 2>/dev/null; do
         grep -v -e '^\[New LWP' -e '^warning: ' -e '^Reading symbols' -e '^Downloading' "$log.gdb"
       fi
     fi
-    echo "--- threads of $(basename "$prog" .so) (winedbg):"
-    overrides="${WINEDLLOVERRIDES:-}"
-    dbg() { WINEDLLOVERRIDES="${overrides/;winedbg.exe=d/}" timeout 60 wine winedbg "$@"; }
-    # "info thread" lists the processes (id, name) each followed by its threads' ids.
-    dbg --command "info thread" </dev/null >"$log.list" 2>&1
-    awk -v name="$(basename "$prog" .so)" '/^[0-9a-f]+ / { p = ($2 == name) ? $1 : ""; next }
-      p != "" && /^\t/ { print p, $1 }' "$log.list" >"$log.threads"
-    wpid=$(awk 'NR == 1 { print $1 }' "$log.threads")
-    if [ -n "$wpid" ]; then
-      awk -v p="$wpid" '$1 == p { print "bt 0x" $2 } END { print "detach"; print "quit" }' "$log.threads" |
-        dbg "0x$wpid" >"$log.bt" 2>&1
-      if grep -q 'Backtrace:' "$log.bt"; then
-        sed -e 's/^\(Wine-dbg>\)*//' -e 's/^Backtrace:/Backtrace of a thread:/' "$log.bt"
-      else
-        echo "--- no Windows backtrace of 0x$wpid: winedbg could not attach; it said:"
-        tail -n 20 "$log.bt"
-      fi
+    if ! server_alive; then
+      # Its programs then wait in read() for good; winedbg would only start a new server.
+      echo "--- the Wine server of $WINEPREFIX is gone (it ended or crashed): every program of the prefix waits for it for good; no Windows backtrace"
     else
-      echo "(not found among Wine's processes; winedbg listed:)"
-      tail -n 40 "$log.list"
+      echo "--- threads of $(basename "$prog" .so) (winedbg):"
+      overrides="${WINEDLLOVERRIDES:-}"
+      dbg() { WINEDLLOVERRIDES="${overrides/;winedbg.exe=d/}" timeout 60 wine winedbg "$@"; }
+      # "info thread" lists the processes (id, name) each followed by its threads' ids.
+      dbg --command "info thread" </dev/null >"$log.list" 2>&1
+      awk -v name="$(basename "$prog" .so)" '/^[0-9a-f]+ / { p = ($2 == name) ? $1 : ""; next }
+        p != "" && /^\t/ { print p, $1 }' "$log.list" >"$log.threads"
+      wpid=$(awk 'NR == 1 { print $1 }' "$log.threads")
+      if [ -n "$wpid" ]; then
+        awk -v p="$wpid" '$1 == p { print "bt 0x" $2 } END { print "detach"; print "quit" }' "$log.threads" |
+          dbg "0x$wpid" >"$log.bt" 2>&1
+        if grep -q 'Backtrace:' "$log.bt"; then
+          sed -e 's/^\(Wine-dbg>\)*//' -e 's/^Backtrace:/Backtrace of a thread:/' "$log.bt"
+        else
+          echo "--- no Windows backtrace of 0x$wpid: winedbg could not attach; it said:"
+          tail -n 20 "$log.bt"
+        fi
+      else
+        echo "(not found among Wine's processes; winedbg listed:)"
+        tail -n 40 "$log.list"
+      fi
     fi
     rm -f "$log.gdb" "$log.threads" "$log.list" "$log.bt"
     kill -9 "$pid" 2>/dev/null

@@ -2,7 +2,8 @@
 # scripts/wine-test.sh against programs that misbehave: RUNNER PROBE
 # A program silent and idle after its last line fails and its hang is shown, so does one that
 # works past the limit, also started without scripts/test.sh's environment (Wine's default prefix,
-# no display, no overrides) and where gdb is missing or may not attach; a program that leaves a
+# no display, no overrides) and where gdb is missing or may not attach, or the prefix's Wine
+# server is gone; a program that leaves a
 # process on its output ends without waiting for it, and the process is ended; the program's own
 # exit status is the test's; a program's window neither starts nor ends Wine's desktop process
 # (scripts/test.sh holds the desktop, so that no test starts it with its output).
@@ -65,6 +66,17 @@ out=$(PATH="$tmp:$PATH" MIRELANT_TEST_QUIET=10 MIRELANT_TEST_LIMIT=40 "$runner" 
 check spin "still running after 40 s"
 check spin "no native backtrace of process [0-9]*: gdb could not attach (ptrace: Operation not permitted.)"
 check spin "ended as hung"
+
+# A prefix whose Wine server is gone (a pgrep that finds none stands in for it): the report says
+# so, and no winedbg starts a new server.
+mkdir "$tmp/noserver"
+printf '#!/bin/sh\nexit 1\n' >"$tmp/noserver/pgrep"
+chmod +x "$tmp/noserver/pgrep"
+out=$(PATH="$tmp/noserver:$PATH" MIRELANT_TEST_QUIET=10 "$runner" "$probe" hang 2>&1); st=$?
+[ $st -ne 0 ] || { echo "FAIL (no server): a hung program passed"; bad=1; }
+check "no server" "the Wine server of $WINEPREFIX is gone"
+! grep -q "(winedbg):" <<<"$out" || { echo "FAIL (no server): winedbg was asked:"; echo "$out"; bad=1; }
+check "no server" "ended as hung"
 
 out=$("$runner" "$probe" leave 2>&1); st=$?
 [ $st -eq 0 ] || { echo "FAIL (leave): status $st"; echo "$out"; bad=1; }
