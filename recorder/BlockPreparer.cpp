@@ -6,6 +6,7 @@ bool CBlockPreparer::Start()
 {
     if (m_hThread) return true;
     m_bQuit = 0;
+    m_bBusy = 0;
     m_hWake = ::CreateEventW(NULL, FALSE, FALSE, NULL);
     if (!m_hWake) return false;
     m_hThread = (HANDLE)_beginthreadex(NULL, 0, Proc, this, 0, NULL);
@@ -23,7 +24,11 @@ bool CBlockPreparer::Want(size_t bytes, unsigned count)
     m_nBytes = bytes;  // seen by the thread after the event is set
     InterlockedExchange(&m_nCount, (LONG)count);
     if (!Start()) return false;
-    if (count) ::SetEvent(m_hWake);
+    // A wake is a call to the system's server, which the taker waits on: not at every block.
+    if (count && CxKeptBlocks(bytes) <= count / 2 && InterlockedCompareExchange(&m_bBusy, 1, 0) == 0) {
+        InterlockedIncrement(&m_nWakes);
+        ::SetEvent(m_hWake);
+    }
     return true;
 }
 
@@ -41,7 +46,9 @@ void CBlockPreparer::Stop()
 unsigned __stdcall CBlockPreparer::Proc(void* pThis)
 {
     CBlockPreparer* self = static_cast<CBlockPreparer*>(pThis);
-    while (::WaitForSingleObject(self->m_hWake, INFINITE) == WAIT_OBJECT_0 && !self->m_bQuit)
+    while (::WaitForSingleObject(self->m_hWake, INFINITE) == WAIT_OBJECT_0 && !self->m_bQuit) {
         if (self->m_nCount > 0) CxPrepareBlocks((size_t)self->m_nBytes, (unsigned)self->m_nCount);
+        InterlockedExchange(&self->m_bBusy, 0);
+    }
     return 0;
 }

@@ -10,8 +10,13 @@ public:
     // Starts the thread, idle (a thread is best made once: its start can reserve address space).
     bool Start();
     // From now on keeps count blocks for CxMalloc(bytes) ready (within the picture memory's
-    // bounds); starts the thread when it does not run. false when it cannot be started.
+    // bounds); starts the thread when it does not run. The thread is woken only when half of
+    // them or fewer are ready and it is not at work already, so a taker may say this at every
+    // block it takes at the cost of a look at the stock. false when it cannot be started.
     bool Want(size_t bytes, unsigned count);
+    // Times the thread was woken so far, and whether it is at work (woken and not done).
+    unsigned Wakes() const { return (unsigned)m_nWakes; }
+    bool Busy() const { return m_bBusy != 0; }
     // Ends the thread; the blocks it made stay kept for whoever asks next.
     void Stop();
 
@@ -23,4 +28,6 @@ private:
     volatile LONG m_bQuit = 0;
     volatile size_t m_nBytes = 0;
     volatile LONG m_nCount = 0;
+    volatile LONG m_bBusy = 0;
+    volatile LONG m_nWakes = 0;
 };

@@ -81,21 +81,35 @@ unsigned FramesAhead(size_t block)
 
 void FreeSurface(CGifThread::CaptureSurface& s)
 {
+    if (s.hOld) ::SelectObject(s.hMem, s.hOld);
     if (s.hBmp) ::DeleteObject(s.hBmp);
     if (s.hMem) ::DeleteDC(s.hMem);
     if (s.hScreen) ::ReleaseDC(NULL, s.hScreen);
     ZeroMemory(&s, sizeof(s));
 }
 
-// The screen context, memory context and bitmap for w x h frames, made when missing.
+// The screen context, and a memory context with a w x h picture selected into it, made when
+// missing. The picture is a 24-bit bottom-up DIB section: the screen is copied straight into a
+// frame's own row layout, and stays selected for the whole recording.
 bool ReadySurface(CGifThread::CaptureSurface& s, int w, int h)
 {
     if (s.hBmp && s.w == w && s.h == h) return true;
     FreeSurface(s);
     s.hScreen = ::GetDC(NULL);
     s.hMem = s.hScreen ? ::CreateCompatibleDC(s.hScreen) : NULL;
-    s.hBmp = s.hMem ? ::CreateCompatibleBitmap(s.hScreen, w, h) : NULL;
-    if (!s.hBmp) {
+    BITMAPINFO bi;
+    ZeroMemory(&bi, sizeof(bi));
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 24;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = NULL;
+    s.hBmp = s.hMem ? ::CreateDIBSection(s.hScreen, &bi, DIB_RGB_COLORS, &bits, NULL, 0) : NULL;
+    s.hOld = s.hBmp ? ::SelectObject(s.hMem, s.hBmp) : NULL;
+    s.bits = (const BYTE*)bits;
+    if (!s.hOld || !s.bits) {
         FreeSurface(s);
         return false;
     }
@@ -152,15 +166,14 @@ BOOL CGifThread::CaptureFrame()
     // The copying objects live for the recording; the frame's block was made ready ahead.
     if (!ReadySurface(m_surface, w, h)) return FALSE;
     HDC hMem = m_surface.hMem;
-    HBITMAP hBmp = m_surface.hBmp;
-    HGDIOBJ old = ::SelectObject(hMem, hBmp);
     CopyScreenPart(hMem, m_surface.hScreen, rc);
     if (m_nCursorMode != 0) DrawCursor(hMem, rc, m_nCursorMode);
-    ::SelectObject(hMem, old);
+    ::GdiFlush();  // the section's bits are read directly
 
     BOOL added = FALSE;
     CxImage* img = new (std::nothrow) CxImage;
-    if (img && img->CreateFromHBITMAP(hBmp) && img->IsValid()) {
+    const DWORD stride = ((DWORD)w * 3 + 3) & ~3u;
+    if (img && img->CreateFromArray(m_surface.bits, (DWORD)w, (DWORD)h, 24, stride, false) && img->IsValid()) {
         img->SetFlags(1, false);
         CxFrame* f = new (std::nothrow) CxFrame;
         if (f) {

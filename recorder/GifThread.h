@@ -222,11 +222,14 @@ public:
     void (*m_pfnSleep)(DWORD ms);
     LONGLONG (*m_pfnNow)();
 
-    // What a recording copies the screen through, from its first frame to its end.
+    // What a recording copies the screen through, from its first frame to its end: hBmp, a DIB
+    // section, stays selected into hMem (hOld is what it replaced).
     struct CaptureSurface {
         HDC hScreen;
         HDC hMem;
         HBITMAP hBmp;
+        HGDIOBJ hOld;
+        const BYTE* bits;  // hBmp's rows, bottom-up, 24-bit
         int w, h;
     };
     CaptureSurface m_surface;

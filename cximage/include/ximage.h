@@ -51,6 +51,10 @@ public:
     void Copy(const CxImage& src, bool copypixels = true, bool copyselection = true, bool copyalpha = true);
     // Always a 24-bit copy of the bitmap, also while it is selected into a DC.
     bool CreateFromHBITMAP(HBITMAP hbmp, HPALETTE hpal = 0);
+    // A 24-bit image from 24- or 32-bit BGR(A) rows of dwBytesperline bytes each, the first row
+    // the bottom one (the top one when bFlipImage).
+    bool CreateFromArray(const BYTE* pArray, DWORD dwWidth, DWORD dwHeight, DWORD dwBitsperpixel,
+                         DWORD dwBytesperline, bool bFlipImage);
 
     // Row `row` counted from the bottom; NULL outside the image.
     BYTE* GetBits(DWORD row = 0);

@@ -62,6 +62,36 @@ void* CxImage::CreateUnset(DWORD width, DWORD height, DWORD bpp, DWORD imagetype
     return CreateBlock(width, height, bpp, imagetype, false);
 }
 
+bool CxImage::CreateFromArray(const BYTE* pArray, DWORD dwWidth, DWORD dwHeight, DWORD dwBitsperpixel,
+                              DWORD dwBytesperline, bool bFlipImage)
+{
+    const DWORD step = dwBitsperpixel / 8;
+    if (!pArray || (dwBitsperpixel != 24 && dwBitsperpixel != 32) || (size_t)dwBytesperline < (size_t)dwWidth * step) {
+        Destroy();
+        SetError("unsupported pixel array");
+        return false;
+    }
+    if (!CreateUnset(dwWidth, dwHeight, 24, info.dwType)) return false;  // every row is copied in
+    if (step == 3 && !bFlipImage && dwBytesperline == info.dwEffWidth) {  // this image's own layout
+        memcpy(GetBits(0), pArray, (size_t)dwBytesperline * dwHeight);
+        return true;
+    }
+    for (DWORD y = 0; y < dwHeight; y++) {
+        const BYTE* in = pArray + (size_t)(bFlipImage ? dwHeight - 1 - y : y) * dwBytesperline;
+        BYTE* out = GetBits(y);
+        if (step == 3) {
+            memcpy(out, in, (size_t)dwWidth * 3);
+            continue;
+        }
+        for (DWORD x = 0; x < dwWidth; x++, in += 4, out += 3) {
+            out[0] = in[0];
+            out[1] = in[1];
+            out[2] = in[2];
+        }
+    }
+    return true;
+}
+
 size_t CxImage::BlockBytes(DWORD width, DWORD height, DWORD bpp)
 {
     const size_t effwidth = (((size_t)width * bpp + 31) / 32) * 4;

@@ -50,6 +50,51 @@ TEST(CxImageCore, RowsAreBottomUpPaddedBgr)
     EXPECT_EQ(0, ColorDiff(Rgb(1, 2, 3), img.GetPixelColor(2, 1)));
 }
 
+// Rows of 3x2 pixels, each byte its own value: pixel (x, row) of memory row `row` is
+// {10 * row + x, 100 + x, 200 + row}, whatever the depth and padding.
+TEST(CxImageCore, CreateFromArrayTakesEachLayout)
+{
+    const struct {
+        const char* name;
+        DWORD bpp, stride;
+        bool flip;
+    } cases[] = {
+        {"24 bottom-up, own padding", 24, 12, false}, {"24 top-down", 24, 12, true},
+        {"24 wider rows", 24, 16, false},             {"32 bottom-up", 32, 12, false},
+        {"32 top-down, wider rows", 32, 20, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BYTE rows[2 * 20];
+        memset(rows, 0xEE, sizeof(rows));
+        for (DWORD row = 0; row < 2; row++)
+            for (DWORD x = 0; x < 3; x++) {
+                BYTE* p = rows + row * c.stride + x * (c.bpp / 8);
+                p[0] = (BYTE)(10 * row + x);
+                p[1] = (BYTE)(100 + x);
+                p[2] = (BYTE)(200 + row);
+            }
+        CxImage img;
+        ASSERT_TRUE(img.CreateFromArray(rows, 3, 2, c.bpp, c.stride, c.flip)) << img.GetLastError();
+        ASSERT_EQ(24, img.GetBpp());
+        for (DWORD y = 0; y < 2; y++)
+            for (DWORD x = 0; x < 3; x++) {
+                const DWORD row = c.flip ? 1 - y : y;  // memory row shown at height y
+                EXPECT_EQ(0, ColorDiff(Rgb((BYTE)(200 + row), (BYTE)(100 + x), (BYTE)(10 * row + x)),
+                                       img.GetPixelColor((long)x, (long)y)))
+                    << x << "," << y;
+            }
+    }
+    BYTE some[64] = {0};
+    CxImage img;
+    EXPECT_FALSE(img.CreateFromArray(NULL, 3, 2, 24, 12, false));
+    EXPECT_FALSE(img.CreateFromArray(some, 3, 2, 8, 4, false));
+    EXPECT_FALSE(img.CreateFromArray(some, 3, 2, 24, 8, false));  // rows shorter than the pixels
+    EXPECT_FALSE(img.CreateFromArray(some, 0, 2, 24, 12, false));
+    EXPECT_FALSE(img.IsValid());
+    EXPECT_STRNE("", img.GetLastError());
+}
+
 TEST(CxImageCore, OutsidePixelsReadZeroAndIgnoreWrites)
 {
     CxImage img;

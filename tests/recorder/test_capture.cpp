@@ -498,17 +498,25 @@ TEST_F(CaptureTest, FramesTakeBlocksMadeReadyAhead)
     CxReleaseKept();
     m_thread.SetCaptureRect(PX, PY, PX + w, PY + h, 0);
     m_thread.BeginCapture();
-    ASSERT_TRUE(PumpUntil([&] { return CxKeptBlocks(block) >= 4; }, 20000)) << CxKeptBlocks(block) << " ready";
-    const unsigned made = CxThreadMappings();
-    for (int i = 0; i < 3; i++) ASSERT_TRUE(m_thread.CaptureFrame());
+    const unsigned ahead = m_thread.FramesToPrepare(w, h);
+    auto stocked = [&] { return CxKeptBlocks(block) >= ahead && !m_thread.m_preparer.Busy(); };
+    ASSERT_TRUE(PumpUntil(stocked, 20000)) << CxKeptBlocks(block) << " ready";
+    const unsigned made = CxThreadMappings(), wakes = m_thread.m_preparer.Wakes();
+    // The helper is woken only when half the stock is taken, not at every frame.
+    for (unsigned i = 0; i < ahead - ahead / 2 - 1; i++) ASSERT_TRUE(m_thread.CaptureFrame());
+    EXPECT_EQ(wakes, m_thread.m_preparer.Wakes());
+    ASSERT_TRUE(m_thread.CaptureFrame());
+    EXPECT_EQ(wakes + 1, m_thread.m_preparer.Wakes());
     EXPECT_EQ(made, CxThreadMappings()) << "the capture waited on new pages";
+    ASSERT_TRUE(PumpUntil(stocked, 20000)) << CxKeptBlocks(block) << " ready again";
     m_thread.EndCapture();
 
     const unsigned long long frame = CGifThread::FrameStoreBytes(w, h), bitmap = (unsigned long long)w * h * 4;
+    const unsigned long long held = (unsigned long long)m_thread.GetFrameCount();
     const struct {
         unsigned long long budget;
         unsigned ready;
-    } cases[] = {{3 * frame + bitmap, 0}, {5 * frame + bitmap, 2}, {~0ull, 8}};
+    } cases[] = {{3 * frame + bitmap, 0}, {(held + 2) * frame + bitmap, 2}, {~0ull, 8}};
     for (const auto& c : cases) {
         m_thread.m_nRecordBudget = c.budget;
         EXPECT_EQ(c.ready, m_thread.FramesToPrepare(w, h)) << c.budget;
