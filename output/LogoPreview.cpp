@@ -79,25 +79,6 @@ void DrawTextLogo(HDC hdc, const LOGFONTW& lf, LPCWSTR pszText, COLORREF clrText
     ::DeleteObject(font);
 }
 
-HBITMAP CreateImageRowsDib(int W, int H, void** ppBits)
-{
-    BITMAPINFO bi;
-    ZeroMemory(&bi, sizeof(bi));
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = W;
-    bi.bmiHeader.biHeight = H;  // bottom-up
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 24;
-    bi.bmiHeader.biCompression = BI_RGB;
-    *ppBits = NULL;
-    HBITMAP bmp = ::CreateDIBSection(NULL, &bi, DIB_RGB_COLORS, ppBits, NULL, 0);
-    if (bmp && !*ppBits) {
-        ::DeleteObject(bmp);
-        bmp = NULL;
-    }
-    return bmp;
-}
-
 void ChangeDCPixels(HDC hdc, int W, int H, const std::function<void(CxImage& pixels)>& change)
 {
     if (!hdc || W <= 0 || H <= 0) return;

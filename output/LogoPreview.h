@@ -21,9 +21,6 @@ void FillCornerList(CComboBox* pList, int nCorner);
 // in clrText. Nothing for an empty text or a font that cannot be made.
 void DrawTextLogo(HDC hdc, const LOGFONTW& lf, LPCWSTR pszText, COLORREF clrText, BOOL bBk, COLORREF clrBk,
                   int nCorner, int W, int H);
-// A W x H DIB section of 24 bits with rows bottom-up, as the kit keeps an image's rows; NULL
-// when it cannot be made.
-HBITMAP CreateImageRowsDib(int W, int H, void** ppBits);
 // The W x H pixels at (0, 0) of hdc as a 24-bit image (rows bottom-up), changed by change and
 // put back: the kit's drawing onto what the DC shows.
 void ChangeDCPixels(HDC hdc, int W, int H, const std::function<void(CxImage& pixels)>& change);

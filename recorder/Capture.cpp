@@ -97,16 +97,8 @@ bool ReadySurface(CGifThread::CaptureSurface& s, int w, int h)
     FreeSurface(s);
     s.hScreen = ::GetDC(NULL);
     s.hMem = s.hScreen ? ::CreateCompatibleDC(s.hScreen) : NULL;
-    BITMAPINFO bi;
-    ZeroMemory(&bi, sizeof(bi));
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 24;
-    bi.bmiHeader.biCompression = BI_RGB;
     void* bits = NULL;
-    s.hBmp = s.hMem ? ::CreateDIBSection(s.hScreen, &bi, DIB_RGB_COLORS, &bits, NULL, 0) : NULL;
+    s.hBmp = s.hMem ? CreateImageRowsDib(w, h, &bits) : NULL;
     s.hOld = s.hBmp ? ::SelectObject(s.hMem, s.hBmp) : NULL;
     s.bits = (const BYTE*)bits;
     if (!s.hOld || !s.bits) {

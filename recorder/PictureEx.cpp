@@ -290,16 +290,8 @@ BOOL CPictureEx::PrepareScreen(int width, int height)
         return FALSE;
     }
     // A 24-bit DIB section, rows as the kit keeps them: each picture of it is one copy.
-    BITMAPINFO bi;
-    memset(&bi, 0, sizeof(bi));
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 24;
-    bi.bmiHeader.biCompression = BI_RGB;
     void* bits = NULL;
-    HBITMAP hBmp = ::CreateDIBSection(hScreen, &bi, DIB_RGB_COLORS, &bits, NULL, 0);
+    HBITMAP hBmp = CreateImageRowsDib(width, height, &bits);
     ::ReleaseDC(NULL, hScreen);
     if (!hBmp) {
         ::DeleteDC(hMem);

@@ -247,3 +247,7 @@ protected:
 
     friend bool ReadGifFrames(const BYTE* data, DWORD size, CxImage& img);
 };
+
+// A W x H DIB section of 24 bits with rows bottom-up, as the kit keeps an image's rows; NULL
+// when it cannot be made.
+HBITMAP CreateImageRowsDib(int W, int H, void** ppBits);

@@ -74,3 +74,22 @@ bool CxImage::CreateFromHBITMAP(HBITMAP hbmp, HPALETTE hpal)
     SetError("cannot read the bitmap's pixels");
     return false;
 }
+
+HBITMAP CreateImageRowsDib(int W, int H, void** ppBits)
+{
+    BITMAPINFO bi;
+    ZeroMemory(&bi, sizeof(bi));
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = W;
+    bi.bmiHeader.biHeight = H;  // bottom-up
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 24;
+    bi.bmiHeader.biCompression = BI_RGB;
+    *ppBits = NULL;
+    HBITMAP bmp = ::CreateDIBSection(NULL, &bi, DIB_RGB_COLORS, ppBits, NULL, 0);
+    if (bmp && !*ppBits) {
+        ::DeleteObject(bmp);
+        bmp = NULL;
+    }
+    return bmp;
+}
