@@ -174,7 +174,7 @@ int Serve(const CString& dir, bool lossless)
 int main(int argc, char** argv)
 {
     bool lossless = false;
-    int rounds = 9;
+    int rounds = 21;  // the two roads run the same calls: under load a median needs many rounds
     CString framesDir, serveDir;
     for (int i = 1; i < argc; i++) {
         if (!strcmp(argv[i], "--lossless")) lossless = true;

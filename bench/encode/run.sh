@@ -3,7 +3,7 @@
 # (encode_bench, alternating rounds in one process); then, from the same 100 PNG files, our decode
 # (the imaging kit) and encode against img2webp with the same settings, alternating. Each prints
 # the ratio of every round with its median and range.
-# Usage: bench/encode/run.sh [--lossless] [--rounds N]   (N >= 5, default 9 in process, 5 against img2webp)
+# Usage: bench/encode/run.sh [--lossless] [--rounds N]   (N >= 5, default 21 in process, 5 against img2webp)
 # Installs what it needs (scripts/setup-debian.sh --bench) and builds the benchmark into $BUILD.
 set -euo pipefail
 source "$(dirname "$0")/../common/bench.sh"
