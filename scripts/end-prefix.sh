@@ -7,6 +7,7 @@
 # a process holding the file $MIRELANT_TEST_LOCK open (another test run, waiting for this one's lock).
 # --list names the processes it would end now and ends nothing.
 set -u
+source "$(dirname "$0")/procs.sh"
 list=0
 [ "${1:-}" = --list ] && { list=1; shift; }
 # Field N of /proc/PID/stat (3: the state, 4: the parent, 22: the start time).
@@ -18,8 +19,7 @@ p=$$
 while [ "${p:-0}" -gt 1 ]; do keep="$keep$p "; p=$(stat_of "$p" 4); done
 left() {
   local e p t waiting=" "
-  [ -n "$lock" ] && waiting=" $(find /proc/[0-9]*/fd -maxdepth 1 -lname "$(realpath "$lock" | sed 's/[][*?\\]/\\&/g')" 2>/dev/null |
-    cut -d/ -f3 | tr '\n' ' ')"
+  [ -n "$lock" ] && waiting=" $(file_holders "$(realpath "$lock")" | tr '\n' ' ')"
   for e in $(grep -lzxF "WINEPREFIX=$WINEPREFIX" /proc/[0-9]*/environ 2>/dev/null); do
     p=${e#/proc/}; p=${p%/environ}; t=$(stat_of "$p" 22)
     [ -n "$t" ] && [ "$t" -ge "${since:-0}" ] && [ "$(stat_of "$p" 3)" != Z ] && [ "$p" != "$BASHPID" ] &&

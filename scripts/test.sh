@@ -5,6 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 export MIRELANT_TEST_PREFIX=1
 source ./env.sh
+source ./procs.sh
 # One run at a time in a build folder: a second (or a benchmark) waits for the first, holding the
 # lock from here to its end. The lock's descriptor (9) is not passed to the run's processes, so
 # one that outlived the run could not keep the folder locked.
@@ -31,12 +32,7 @@ before=$(ls -A "$temp" 2>/dev/null | sort)
 wineserver -k >/dev/null 2>&1 9>&- || true
 timeout 30 wineserver -w 2>/dev/null 9>&- || true
 netns=()
-server_running() {
-  local p
-  for p in $(pgrep "^wineserver"); do grep -qzxF "WINEPREFIX=$WINEPREFIX" "/proc/$p/environ" 2>/dev/null && return 0; done
-  return 1
-}
-if server_running; then
+if [ -n "$(prefix_servers)" ]; then
   echo "note: a Wine server of $WINEPREFIX still runs; the tests use the machine's network"
 elif command -v ip >/dev/null && unshare -n true 2>/dev/null; then
   netns=(unshare -n)

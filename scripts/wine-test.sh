@@ -12,6 +12,7 @@
 # the report says why.
 # Started without scripts/test.sh's environment, the program runs in Wine's default prefix.
 set -u
+source "$(dirname "$0")/procs.sh"
 quiet="${MIRELANT_TEST_QUIET:-60}"
 limit="${MIRELANT_TEST_LIMIT:-1200}"
 prog="$1"
@@ -29,12 +30,7 @@ is_helper() {
   return 1
 }
 # Processes holding the file or pipe $1 open (this script and its copier left out).
-holders() {
-  local pat
-  pat=$(printf '%s' "$1" | sed 's/[][*?\\]/\\&/g')
-  find /proc/[0-9]*/fd -maxdepth 1 -lname "$pat" 2>/dev/null | cut -d/ -f3 | sort -un |
-    grep -vx -e $$ -e "${copier:-0}"
-}
+holders() { file_holders "$1" | grep -vx -e $$ -e "${copier:-0}"; }
 # Every process of this Wine prefix with its parent, start time, command and what of the test's
 # output it holds.
 show_prefix() {
@@ -49,12 +45,6 @@ show_prefix() {
     case "$on_pipe" in *" $p "*) what="$what CTest's pipe" ;; esac
     line=$(ps -o pid=,ppid=,lstart=,args= -p "$p" 2>/dev/null) && echo "$line${what:+  [holds$what]}"
   done
-}
-# true while the prefix's Wine server runs.
-server_alive() {
-  local p
-  for p in $(pgrep '^wineserver'); do grep -qzxF "WINEPREFIX=$WINEPREFIX" "/proc/$p/environ" 2>/dev/null && return 0; done
-  return 1
 }
 
 # Wine's own error messages go with the program's output (shown when it fails): a program that
@@ -110,7 +100,7 @@ while kill -0 "$pid" 2>/dev/null; do
         grep -v -e '^\[New LWP' -e '^warning: ' -e '^Reading symbols' -e '^Downloading' "$log.gdb"
       fi
     fi
-    if ! server_alive; then
+    if [ -z "$(prefix_servers)" ]; then
       # Its programs then wait in read() for good; winedbg would only start a new server.
       echo "--- the Wine server of $WINEPREFIX is gone (it ended or crashed): every program of the prefix waits for it for good; no Windows backtrace"
     else

@@ -9,10 +9,12 @@ source scripts/env.sh
 
 bench_prepare() {
   hold_test_prefix  # a test run going in the build folder is waited for, not ended
-  scripts/setup-debian.sh --bench
-  scripts/build.sh "$1" >/dev/null
-  scripts/wine-prefix.sh --unmanaged >/dev/null
-  trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+  # The lock's descriptor (9) is not passed on: a process that outlived the benchmark could not
+  # keep the build folder locked.
+  scripts/setup-debian.sh --bench 9>&-
+  scripts/build.sh "$1" >/dev/null 9>&-
+  scripts/wine-prefix.sh --unmanaged >/dev/null 9>&-
+  trap 'wineserver -k >/dev/null 2>&1 9>&- || true' EXIT
 }
 
 # A Linux path as the Windows programs see it.
@@ -20,7 +22,7 @@ winpath() { echo "Z:${1//\//\\}"; }
 
 # Runs a benchmark program on its own virtual display; Xlib's and Wine's chatter filtered out.
 bench_wine() {
-  xvfb-run -a -s "-screen 0 ${BENCH_SCREEN:-1280x1024x24}" wine "$@" 2> >(grep -v -e '^X connection' -e 'fixme:' >&2) 9>&-
+  xvfb-run -a -s "-screen 0 ${BENCH_SCREEN:-1280x1024x24}" wine "$@" 9>&- 2> >(grep -v -e '^X connection' -e 'fixme:' >&2)
 }
 
 # timed FILE CMD...: runs CMD (stdout and stderr dropped) and appends "wall_ms cpu_ms" to FILE.

@@ -105,7 +105,7 @@ row "gifsicle -O2 --colors 256" "$(col "$DIR/gs.times" 1)" "$DIR/gifsicle.gif"
 # ffmpeg's palettegen palette. The octree is the GIF writer's palette and stays; what it reaches
 # with that mapping is the limit of our figure.
 ffmpeg -hide_banner -loglevel error -y "${SRC[@]}" -i "$RAW" -vf palettegen -f rawvideo -pix_fmt bgr24 "$DIR/palette.bgr"
-read -r PALTAG POCT PFF < <(bench_wine "$BIN" --palettes "$(winpath "$DIR")" | grep '^palettes')
+read -r PALTAG POCT PFF < <(bench_wine "$BIN" --palettes "$(winpath "$DIR")" | grep '^palettes') || true
 if [ "$PALTAG" = palettes ]; then
   awk -v o="$(psnr "$DIR/ours.gif")" -v f="$(psnr "$DIR/ffmpeg.gif")" -v q="$POCT" -v p="$PFF" 'BEGIN {
     printf "the writer'"'"'s nearest-colour mapping, no diffusion, PSNR over the clip: with its octree palette %.2f dB, with ffmpeg'"'"'s palettegen palette %.2f dB\n", q, p
@@ -137,7 +137,7 @@ fi
 echo
 : > "$DIR/trade"
 for SCALE in 1 0.5; do
-  bench_wine "$BIN" --trade "$(winpath "$DIR")" --rounds "$ROUNDS" --scale "$SCALE" | tee -a "$DIR/trade" | grep -v '^trade '
+  bench_wine "$BIN" --trade "$(winpath "$DIR")" --rounds "$ROUNDS" --scale "$SCALE" | tee -a "$DIR/trade" | grep -v '^trade ' || true
 done
 awk '$1 == "trade" { r[$2] = $3; once[$2] = $4; twice[$2] = $5; n++ } END {
   if (n < 2) { print "the GIF road'"'"'s trade: not measured"; exit }

@@ -24,10 +24,8 @@ wine cmd.exe /c "ping -n 600 -w $$ 127.0.0.1 >nul" </dev/null >/dev/null 2>&1 &
 bystander() { pgrep -f "^ping -n 600 -w $$ 127.0.0.1"; }
 for i in $(seq 120); do [ -n "$(bystander)" ] && break; sleep 0.5; done
 [ -n "$(bystander)" ] || fail "second run" "the program of this run did not start"
-server() {
-  local p
-  for p in $(pgrep "^wineserver"); do grep -qzxF "WINEPREFIX=$WINEPREFIX" "/proc/$p/environ" 2>/dev/null && echo "$p"; done
-}
+source "$(dirname "$testsh")/procs.sh"
+server() { prefix_servers; }
 before=$(server)
 # waits NAME CMD...: CMD, started in its own session (so that it is ended with everything it
 # started), only waits for this run, is out of reach of this run's end, and ended while it waits
