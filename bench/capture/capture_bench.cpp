@@ -231,11 +231,10 @@ public:
     {
         WCHAR tmp[MAX_PATH];
         ::GetTempPathW(MAX_PATH, tmp);
-        CString dir;
-        dir.Format(L"%scapture_bench_%u", tmp, (unsigned)::GetCurrentProcessId());
-        ::CreateDirectoryW(dir, NULL);
-        ::SetEnvironmentVariableW(L"APPDATA", dir);
-        const CString ini = dir + L"\\brislowe.ini";
+        m_dir.Format(L"%scapture_bench_%u", tmp, (unsigned)::GetCurrentProcessId());
+        ::CreateDirectoryW(m_dir, NULL);
+        ::SetEnvironmentVariableW(L"APPDATA", m_dir);
+        const CString ini = m_dir + L"\\brislowe.ini";
         const struct { LPCWSTR section, key; int value; } settings[] = {
             {L"POS", L"WndPosEmptyWidth", W}, {L"POS", L"WndPosEmptyHeight", H},
             {L"Param", L"Rate1", FPS},        {L"Param", L"Last10", 0},
@@ -281,10 +280,14 @@ public:
         delete m_dlg;
         m_dlg = NULL;
         theApp.m_pMainWnd = NULL;
+        // The settings the window saved on closing, and their folder.
+        ::DeleteFileW(m_dir + L"\\brislowe.ini");
+        ::RemoveDirectoryW(m_dir);
     }
 
 private:
     CTovrelDlg* m_dlg = NULL;
+    CString m_dir;
 };
 
 double PerFrame(const Run& r) { return r.frames ? r.cpuMs / r.frames : 0; }

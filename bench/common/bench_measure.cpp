@@ -21,16 +21,29 @@ long long FileSize(LPCWSTR path)
     return ((long long)d.nFileSizeHigh << 32) | d.nFileSizeLow;
 }
 
+namespace {
+
+double KernelAndUserMs(const FILETIME& k, const FILETIME& u)
+{
+    const ULONGLONG kk = ((ULONGLONG)k.dwHighDateTime << 32) | k.dwLowDateTime;
+    const ULONGLONG uu = ((ULONGLONG)u.dwHighDateTime << 32) | u.dwLowDateTime;
+    return (double)(kk + uu) / 10000.0;
+}
+
+}  // namespace
+
 double ThreadCpuMs(HANDLE hThread)
 {
     FILETIME c, e, k, u;
     if (!::GetThreadTimes(hThread, &c, &e, &k, &u)) return -1;
-    ULARGE_INTEGER kk, uu;
-    kk.LowPart = k.dwLowDateTime;
-    kk.HighPart = k.dwHighDateTime;
-    uu.LowPart = u.dwLowDateTime;
-    uu.HighPart = u.dwHighDateTime;
-    return (kk.QuadPart + uu.QuadPart) / 10000.0;
+    return KernelAndUserMs(k, u);
+}
+
+double ProcessCpuMs()
+{
+    FILETIME c, e, k, u;
+    if (!::GetProcessTimes(::GetCurrentProcess(), &c, &e, &k, &u)) return -1;
+    return KernelAndUserMs(k, u);
 }
 
 long StatusKb(const char* field)

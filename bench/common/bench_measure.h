@@ -7,6 +7,8 @@
 
 double NowMs();
 double ThreadCpuMs(HANDLE hThread = ::GetCurrentThread());
+// CPU time of the whole process so far.
+double ProcessCpuMs();
 // A field of /proc/self/status in KB ("VmRSS", "VmHWM"); -1 when unreadable.
 long StatusKb(const char* field);
 // Resets the kernel's peak resident mark (VmHWM); FALSE when it cannot.

@@ -67,16 +67,6 @@ LPARAM WaitFor(HWND h, UINT msg)
     }
 }
 
-// CPU time of the process so far (both ends of the connection are in it).
-double ProcessCpuMs()
-{
-    FILETIME created, exited, kernel, user;
-    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0;
-    const ULONGLONG k = ((ULONGLONG)kernel.dwHighDateTime << 32) | kernel.dwLowDateTime;
-    const ULONGLONG u = ((ULONGLONG)user.dwHighDateTime << 32) | user.dwLowDateTime;
-    return (double)(k + u) / 10000.0;
-}
-
 double ServerRound(LPCWSTR path, HWND notify)
 {
     CSockThread server;
