@@ -142,7 +142,7 @@ done
 awk '$1 == "trade" { r[$2] = $3; once[$2] = $4; twice[$2] = $5; n++ } END {
   if (n < 2) { print "the GIF road'"'"'s trade: not measured"; exit }
   for (k in r) say[k] = r[k] <= 1 ? sprintf("%.0f%% less", (1 - r[k]) * 100) : sprintf("%.0f%% more", (r[k] - 1) * 100)
-  printf "the GIF road keeps compositing every frame twice: once and kept would take %s time at the default scale (%s resampled to half size) but hold %.2fx the frames'"'"' memory at its peak (%.2fx at half size) against %.2fx, so that at the default scale a recording of more than about half the memory budget could not be written as a GIF at all\n",
-    say["1"], say["0.5"], once["1"], once["0.5"], twice["1"] }' "$DIR/trade"
+  printf "the GIF road keeps compositing every frame twice: once and kept would take %s time at the default scale (%s resampled to half size) but hold %.2fx the frames'"'"' memory at its peak (%.2fx at half size) against %.2fx, so that at the default scale a recording of more than about %.0f%% of the memory budget (the frames and what is kept beside them) could not be written as a GIF at all\n",
+    say["1"], say["0.5"], once["1"], once["0.5"], twice["1"], 100 / (1 + once["1"]) }' "$DIR/trade"
 echo
 bench_wine "$BIN" --webp "$(winpath "$DIR")" --rounds "$ROUNDS"
