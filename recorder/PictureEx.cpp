@@ -146,7 +146,7 @@ BOOL CPictureEx::LoadFromMemory(HGLOBAL hGlobal, DWORD dwSize, unsigned long lon
     }
     // Each frame's codes must be whole and known, judged as the kit's reading judges them: the
     // system's decoder is not left to take or drop a frame by its own rules.
-    if (!GifFramesDecodeWhole(data, m_dataSize)) return fail();
+    if (!GifFramesDecodeWhole(data, m_dataSize, layout)) return fail();
 
     // The system's decoder gets each frame as the walk found it (a one-image GIF), so the blocks
     // the walk took as the end of the file are no reason for it to refuse one.

@@ -80,3 +80,5 @@ GifVerdict GifReadLayout(const uint8_t* data, uint32_t size, GifLayout* out);
 // of its pixels. Stricter than some decoders (a code not yet in the table is an error here), so a
 // frame it takes decodes alike in every one.
 bool GifFramesDecodeWhole(const uint8_t* data, uint32_t size);
+// The same for a file whose whole layout GifReadLayout has just given.
+bool GifFramesDecodeWhole(const uint8_t* data, uint32_t size, const GifLayout& layout);

@@ -3,8 +3,6 @@
 // 8-bit image is written with its palette and indices as they are).
 #include "ximacodec.h"
 #include <gif_lib.h>
-#include "ximagifmem.h"
-#include <string.h>
 #include <unordered_map>
 #include <vector>
 
@@ -68,14 +66,7 @@ const char* GifReason(int code)
     return s ? s : "corrupt data";
 }
 
-bool DecodeGif(CxImage& img, const BYTE* data, DWORD size)
-{
-    if (size < 6 || (memcmp(data, "GIF87a", 6) != 0 && memcmp(data, "GIF89a", 6) != 0)) {
-        img.SetError("not a GIF file");
-        return false;
-    }
-    return ReadGifFrames(data, size, img);
-}
+bool DecodeGif(CxImage& img, const BYTE* data, DWORD size) { return ReadGifFrames(data, size, img); }
 
 bool EncodeGif(CxImage& img, XMemBuf& out)
 {

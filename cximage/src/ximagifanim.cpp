@@ -103,20 +103,20 @@ bool ReadGifFrames(const BYTE* data, DWORD size, CxImage& img)
         return true;
     }
     if (!CanvasAllowed(img, cw, ch)) return false;
-    // Every frame's codes are checked before any is drawn, the ones not drawn here included.
-    if (!GifFramesDecodeWhole(data, size)) {
-        img.SetError("GIF frame data is damaged or ends early");
-        return false;
-    }
     const bool all = img.GetRetreiveAllFrames();
     // What this load may allocate, taken once: the frames already made are part of it.
     const uint64_t budget = CxMemoryBudget();
     const long wanted = img.GetFrame() < 0 ? 0 : img.GetFrame();
-    // The canvas, a copy for disposal "previous", the frame taken and the result: four canvases
-    // before the first frame is drawn.
-    const uint64_t canvasBytes = ((cw * 3 + 3) & ~(uint64_t)3) * ch + sizeof(BITMAPINFOHEADER);
+    // The canvas, a copy for disposal "previous", a frame copied out and the result: four
+    // canvases before the first frame is drawn (an allowed canvas fits a DWORD's range).
+    const uint64_t canvasBytes = CxImage::BlockBytes((DWORD)cw, (DWORD)ch, 24);
     if (canvasBytes * 4 > budget) {
         img.CheckMemory(canvasBytes * 4);
+        return false;
+    }
+    // Every frame's codes are checked before any is drawn, the ones not drawn here included.
+    if (!GifFramesDecodeWhole(data, size, layout)) {
+        img.SetError("GIF frame data is damaged or ends early");
         return false;
     }
     CxGifMemory in = {data, size, 0};
@@ -128,18 +128,17 @@ bool ReadGifFrames(const BYTE* data, DWORD size, CxImage& img)
         return false;
     }
     std::vector<CxImage*> frames;  // all-frames load: every composed frame
-    CxImage canvas, previous, chosen;
+    CxImage canvas, previous;
     BYTE bg[3] = {0, 0, 0};
     bool failed = false;
     if (!canvas.Create((DWORD)cw, (DWORD)ch, 24, CXIMAGE_FORMAT_GIF)) {
         img.TakeError(canvas);
         failed = true;
     } else {
-        if (gf->SColorMap && gf->SBackGroundColor >= 0 && gf->SBackGroundColor < gf->SColorMap->ColorCount) {
-            const GifColorType& c = gf->SColorMap->Colors[gf->SBackGroundColor];
-            bg[0] = c.Blue;
-            bg[1] = c.Green;
-            bg[2] = c.Red;
+        if (layout.header.bkIndex >= 0) {
+            bg[0] = layout.header.bkBlue;
+            bg[1] = layout.header.bkGreen;
+            bg[2] = layout.header.bkRed;
         }
         FillRect(canvas, 0, 0, (long)cw, (long)ch, bg);
     }
@@ -154,12 +153,7 @@ bool ReadGifFrames(const BYTE* data, DWORD size, CxImage& img)
             break;
         }
         const GifImageDesc& d = gf->Image;
-        const ColorMapObject* map = d.ColorMap ? d.ColorMap : gf->SColorMap;
-        if (!map || map->ColorCount <= 0) {
-            img.SetError("GIF has no colour table");
-            failed = true;
-            break;
-        }
+        const ColorMapObject* map = d.ColorMap ? d.ColorMap : gf->SColorMap;  // the walk found one
         if (all && (uint64_t)(frames.size() + 4) * canvas.GetSize() > budget) {
             img.CheckMemory((uint64_t)(frames.size() + 4) * canvas.GetSize());
             failed = true;
@@ -189,12 +183,9 @@ bool ReadGifFrames(const BYTE* data, DWORD size, CxImage& img)
             }
             frames.push_back(frame);
         } else if (count == wanted) {
-            chosen.Copy(canvas);
-            if (!chosen.IsValid()) {
-                img.TakeError(chosen);
-                failed = true;
-                break;
-            }
+            // The last frame drawn: taken as it is, before its disposal.
+            if (img.pfnLoadProgress) img.pfnLoadProgress(img.pLoadProgressContext);
+            break;
         }
         if (f.disposal == 2)
             FillRect(canvas, (long)f.left, (long)f.top, (long)f.left + (long)f.width, (long)f.top + (long)f.height, bg);
@@ -214,7 +205,7 @@ bool ReadGifFrames(const BYTE* data, DWORD size, CxImage& img)
         return false;
     }
     const CxImage& main = all ? *frames[(size_t)(wanted < (long)frames.size() ? wanted : (long)frames.size() - 1)]
-                              : (chosen.IsValid() ? chosen : canvas);
+                              : canvas;
     if (!img.Create(main.GetWidth(), main.GetHeight(), 24, CXIMAGE_FORMAT_GIF)) {
         release();
         return false;

@@ -237,7 +237,7 @@ bool ImageDecodesWhole(const uint8_t* data, const GifFrameSpan& f)
         if (code == eoi) return false;
         if (last == kMaxCodes) {
             if (code >= clear) return false;  // after a clear only a pixel value makes sense
-        } else if (code > next || (code == next && next == kMaxCodes)) {
+        } else if (code > next) {
             return false;  // a code not yet in the table
         } else if (next < kMaxCodes) {
             // The entry made now: the last string and this one's first pixel, which is the last
@@ -260,7 +260,11 @@ bool ImageDecodesWhole(const uint8_t* data, const GifFrameSpan& f)
 bool GifFramesDecodeWhole(const uint8_t* data, uint32_t size)
 {
     GifLayout layout;
-    if (GifReadLayout(data, size, &layout) != GIFREAD_WHOLE) return false;
+    return GifReadLayout(data, size, &layout) == GIFREAD_WHOLE && GifFramesDecodeWhole(data, size, layout);
+}
+
+bool GifFramesDecodeWhole(const uint8_t* data, uint32_t size, const GifLayout& layout)
+{
     uint32_t pos = GifFirstBlock(layout.header.gctSize);
     GifFrameSpan f;
     for (uint32_t i = 0; i < layout.frames; i++)

@@ -77,7 +77,6 @@ volatile LONG64 g_mapped = 0, g_mappedPeak = 0;
 // (a recording's, a turn's, a filter's), and a kept block's pages are taken already, where a new
 // mapping pays a fault and a clearing for each. Bounded; the oldest goes back first.
 const int kKeepBlocks = (int)CX_KEEP_BLOCKS;
-const size_t kKeepBytes = CX_KEEP_BYTES;
 SRWLOCK g_keepLock = SRWLOCK_INIT;
 BlockHead* g_kept[kKeepBlocks];  // oldest first
 int g_nKept = 0;
@@ -176,12 +175,12 @@ BlockHead* TakeKept(size_t len)
 bool Keep(BlockHead* head, bool bOthersOnly)
 {
     const size_t len = head->mapped;
-    if (len > kKeepBytes) return false;
+    if (len > CX_KEEP_BYTES) return false;
     BlockHead* out[kKeepBlocks];
     int nOut = 0;
     bool kept = false;
     AcquireSRWLockExclusive(&g_keepLock);
-    for (int i = 0; i < g_nKept && (g_nKept == kKeepBlocks || (size_t)g_keptBytes + len > kKeepBytes);) {
+    for (int i = 0; i < g_nKept && (g_nKept == kKeepBlocks || (size_t)g_keptBytes + len > CX_KEEP_BYTES);) {
         if (bOthersOnly && g_kept[i]->mapped == len) {
             i++;
             continue;
@@ -191,7 +190,7 @@ bool Keep(BlockHead* head, bool bOthersOnly)
         for (int j = i; j + 1 < g_nKept; j++) g_kept[j] = g_kept[j + 1];
         g_nKept--;
     }
-    if (g_nKept < kKeepBlocks && (size_t)g_keptBytes + len <= kKeepBytes) {
+    if (g_nKept < kKeepBlocks && (size_t)g_keptBytes + len <= CX_KEEP_BYTES) {
         g_kept[g_nKept++] = head;
         InterlockedExchangeAdd64(&g_keptBytes, (LONG64)len);
         kept = true;
@@ -305,8 +304,10 @@ unsigned CxPrepareBlocks(size_t bytes, unsigned count)
 {
     if (bytes < CX_OWN_MAPPING_BYTES || bytes > SIZE_MAX - sizeof(BlockHead) - kHuge) return 0;
     const size_t len = PageLength(bytes + sizeof(BlockHead));
+    // Keep takes blocks of this length while they fit the pool's bounds by themselves.
+    const size_t fits = CX_KEEP_BYTES / len < CX_KEEP_BLOCKS ? CX_KEEP_BYTES / len : CX_KEEP_BLOCKS;
     unsigned have = CxKeptBlocks(bytes);
-    for (; have < count; have++) {
+    for (; have < count && have < fits; have++) {
         BlockHead* head = NewMapping(len);
         if (!head) break;
         if (!Keep(head, true)) {  // the pool is full of its like
