@@ -45,10 +45,7 @@ void ReadGifFrames(CWnd* pOwner, LPCWSTR pszPath, long nFrames, int nWidth, int 
     }
     ::PumpProgress(&progress);
     // Every frame or none: one that does not play leaves the file refused as damaged.
-    if (picture.ExtractFrames(nWidth, nHeight, &added, &progress) != nFrames) {
-        for (INT_PTR i = 0; i < added.GetSize(); i++) DeleteFrame(added[i]);
-        added.RemoveAll();
-    }
+    if (picture.ExtractFrames(nWidth, nHeight, &added, &progress) != nFrames) CGifThread::FreeFrames(added);
     picture.UnLoad();
     for (INT_PTR i = 0; i < added.GetSize(); i++)
         added[i]->image->Resample2(nWidth, nHeight, CxImage::IM_BICUBIC2, CxImage::OM_REPEAT);

@@ -195,7 +195,7 @@ BOOL CSockThread::SendFile(UINT_PTR s)
         if (!SendAll(s, &buf[0], (int)got)) break;
     }
     CloseHandle(h);
-    if (ok) Post(UM_SEND_PROGRESS, (LPARAM)m_nTaken);
+    if (ok && m_nTaken != m_nReported) Post(UM_SEND_PROGRESS, (LPARAM)m_nTaken);  // the last count, once
     return ok;
 }
 

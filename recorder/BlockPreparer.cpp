@@ -23,9 +23,10 @@ bool CBlockPreparer::Want(size_t bytes, unsigned count)
 {
     m_nBytes = bytes;  // seen by the thread after the event is set
     InterlockedExchange(&m_nCount, (LONG)count);
+    if (!count) return true;  // nothing to make: no thread is started for it
     if (!Start()) return false;
     // A wake is a call to the system's server, which the taker waits on: not at every block.
-    if (count && CxKeptBlocks(bytes) <= count / 2 && InterlockedCompareExchange(&m_bBusy, 1, 0) == 0) {
+    if (CxKeptBlocks(bytes) <= count / 2 && InterlockedCompareExchange(&m_bBusy, 1, 0) == 0) {
         InterlockedIncrement(&m_nWakes);
         ::SetEvent(m_hWake);
     }

@@ -10,9 +10,10 @@ public:
     // Starts the thread, idle (a thread is best made once: its start can reserve address space).
     bool Start();
     // From now on keeps count blocks for CxMalloc(bytes) ready (within the picture memory's
-    // bounds); starts the thread when it does not run. The thread is woken only when half of
-    // them or fewer are ready and it is not at work already, so a taker may say this at every
-    // block it takes at the cost of a look at the stock. false when it cannot be started.
+    // bounds); starts the thread when it does not run and count is not 0. The thread is woken
+    // only when half of them or fewer are ready and it is not at work already, so a taker may
+    // say this at every block it takes at the cost of a look at the stock. false when it cannot
+    // be started.
     bool Want(size_t bytes, unsigned count);
     // Times the thread was woken so far, and whether it is at work (woken and not done).
     unsigned Wakes() const { return (unsigned)m_nWakes; }

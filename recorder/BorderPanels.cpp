@@ -106,12 +106,8 @@ void CBottomDialog::InvalidateTexts()
     CRect rc;
     GetClientRect(&rc);
     Text texts[4];
-    const int n = GetTexts(texts, rc.Width(), rc.Height());
-    CRect now(0, 0, 0, 0), both;
-    for (int i = 0; i < n; i++) {
-        const CRect box = TextBox(texts[i]);
-        now.UnionRect(&now, &box);
-    }
+    CRect now, both;
+    GetTexts(texts, rc.Width(), rc.Height(), &now);
     both.UnionRect(&now, &m_rcTexts);
     m_rcTexts = now;
     if (!both.IsRectEmpty()) InvalidateRect(&both);
@@ -139,8 +135,9 @@ CRect CBottomDialog::TextBox(const Text& t)
     return CRect(t.rc.left, top, t.rc.left + w, top + h);
 }
 
-int CBottomDialog::GetTexts(Text out[4], int cw, int ch) const
+int CBottomDialog::GetTexts(Text out[4], int cw, int ch, CRect* pBoxes) const
 {
+    if (pBoxes) pBoxes->SetRectEmpty();
     const CTovrelDlg* dlg = RecordingWindow(this);
     if (!dlg) return 0;
     int n = 0;
@@ -225,6 +222,7 @@ int CBottomDialog::GetTexts(Text out[4], int cw, int ch) const
         if (in != box || box.right > out[i].rc.right) continue;
         if (kept != i) out[kept] = out[i];
         kept++;
+        if (pBoxes) pBoxes->UnionRect(pBoxes, &box);
     }
     return kept;
 }

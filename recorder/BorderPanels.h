@@ -64,8 +64,9 @@ public:
     // The texts for the recording window's current state on a cw x ch panel; returns how many.
     // The position texts move left as far as they need to be shown whole; the frame texts beside
     // them are left out when they would not keep apart from them. A text that does not fit whole
-    // between the panel's green strips is left out.
-    int GetTexts(Text out[4], int cw, int ch) const;
+    // between the panel's green strips is left out. pBoxes, when given, gets the union of the
+    // kept texts' TextBox.
+    int GetTexts(Text out[4], int cw, int ch, CRect* pBoxes = NULL) const;
     // Where a text's letters stand when it is drawn: its measured size placed in its rectangle.
     static CRect TextBox(const Text& t);
     // Its font: "Verdana" at its height and weight.

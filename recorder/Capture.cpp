@@ -118,18 +118,18 @@ void CGifThread::BeginCapture()
     if (w <= 0 || h <= 0) return;
     ReadySurface(m_surface, w, h);
     const size_t block = CxImage::BlockBytes((DWORD)w, (DWORD)h, 24);
-    const unsigned ahead = FramesToPrepare(w, h);
+    const unsigned ahead = FramesToPrepare(w, h, block);
     CxPrepareBlocks(block, ahead < 2 ? ahead : 2);  // the first frames, before the helper thread runs
     m_preparer.Want(block, ahead);
 }
 
-unsigned CGifThread::FramesToPrepare(int w, int h) const
+unsigned CGifThread::FramesToPrepare(int w, int h, size_t block) const
 {
     // Within what the recording may take: the budget at its start less the frames it holds.
     const unsigned long long frame = FrameStoreBytes(w, h), bitmap = (unsigned long long)w * h * 4;
     const unsigned long long held = (unsigned long long)m_frames.GetSize() * frame + bitmap;
     const unsigned long long room = m_nRecordBudget > held ? (m_nRecordBudget - held) / frame : 0;
-    const unsigned ahead = FramesAhead(CxImage::BlockBytes((DWORD)w, (DWORD)h, 24));
+    const unsigned ahead = FramesAhead(block);
     return room < ahead ? (unsigned)room : ahead;
 }
 
@@ -176,6 +176,7 @@ BOOL CGifThread::CaptureFrame()
         }
     }
     if (!added) delete img;
-    m_preparer.Want(CxImage::BlockBytes((DWORD)w, (DWORD)h, 24), FramesToPrepare(w, h));  // the next frames' blocks
+    const size_t block = CxImage::BlockBytes((DWORD)w, (DWORD)h, 24);
+    m_preparer.Want(block, FramesToPrepare(w, h, block));  // the next frames' blocks
     return added;
 }

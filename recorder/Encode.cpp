@@ -63,15 +63,6 @@ CxImage* CGifThread::PrepareFrame(const CxFrame* pFrame) const
     return img;
 }
 
-bool CGifThread::HasOutputSize(const CxImage& img) const
-{
-    int w = 0, h = 0;
-    GetOutputSize(m_fScale, w, h);
-    return img.IsValid() && img.GetBpp() == 24 && (int)img.GetWidth() == w && (int)img.GetHeight() == h &&
-           ScaledSide(m_rcCapture.right - m_rcCapture.left, m_fScale) == w &&
-           ScaledSide(m_rcCapture.bottom - m_rcCapture.top, m_fScale) == h;
-}
-
 bool CGifThread::FitToOutputSize(CxImage* pImage) const
 {
     // The capture size times the scale, to the nearest pixel; then down to multiples of 4.
@@ -103,6 +94,12 @@ int CGifThread::EncodeWebP(LPCWSTR pszPath, BYTE bLossless)
     bool ok = true;
     const int n = GetFrameCount();
     const float step = n > 0 ? 95.0f / n : 0.0f;
+    // A 24-bit frame at the output size is what PrepareFrame would make of it but for the row
+    // order when the scaled capture size needs no crop: no resampling, no crop.
+    int w = 0, h = 0;
+    GetOutputSize(m_fScale, w, h);
+    const bool uncropped = ScaledSide(m_rcCapture.right - m_rcCapture.left, m_fScale) == w &&
+                           ScaledSide(m_rcCapture.bottom - m_rcCapture.top, m_fScale) == h;
     for (int i = 0; i < n && ok; i++) {
         const CxFrame* f = m_frames[i];
         // A frame is left out only by its include mark; one that cannot be encoded fails the whole result.
@@ -111,7 +108,7 @@ int CGifThread::EncodeWebP(LPCWSTR pszPath, BYTE bLossless)
         } else if (f->image->GetFlags() != 0) {
             // A frame already at the output size is read where it is, its bottom-up rows with a
             // negative stride; any other gets a prepared copy.
-            const bool direct = HasOutputSize(*f->image);
+            const bool direct = uncropped && IsOutputFrame(f, w, h);
             CxImage* img = direct ? NULL : PrepareFrame(f);
             const CxImage* src = direct ? f->image : img;
             ok = src != NULL;

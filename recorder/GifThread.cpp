@@ -45,7 +45,6 @@ CGifThread::~CGifThread()
 {
     Stop();
     EndCapture();  // frames captured without the worker (tests) leave their copying objects
-    m_preparer.Stop();
     // Frames imported while no worker ran are still ours.
     ClearFrames();
     delete m_pFilterTable;
@@ -138,13 +137,15 @@ void CGifThread::SetCaptureRect(int left, int top, int right, int bottom, int nC
     m_nCursorMode = nCursorMode;
 }
 
-void CGifThread::ClearFrames()
+void CGifThread::ClearFrames() { FreeFrames(m_frames); }
+
+void CGifThread::FreeFrames(CxFrameArray& frames)
 {
-    for (INT_PTR i = 0; i < m_frames.GetSize(); i++) {
-        delete m_frames[i]->image;
-        delete m_frames[i];
+    for (INT_PTR i = 0; i < frames.GetSize(); i++) {
+        if (frames[i]) delete frames[i]->image;
+        delete frames[i];
     }
-    m_frames.RemoveAll();
+    frames.RemoveAll();
 }
 
 unsigned __stdcall CGifThread::ThreadProc(void* pThis) { return static_cast<CGifThread*>(pThis)->Run(); }

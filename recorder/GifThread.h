@@ -103,6 +103,8 @@ public:
     CxImage* GetFrameImage(int n) const;
     void SetCaptureRect(int left, int top, int right, int bottom, int nCursorMode);
     void ClearFrames();
+    // Deletes the records and their pictures and empties the array.
+    static void FreeFrames(CxFrameArray& frames);
 
     // One screen capture appended to the store (worker thread). FALSE when no frame was added;
     // m_bBudgetReached is set then when another frame would not fit the memory budget with
@@ -119,8 +121,13 @@ public:
     // priority (started with the worker); the end gives the copying objects back.
     void BeginCapture();
     void EndCapture();
-    // Blocks of w x h frames to have ready: a few, within the recording's budget.
-    unsigned FramesToPrepare(int w, int h) const;
+    // Blocks of w x h frames to have ready: a few, within the recording's budget. block is
+    // such a frame's CxImage::BlockBytes.
+    unsigned FramesToPrepare(int w, int h, size_t block) const;
+    unsigned FramesToPrepare(int w, int h) const
+    {
+        return FramesToPrepare(w, h, CxImage::BlockBytes((DWORD)w, (DWORD)h, 24));
+    }
     // Output settings, handed over by the user-interface thread before UM_ENCODE.
     void SetOutput(float fScale, LPCWSTR pszOutFile, int nOption, BYTE bWhiteBk);
     void SetImageWatermark(BYTE bOn, int nCorner, int nWidth, LPCWSTR pszFile);
@@ -133,9 +140,6 @@ public:
     int EncodeWebP(LPCWSTR pszPath, BYTE bLossless);
     // A new copy of the frame at the output size (multiples of 4), rows top first; NULL on failure.
     CxImage* PrepareFrame(const CxFrame* pFrame) const;
-    // true when the 24-bit picture is what PrepareFrame would make of it, but for the row order:
-    // the output size, no resampling and no crop.
-    bool HasOutputSize(const CxImage& img) const;
     // The image resampled to the scaled capture size, then its top-left part kept at multiples
     // of 4: every frame of every road goes to the output size this one way.
     bool FitToOutputSize(CxImage* pImage) const;

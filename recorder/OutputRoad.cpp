@@ -45,9 +45,6 @@ unsigned long long CGifThread::OutputNeedBytes(float fScale, int nRoad, BOOL bCo
 {
     int w = 0, h = 0;
     GetOutputSize(fScale, w, h);
-    unsigned long long n = 0;
-    for (INT_PTR i = 0; i < m_frames.GetSize(); i++)
-        if (m_frames[i]->image && m_frames[i]->image->GetFlags()) n++;
     const unsigned long long canvas = (unsigned long long)w * h * 4;
     // The encoder's canvases and one frame on its way (a full-size copy, then the output size).
     unsigned long long need = canvas * OUTPUT_ENCODER_CANVASES +
@@ -55,6 +52,9 @@ unsigned long long CGifThread::OutputNeedBytes(float fScale, int nRoad, BOOL bCo
     // The compositor's finished frame; the GIF writer's three palette pictures (the frame
     // written last, the one waiting for its time, the new one) and the file it assembles.
     if (bComposite) need += FrameStoreBytes(w, h);
-    if (nRoad == OUTPUT_GIF) need += 3 * (unsigned long long)w * h + n * (unsigned long long)w * h;
-    return need;
+    if (nRoad != OUTPUT_GIF) return need;
+    unsigned long long n = 0;  // the included frames
+    for (INT_PTR i = 0; i < m_frames.GetSize(); i++)
+        if (m_frames[i]->image && m_frames[i]->image->GetFlags()) n++;
+    return need + (3 + n) * (unsigned long long)w * h;
 }

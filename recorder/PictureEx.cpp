@@ -28,7 +28,7 @@ IPicture* DecodePicture(HGLOBAL hGlobal, DWORD dwSize, BOOL bFreeOnRelease)
 CPictureEx::CPictureEx()
     : m_bkColor(0xFFFFFF), m_curFrame(0), m_dataSize(0), m_readPos(0), m_gctSize(0), m_isGif(FALSE),
       m_screenReady(FALSE), m_screenDC(NULL), m_screenBitmap(NULL), m_screenOldBitmap(NULL), m_saveDC(NULL),
-      m_saveBitmap(NULL), m_saveOldBitmap(NULL), m_picture(NULL), m_header(NULL), m_data(NULL), m_lsd(NULL),
+      m_saveBitmap(NULL), m_saveOldBitmap(NULL), m_picture(NULL), m_header(NULL), m_data(NULL),
       m_nMemoryNeeded(0)
 {
     m_screenSize.cx = m_screenSize.cy = 0;
@@ -106,9 +106,12 @@ BOOL CPictureEx::LoadFromMemory(HGLOBAL hGlobal, DWORD dwSize, unsigned long lon
     if (blockSize < dwSize) dwSize = (DWORD)blockSize;  // never read past the block
     m_dataSize = dwSize;
     m_header = m_data = data;
-    auto fail = [&]() {
+    auto unlock = [&]() {
         ::GlobalUnlock(hGlobal);
-        m_header = m_data = m_lsd = NULL;
+        m_header = m_data = NULL;
+    };
+    auto fail = [&]() {
+        unlock();
         return FALSE;
     };
 
@@ -121,7 +124,6 @@ BOOL CPictureEx::LoadFromMemory(HGLOBAL hGlobal, DWORD dwSize, unsigned long lon
     }
     const GifHeader& gh = layout.header;
     m_isGif = TRUE;
-    m_lsd = data + 6;
     m_gctSize = gh.gctSize;
     // Where no frame has drawn, and where a frame is disposed of to the background, the GIF's
     // background colour shows (black without one), as the kit's reading of the file draws it.
@@ -157,8 +159,6 @@ BOOL CPictureEx::LoadFromMemory(HGLOBAL hGlobal, DWORD dwSize, unsigned long lon
         HGLOBAL hFrame = BuildFrameGif(nLength, nDelay, size, offset, nDisposal);
         m_picture = hFrame ? DecodePicture(hFrame, nLength, TRUE) : NULL;
         if (!m_picture) return fail();
-        ::GlobalUnlock(hGlobal);
-        m_header = m_data = m_lsd = NULL;
     } else {
         for (UINT i = 0; i < count; i++) {
             HGLOBAL hFrame = BuildFrameGif(nLength, nDelay, size, offset, nDisposal);
@@ -167,8 +167,7 @@ BOOL CPictureEx::LoadFromMemory(HGLOBAL hGlobal, DWORD dwSize, unsigned long lon
             PumpProgress(pProgress);
             if (!frame.picture) {
                 // Every frame or none: the file without one of them is not the file.
-                for (INT_PTR k = 0; k < m_frameList.GetSize(); k++) m_frameList[k].picture->Release();
-                m_frameList.RemoveAll();
+                ReleaseFrames();
                 return fail();
             }
             frame.size = size;
@@ -177,9 +176,8 @@ BOOL CPictureEx::LoadFromMemory(HGLOBAL hGlobal, DWORD dwSize, unsigned long lon
             frame.disposal = nDisposal;
             m_frameList.Add(frame);
         }
-        ::GlobalUnlock(hGlobal);
-        m_header = m_data = m_lsd = NULL;
     }
+    unlock();
     // A screen too large to make is made later, at the size the frames are taken at.
     if (screenPixels > kMaxScreenPixels) return TRUE;
     return PrepareScreen(m_screenSize.cx, m_screenSize.cy);
@@ -231,33 +229,6 @@ RECT CPictureEx::PlayRect(const SIZE& offset, const SIZE& size) const
     return rc;
 }
 
-CPictureEx::BlockType CPictureEx::PeekBlockType() const
-{
-    switch (GifPeekBlock(m_data, m_dataSize, m_readPos)) {
-    case GIFBLOCK_APPEXT: return BLOCK_APPEXT;
-    case GIFBLOCK_COMMENT: return BLOCK_COMMENT;
-    case GIFBLOCK_CONTROL: return BLOCK_CONTROLEXT;
-    case GIFBLOCK_PLAINTEXT: return BLOCK_PLAINTEXT;
-    case GIFBLOCK_IMAGE: return BLOCK_IMAGE;
-    case GIFBLOCK_TRAILER: return BLOCK_TRAILER;
-    default: return BLOCK_UNKNOWN;
-    }
-}
-
-long CPictureEx::BlockLength() const { return m_data ? (long)GifBlockLength(m_data, m_dataSize, m_readPos) : 0; }
-
-long CPictureEx::SubBlockLength(UINT nOffset) const
-{
-    return m_data ? (long)GifSubBlockLength(m_data, m_dataSize, nOffset) : 0;
-}
-
-BOOL CPictureEx::SkipBlock() { return m_data && GifSkipBlock(m_data, m_dataSize, m_readPos); }
-
-BOOL CPictureEx::SkipGraphicBlock()
-{
-    return m_data && GifNextFrame(m_data, m_dataSize, m_readPos, NULL) == GIFSTEP_FRAME;
-}
-
 HGLOBAL CPictureEx::BuildFrameGif(UINT& nLength, UINT& nDelay, SIZE& size, SIZE& offset, UINT& nDisposal)
 {
     nDisposal = 0;
@@ -302,11 +273,8 @@ BOOL CPictureEx::PrepareScreen(int width, int height)
     m_playSize.cx = width;
     m_playSize.cy = height;
     m_screenOldBitmap = ::SelectObject(hMem, hBmp);
-    RECT rc = {0, 0, width, height};
-    HBRUSH hBrush = ::CreateSolidBrush(m_bkColor);
-    ::FillRect(hMem, &rc, hBrush);
-    ::DeleteObject(hBrush);
     m_screenReady = TRUE;
+    SetBkColor(m_bkColor);  // the whole screen in the background colour
     return TRUE;
 }
 
@@ -338,13 +306,18 @@ void CPictureEx::UnLoad()
         m_picture->Release();
         m_picture = NULL;
     }
-    for (INT_PTR i = 0; i < m_frameList.GetSize(); i++)
-        if (m_frameList[i].picture) m_frameList[i].picture->Release();
-    m_frameList.RemoveAll();
+    ReleaseFrames();
     ReleaseMemoryDC(m_screenDC, m_screenBitmap, m_screenOldBitmap);
     ReleaseMemoryDC(m_saveDC, m_saveBitmap, m_saveOldBitmap);
-    m_lsd = m_header = m_data = NULL;
+    m_header = m_data = NULL;
     m_screenReady = m_isGif = FALSE;
     m_bkColor = 0xFFFFFF;
     m_gctSize = m_readPos = m_curFrame = m_dataSize = 0;
+}
+
+void CPictureEx::ReleaseFrames()
+{
+    for (INT_PTR i = 0; i < m_frameList.GetSize(); i++)
+        if (m_frameList[i].picture) m_frameList[i].picture->Release();
+    m_frameList.RemoveAll();
 }

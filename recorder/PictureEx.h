@@ -79,20 +79,12 @@ public:
     IPicture* m_picture;
     const BYTE* m_header;
     const BYTE* m_data;
-    const BYTE* m_lsd;
     CArray<GIFFRAME, const GIFFRAME&> m_frameList;
     SIZE m_playSize;  // size of m_screenBitmap: the logical screen's, or smaller (see above)
     unsigned long long m_nMemoryNeeded;
 
 protected:
-    enum BlockType { BLOCK_UNKNOWN, BLOCK_APPEXT, BLOCK_COMMENT, BLOCK_CONTROLEXT, BLOCK_PLAINTEXT, BLOCK_IMAGE, BLOCK_TRAILER };
-
     void ResetReadPos() { m_readPos = 13 + m_gctSize; }
-    BlockType PeekBlockType() const;
-    long BlockLength() const;
-    long SubBlockLength(UINT nOffset) const;
-    BOOL SkipBlock();
-    BOOL SkipGraphicBlock();
     // The next frame as a one-image GIF in a fixed global block; NULL when there are no more.
     HGLOBAL BuildFrameGif(UINT& nLength, UINT& nDelay, SIZE& size, SIZE& offset, UINT& nDisposal);
     BOOL PrepareScreen(int width, int height);
@@ -109,4 +101,8 @@ protected:
     // Puts the memory DC's first bitmap back and deletes the DC and its bitmap; all three NULL.
     static void ReleaseMemoryDC(HDC& hDC, HBITMAP& hBitmap, HGDIOBJ& hOldBitmap);
     static int FrameDelay(UINT nDelay);
+
+private:
+    // Releases the decoded frames and empties the list.
+    void ReleaseFrames();
 };

@@ -44,15 +44,6 @@ void ShowPosition(CProgressWnd& wnd, int nPos)
     wnd.PeekAndPump();
 }
 
-void FreeFrames(CxFrameArray& frames)
-{
-    for (INT_PTR i = 0; i < frames.GetSize(); i++) {
-        delete frames[i]->image;
-        delete frames[i];
-    }
-    frames.RemoveAll();
-}
-
 // Appends a record for the image (which it then owns); FALSE, with the image deleted, when no
 // record could be made.
 BOOL StageFrame(CxFrameArray& staged, CxImage* pImage, int nDelay)
@@ -249,7 +240,7 @@ BOOL CTovrelDlg::ImportWebp(LPCTSTR pszPath)
     }
     m_bImporting = FALSE;
     if (!bOk) {
-        FreeFrames(staged);
+        CGifThread::FreeFrames(staged);
         if (fault != kFaultTold) ReportImportFault(fault, need);
     }
     return bOk;
@@ -291,7 +282,7 @@ BOOL CTovrelDlg::ImportGifFrames(LPCTSTR pszPath, int nExtraSteps, const GifFram
     }
     m_bImporting = FALSE;
     if (m_nImportFault != IMPORT_OK) {
-        FreeFrames(staged);
+        CGifThread::FreeFrames(staged);
         ReportImportFault(fault, need);
         return FALSE;
     }
