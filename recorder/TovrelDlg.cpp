@@ -101,10 +101,15 @@ void CTovrelDlg::DoDataExchange(CDataExchange* pDX)
 
 BOOL CTovrelDlg::PreTranslateMessage(MSG* pMsg)
 {
-    // A press on the top bar, its buttons or a panel (whose owner this window is).
     switch (pMsg->message) {
+    case WM_KEYDOWN:
+        // Esc closes menus and dialogs; here it would close the program and lose the frames.
+        // The close box, Alt+F4 and the system menu's close still close it.
+        if (pMsg->wParam == VK_ESCAPE && (pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd))) return TRUE;
+        break;
     case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
     case WM_NCLBUTTONDOWN: case WM_NCRBUTTONDOWN:
+        // A press on the top bar, its buttons or a panel (whose owner this window is).
         if (pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd) || ::GetWindow(pMsg->hwnd, GW_OWNER) == m_hWnd)
             PostFrameOnTop();
         break;
