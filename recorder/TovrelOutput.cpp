@@ -80,4 +80,5 @@ void CTovrelDlg::OnGifDone(BOOL bWritten)
     int w = 0, h = 0;
     m_gifThread.GetOutputSize(m_gifThread.m_fScale, w, h);
     m_pGifPreviewDlg->ShowGif(w, h);
+    PostFrameOnTop();  // over the panels, whichever window the display activates
 }
