@@ -7,8 +7,7 @@
 #include "PreviewWebpDlg.h"
 #include "PreviewDlg.h"
 #include "AddTextDlg.h"
-#include <stdlib.h>
-#include <time.h>
+#include "TempResultFile.h"
 
 namespace {
 
@@ -559,14 +558,11 @@ void CTovrelDlg::GenerateWebP()
     if (!OutputFits(OUTPUT_WEBP, bComposite)) return;
     if (!m_strResultFile.IsEmpty()) ::DeleteFileW(m_strResultFile);
     if (m_pPreviewDlg) m_pPreviewDlg->ShowWindow(SW_HIDE);
-
-    WCHAR dir[260];
-    DWORD n = ::GetTempPathW(260, dir);
-    if (n == 0 || n >= 260) dir[0] = 0;
-    SYSTEMTIME now;
-    ::GetLocalTime(&now);
-    srand((unsigned)time(NULL));
-    m_strResultFile.Format(L"%s%02d%02d%02d%02d.webp", dir, now.wHour, now.wMinute, now.wSecond, rand() % 100);
+    m_strResultFile = CreateWebpResultFile();
+    if (m_strResultFile.IsEmpty()) {
+        AfxMessageBox(IDS_ENCODE_FAILED, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     StartOutput(m_strResultFile, OUTPUT_WEBP, bComposite);
 }
 
