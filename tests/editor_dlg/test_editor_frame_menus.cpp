@@ -23,6 +23,18 @@ CxFrame* CoordFrame(CxFrameArray& frames, int w, int h, DWORD flags, int delay)
     return f;
 }
 
+// The caption "One" at (3, 4) over frames 1 to 3.
+CAPTION* CaptionOne()
+{
+    CAPTION* caption = new CAPTION;
+    caption->nStartFrame = 1;
+    caption->nEndFrame = 3;
+    caption->x = 3;
+    caption->y = 4;
+    caption->SetText(L"One");
+    return caption;
+}
+
 bool SameBits(const CxImage* a, const CxImage* b)
 {
     if (a->GetWidth() != b->GetWidth() || a->GetHeight() != b->GetHeight()) return false;
@@ -98,12 +110,7 @@ TEST_F(EditorTest, ATurnThatFailsLeavesEveryFrameAsItWas)
     for (CSize sz : {CSize(40, 30), CSize(4000, 1), CSize(40, 30)})
         before.emplace_back(*CoordFrame(Frames(), sz.cx, sz.cy, 1, 10)->image);
     m_pMain->m_gifThread.SetCaptureRect(0, 0, 40, 30, 0);
-    CAPTION* caption = new CAPTION;
-    caption->nStartFrame = 1;
-    caption->nEndFrame = 3;
-    caption->x = 3;
-    caption->y = 4;
-    caption->SetText(L"One");
+    CAPTION* caption = CaptionOne();
     AddCaption(caption);
     Open();
     const int knob = m_pEditor->m_knobWidth.GetPos(), knobMax = m_pEditor->m_knobWidth.GetRangeMax();
@@ -150,12 +157,7 @@ TEST_F(EditorTest, ATurnLeftHalfWaySaysSo)
 {
     for (int i = 0; i < 3; i++) CoordFrame(Frames(), 40, 30, 1, 10);
     m_pMain->m_gifThread.SetCaptureRect(0, 0, 40, 30, 0);
-    CAPTION* caption = new CAPTION;
-    caption->nStartFrame = 1;
-    caption->nEndFrame = 3;
-    caption->x = 3;
-    caption->y = 4;
-    caption->SetText(L"One");
+    CAPTION* caption = CaptionOne();
     AddCaption(caption);
     Open();
     CDialogAnswerer answer(IDOK);
