@@ -6,6 +6,7 @@
 #include <vector>
 #include "FrameFit.h"
 #include "PictureEx.h"
+#include "StillJudgement.h"
 #include "ProgressWnd.h"
 #include "TovrelDlg.h"
 #include "TovrelUtil.h"
@@ -151,24 +152,16 @@ void XListView::InsertImages(int nIndex)
                     NULL, 0, TRUE);
     if (dlg.DoModal() != IDOK) return;
     const CString path = dlg.GetPathName();
-    // Read by what the file holds. A GIF of several frames is only walked here: its frames are
-    // read below, at the size they are inserted at.
+    // Read by what the file holds, and judged before it is read: its data whole and a size a
+    // frame can have, whatever it would be fitted to. A GIF of several frames is only walked
+    // here: its frames are read below, at the size they are inserted at.
     CxImage probe;
-    probe.SetInfoOnly(true);
-    const BOOL bProbed = probe.Load(path, CXIMAGE_FORMAT_UNKNOWN);
-    // A picture no frame can hold is refused before it is read, whatever it would be fitted to.
-    if (bProbed && !IsFrameSizeAllowed(probe.GetWidth(), probe.GetHeight())) {
-        ShowTooLargeMessage(probe.GetWidth(), probe.GetHeight());
+    StillVerdict verdict;
+    if (!ProbeStill(path, probe, verdict)) {
+        ShowStillVerdict(verdict);
         return;
     }
-    const BOOL bAnimated = bProbed && probe.GetType() == CXIMAGE_FORMAT_GIF && probe.GetNumFrames() > 1;
-    CxImage* pImage = new CxImage;
-    if (!bAnimated && (!pImage->Load(path, CXIMAGE_FORMAT_UNKNOWN) || !pImage->IsValid())) {
-        const int fault = pImage->GetLoadFault();
-        ShowLoadFaultMessage(fault == CXLOAD_OK ? CXLOAD_DAMAGED : fault, pImage->GetMemoryNeeded());
-        delete pImage;
-        return;
-    }
+    const BOOL bAnimated = probe.GetType() == CXIMAGE_FORMAT_GIF && probe.GetNumFrames() > 1;
 
     CxFrameArray* frames = GetFrameList();
     const int count = frames ? (int)std::min(frames->GetSize(), m_slides.GetSize()) : 0;
@@ -176,14 +169,21 @@ void XListView::InsertImages(int nIndex)
     const BOOL bEmpty = !(count > 0 && m_slides[0]->m_pFrame && m_slides[0]->m_pFrame->image);
     // Into an empty strip a GIF's frames come at the size its screen is played at.
     const SIZE own = bAnimated ? CPictureEx::FrameSizeFor((int)probe.GetWidth(), (int)probe.GetHeight())
-                               : SIZE{(LONG)pImage->GetWidth(), (LONG)pImage->GetHeight()};
+                               : SIZE{(LONG)probe.GetWidth(), (LONG)probe.GetHeight()};
     const int w = bEmpty ? (int)own.cx : (int)m_slides[0]->m_pFrame->image->GetWidth();
     const int h = bEmpty ? (int)own.cy : (int)m_slides[0]->m_pFrame->image->GetHeight();
     // The inserted frames must fit the memory budget before anything changes (a GIF's load checks
-    // them with its decoded frames).
+    // them with its decoded frames); a still's with the picture, its fitted copy and the file.
     const unsigned long long need = (bAnimated ? (unsigned long long)probe.GetNumFrames() : 1) * CGifThread::FrameStoreBytes(w, h);
-    if (!bAnimated && !CxFitsMemoryBudget(need)) {
-        ShowMemoryMessage(IDS_NO_MEMORY_IMPORT, need);
+    const uint64_t fitted = FittedCopyBytes((int)probe.GetWidth(), (int)probe.GetHeight(), w, h);
+    if (!bAnimated && !StillFitsMemory(verdict, need + fitted)) {
+        ShowStillVerdict(verdict);
+        return;
+    }
+    CxImage* pImage = new CxImage;
+    if (!bAnimated && (!pImage->Load(path, CXIMAGE_FORMAT_UNKNOWN) || !pImage->IsValid())) {
+        const int fault = pImage->GetLoadFault();
+        ShowLoadFaultMessage(fault == CXLOAD_OK ? CXLOAD_DAMAGED : fault, pImage->GetMemoryNeeded());
         delete pImage;
         return;
     }
@@ -198,15 +198,14 @@ void XListView::InsertImages(int nIndex)
         ReadGifFrames(pTop ? pTop : AfxGetMainWnd(), path, probe.GetNumFrames(), w, h, need, added, faultNeed);
         if (faultNeed) fault = CXLOAD_NO_MEMORY;
     } else {
-        CxImage* canvas = CreateBlackCanvas(w, h);
-        if (canvas && FitOnCanvas(*canvas, *pImage)) {
+        CxImage* canvas = FitAndCentreReleasing(pImage, w, h);
+        if (canvas) {
             canvas->SetFlags(1, false);
             CxFrame* pFrame = new CxFrame;
             pFrame->image = canvas;
             pFrame->delay = kStillDelay;
             added.Add(pFrame);
         } else {
-            delete canvas;
             fault = CXLOAD_NO_MEMORY;
             faultNeed = CGifThread::FrameStoreBytes(w, h);
         }
