@@ -1,9 +1,12 @@
-// Animated GIF of the composited frames: one octree palette for all frames, libgd's
-// in-memory encoder, runs of identical frames merged.
+// Animated GIF of the composited frames: one octree palette for all frames, each frame mapped
+// straight into a libgd palette picture for libgd's in-memory encoder, runs of identical frames
+// merged.
 #include "GifThread.h"
 #include "OutputFile.h"
 #include "Quantizer.h"
+#include "ximapalmap.h"
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <string.h>
 #include <vector>
@@ -43,17 +46,31 @@ public:
     std::vector<BYTE> m_data;
 };
 
-// The frame's picture as a libgd palette image on table: upright, mapped onto the table with
-// the kit and handed over as a GIF. NULL when a step fails.
-gdImagePtr MakePaletteFrame(const CxImage& src, RGBQUAD* table, bool bErrorDiffusion)
+// A libgd palette picture of w x h holding the whole table, as the GIF's global map.
+gdImagePtr NewPalettePicture(int w, int h, const RGBQUAD* table)
 {
-    CxImage copy(src, true, false, false);
-    if (!copy.IsValid() || !copy.Flip(false, false) || !copy.DecreaseBpp(8, bErrorDiffusion, table, 0)) return NULL;
-    BYTE* gif = NULL;
-    int32_t size = 0;
-    if (!copy.Encode(gif, size, CXIMAGE_FORMAT_GIF)) return NULL;
-    gdImagePtr im = gdImageCreateFromGifPtr(size, gif);
-    CxImage::FreeMemory(gif);
+    gdImagePtr im = gdImageCreate(w, h);
+    if (!im) return NULL;
+    for (int i = 0; i < gdMaxColors; i++) {
+        im->red[i] = table[i].rgbRed;
+        im->green[i] = table[i].rgbGreen;
+        im->blue[i] = table[i].rgbBlue;
+        im->alpha[i] = gdAlphaOpaque;
+        im->open[i] = 0;
+    }
+    im->colorsTotal = gdMaxColors;
+    return im;
+}
+
+// The frame (rows top first) mapped onto the table row by row into a palette picture. The
+// mapper gives the lowest index of equal entries, as libgd's nearest colour would.
+gdImagePtr MakePaletteFrame(const CxImage& src, const RGBQUAD* table, CxPaletteMapper& mapper)
+{
+    const int w = (int)src.GetWidth(), h = (int)src.GetHeight();
+    gdImagePtr im = NewPalettePicture(w, h, table);
+    if (!im) return NULL;
+    mapper.Restart();
+    for (int y = 0; y < h; y++) mapper.MapRow(src.GetBits((DWORD)y), 3, im->pixels[y]);
     return im;
 }
 
@@ -127,13 +144,16 @@ int CGifThread::WriteGif(LPCWSTR pszPath, CxFrame* const* ppFrames, UINT nCount,
 int CGifThread::WriteGif(LPCWSTR pszPath, CFrameFeed& feed, BYTE bErrorDiffusion, int nPlayCount)
 {
     const UINT nCount = feed.Count();
-    gdImagePtr pal = gdImageCreate(1, 1);
     RGBQUAD* table = (RGBQUAD*)calloc(256, sizeof(RGBQUAD));  // unused entries stay black
     // One palette for the whole animation, from a first reading of the frames.
     int w = -1, h = -1;
-    bool ok = pal && table && nCount > 0 && MakeGifPalette(feed, table, &w, &h);
-    if (ok)
-        for (int i = 0; i < 256; i++) gdImageColorAllocate(pal, table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue);
+    bool ok = table && nCount > 0 && MakeGifPalette(feed, table, &w, &h);
+    std::unique_ptr<CxPaletteMapper> mapper;  // one for all frames: the colours it has found stay known
+    try {
+        if (ok) mapper.reset(new CxPaletteMapper(table, w, bErrorDiffusion != 0));
+    } catch (const std::bad_alloc&) {
+        ok = false;
+    }
 
     // The second reading: each frame mapped onto the palette and written as soon as the next
     // one shows it is not repeated. A run of identical frames becomes its first frame showing
@@ -162,11 +182,10 @@ int CGifThread::WriteGif(LPCWSTR pszPath, CFrameFeed& feed, BYTE bErrorDiffusion
     const CxFrame* f = NULL;
     for (UINT k = 0; ok && feed.Next(&f); k++) {
         ok = IsOutputFrame(f, w, h) != FALSE;
-        FRAME cur = {ok ? MakePaletteFrame(*f->image, table, bErrorDiffusion != 0) : NULL, ok ? ClampDelay(f->delay) : 0,
+        FRAME cur = {ok ? MakePaletteFrame(*f->image, table, *mapper) : NULL, ok ? ClampDelay(f->delay) : 0,
                      false};
         ok = cur.image != NULL;
         if (ok) {
-            gdImagePaletteCopy(cur.image, pal);
             if (!pending.image) {
                 pending = cur;
             } else if (gdImageCompare(pending.image, cur.image) != 0) {
@@ -186,6 +205,7 @@ int CGifThread::WriteGif(LPCWSTR pszPath, CFrameFeed& feed, BYTE bErrorDiffusion
         if (p < 95) Notify(UM_ENCODE_PROGRESS, p);
     }
     free(table);
+    mapper.reset();
     if (ok) Notify(UM_ENCODE_PROGRESS, 95);
     if (ok && pending.image) emit();
     if (ok) {
@@ -194,7 +214,6 @@ int CGifThread::WriteGif(LPCWSTR pszPath, CFrameFeed& feed, BYTE bErrorDiffusion
         gif.Take(end, size);
         ok = gif.m_bOk && WriteNewFile(pszPath, gif.m_data.data(), gif.m_data.size());
     }
-    if (pal) gdImageDestroy(pal);
     if (written.image) gdImageDestroy(written.image);
     if (pending.image) gdImageDestroy(pending.image);
     Notify(UM_ENCODE_PROGRESS, 100);
