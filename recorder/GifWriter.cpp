@@ -74,6 +74,51 @@ gdImagePtr MakePaletteFrame(const CxImage& src, const RGBQUAD* table, CxPaletteM
     return im;
 }
 
+// Whether two palette pictures of one size and palette show the same (the mapper never gives
+// two indices of one colour, so the same colours are the same indices).
+bool SamePixels(gdImagePtr a, gdImagePtr b)
+{
+    for (int y = 0; y < gdImageSY(a); y++)
+        if (memcmp(a->pixels[y], b->pixels[y], (size_t)gdImageSX(a)) != 0) return false;
+    return true;
+}
+
+// The smallest rectangle (x0, y0)-(x1, y1) holding every pixel where the second picture differs
+// from the first: what libgd would cut a frame to against the one before. false when none does.
+bool ChangedRect(gdImagePtr a, gdImagePtr b, int& x0, int& y0, int& x1, int& y1)
+{
+    const int w = gdImageSX(b), h = gdImageSY(b);
+    for (y0 = 0; y0 < h && !memcmp(a->pixels[y0], b->pixels[y0], (size_t)w); y0++) {}
+    if (y0 == h) return false;
+    for (y1 = h - 1; !memcmp(a->pixels[y1], b->pixels[y1], (size_t)w); y1--) {}
+    x0 = w;
+    x1 = -1;
+    for (int y = y0; y <= y1; y++) {
+        const unsigned char *p = a->pixels[y], *q = b->pixels[y];
+        int l = 0, r = w - 1;
+        while (l < x0 && p[l] == q[l]) l++;
+        while (r > x1 && p[r] == q[r]) r--;
+        x0 = std::min(x0, l);
+        x1 = std::max(x1, r);
+    }
+    return true;
+}
+
+// The part (x, y, w, h) of a palette picture as a picture of its own with the same palette.
+gdImagePtr CropPicture(gdImagePtr src, int x, int y, int w, int h)
+{
+    gdImagePtr im = gdImageCreate(w, h);
+    if (!im) return NULL;
+    memcpy(im->red, src->red, sizeof(im->red));
+    memcpy(im->green, src->green, sizeof(im->green));
+    memcpy(im->blue, src->blue, sizeof(im->blue));
+    memcpy(im->alpha, src->alpha, sizeof(im->alpha));
+    memcpy(im->open, src->open, sizeof(im->open));
+    im->colorsTotal = src->colorsTotal;
+    for (int r = 0; r < h; r++) memcpy(im->pixels[r], src->pixels[y + r] + x, (size_t)w);
+    return im;
+}
+
 }  // namespace
 
 BOOL CGifThread::IsUniformFrameSet(CxFrame* const* ppFrames, UINT nCount)
@@ -168,11 +213,23 @@ int CGifThread::WriteGif(LPCWSTR pszPath, CFrameFeed& feed, BYTE bErrorDiffusion
             block = gdImageGifAnimBeginPtr(pending.image, &size, 1, loops);
             gif.Take(block, size);
         }
-        // libgd writes only what changed since the previous frame, and fails on a frame where
-        // nothing did: a repeat goes whole.
-        block = gdImageGifAnimAddPtr(pending.image, &size, 0, 0, 0, pending.delay, gdDisposalNone,
-                                     written.image && !pending.bRepeat ? written.image : NULL);
-        gif.Take(block, size);
+        // Only the rectangle that changed since the frame before goes in, cut here as libgd
+        // would cut it given that frame; a repeat (nothing changed) goes whole.
+        gdImagePtr part = NULL;
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        if (written.image && !pending.bRepeat && ChangedRect(written.image, pending.image, x0, y0, x1, y1) &&
+            (x0 > 0 || y0 > 0 || x1 < gdImageSX(pending.image) - 1 || y1 < gdImageSY(pending.image) - 1)) {
+            part = CropPicture(pending.image, x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+            if (!part) gif.m_bOk = false;
+        } else {
+            x0 = y0 = 0;
+        }
+        if (gif.m_bOk) {
+            block = gdImageGifAnimAddPtr(part ? part : pending.image, &size, 0, x0, y0, pending.delay, gdDisposalNone,
+                                         NULL);
+            gif.Take(block, size);
+        }
+        if (part) gdImageDestroy(part);
         if (written.image) gdImageDestroy(written.image);
         written = pending;
         pending.image = NULL;
@@ -188,7 +245,7 @@ int CGifThread::WriteGif(LPCWSTR pszPath, CFrameFeed& feed, BYTE bErrorDiffusion
         if (ok) {
             if (!pending.image) {
                 pending = cur;
-            } else if (gdImageCompare(pending.image, cur.image) != 0) {
+            } else if (!SamePixels(pending.image, cur.image)) {
                 emit();
                 pending = cur;
             } else if (pending.delay + cur.delay > kMaxGifDelay) {
