@@ -66,7 +66,8 @@ const CxPaletteMapper::Cell& CxPaletteMapper::FindCell(int r, int g, int b)
     int nearSq[256], bound = 0x7fffffff;
     for (int i = 0; i < 256; i++) {
         const RGBQUAD& e = m_pal[i];
-        nearSq[i] = NearSq(e.rgbRed, r0, r0 + side) + NearSq(e.rgbGreen, g0, g0 + side) + NearSq(e.rgbBlue, b0, b0 + side);
+        nearSq[i] =
+            NearSq(e.rgbRed, r0, r0 + side) + NearSq(e.rgbGreen, g0, g0 + side) + NearSq(e.rgbBlue, b0, b0 + side);
         const int farSq =
             FarSq(e.rgbRed, r0, r0 + side) + FarSq(e.rgbGreen, g0, g0 + side) + FarSq(e.rgbBlue, b0, b0 + side);
         bound = std::min(bound, farSq);
