@@ -236,17 +236,22 @@ BOOL CTovrelDlg::ImportWebp(LPCTSTR pszPath)
                 OpenProgress(frames, (int)(n + 1) * slots);
                 ShowPosition(frames, slots);
                 CBlocksAhead ahead(m_gifThread.m_preparer, (int)w, (int)h, (long)n);
+                // libwebp composes a frame in one call: seconds on a huge canvas, which decodes on a
+                // worker of its own. A smaller one is decoded ahead on a worker while the frame
+                // before is copied here, into one of two canvases of the worker's (which a huge
+                // canvas would need too much memory for).
+                const BOOL bAhead = (uint64_t)w * h <= kWorkerPixels && stream.DecodeAhead();
                 bOk = TRUE;
                 for (UINT i = 0; i < n && bOk; i++) {
                     const BYTE* pixels = NULL;
                     int duration = 0;
                     CxImage* img = NULL;
                     BOOL bNext = FALSE;
-                    // libwebp composes a frame in one call: seconds on a huge canvas, which decodes on
-                    // a worker. A smaller one decodes here in less than a step of the bar, without
-                    // the two thread switches a frame that cost far more on a busy machine.
-                    auto next = [&] { bNext = stream.Next(&pixels, &duration); };
-                    if ((uint64_t)w * h > kWorkerPixels) RunWithProgress(next, &frames, (int)(i + 2) * slots);
+                    const int cap = (int)(i + 2) * slots;
+                    auto next = [&] {
+                        bNext = stream.Next(&pixels, &duration, [&] { StepProgressTowards(&frames, cap); });
+                    };
+                    if (!bAhead && (uint64_t)w * h > kWorkerPixels) RunWithProgress(next, &frames, cap);
                     else next();
                     bOk = bNext && (img = new (std::nothrow) CxImage) && img->Create(w, h, 24, CXIMAGE_FORMAT_BMP);
                     ahead.Taken();
