@@ -6,14 +6,14 @@
 #include <string.h>
 
 CWebpFrameStream::CWebpFrameStream()
-    : m_pDecoder(NULL), m_nPrevTimestamp(0), m_hAhead(NULL), m_nDecoded(0), m_nReleased(0), m_nGiven(0),
+    : m_pDecoder(NULL), m_nPrevTimestamp(0), m_hAhead(NULL), m_nSlots(0), m_nDecoded(0), m_nReleased(0), m_nGiven(0),
       m_bAheadEnded(false), m_bAheadQuit(false), m_nFault(CXLOAD_OK), m_nNeeded(0), m_nAnnouncedWidth(0),
       m_nAnnouncedHeight(0)
 {
     WebPDataInit(&m_data);
     memset(&m_info, 0, sizeof(m_info));
-    m_pSlots[0] = m_pSlots[1] = NULL;
-    m_nSlotDuration[0] = m_nSlotDuration[1] = 0;
+    memset(m_pSlots, 0, sizeof(m_pSlots));
+    memset(m_nSlotDuration, 0, sizeof(m_nSlotDuration));
     InitializeSRWLock(&m_lock);
     InitializeConditionVariable(&m_changed);
 }
@@ -110,8 +110,8 @@ BOOL CWebpFrameStream::Next(const BYTE** ppPixels, int* pDurationMs, const std::
     }
     const BOOL ok = m_nDecoded > m_nGiven;
     if (ok) {
-        *ppPixels = m_pSlots[m_nGiven % 2];
-        *pDurationMs = m_nSlotDuration[m_nGiven % 2];
+        *ppPixels = m_pSlots[m_nGiven % m_nSlots];
+        *pDurationMs = m_nSlotDuration[m_nGiven % m_nSlots];
         m_nGiven++;
     }
     ReleaseSRWLockExclusive(&m_lock);
@@ -123,15 +123,17 @@ BOOL CWebpFrameStream::DecodeAhead()
     if (m_hAhead) return TRUE;
     if (!m_pDecoder) return FALSE;
     const size_t canvas = (size_t)m_info.canvas_width * m_info.canvas_height * 4;
-    m_pSlots[0] = (BYTE*)WebPMalloc(canvas);
-    m_pSlots[1] = (BYTE*)WebPMalloc(canvas);
+    // As many canvases as kAheadBytes hold (two at least): the worker runs ahead by that many
+    // frames, so neither thread waits on the other for each frame on a busy machine.
+    const size_t fit = kAheadBytes / (canvas ? canvas : 1);
+    m_nSlots = fit < 2 ? 2 : fit > kMaxSlots ? kMaxSlots : (UINT)fit;
+    bool made = true;
+    for (UINT k = 0; k < m_nSlots; k++) made = (m_pSlots[k] = (BYTE*)WebPMalloc(canvas)) != NULL && made;
     m_nDecoded = m_nReleased = m_nGiven = 0;
     m_bAheadEnded = m_bAheadQuit = false;
-    if (m_pSlots[0] && m_pSlots[1]) m_hAhead = (HANDLE)_beginthreadex(NULL, 0, AheadProc, this, 0, NULL);
+    if (made) m_hAhead = (HANDLE)_beginthreadex(NULL, 0, AheadProc, this, 0, NULL);
     if (!m_hAhead) {
-        WebPFree(m_pSlots[0]);
-        WebPFree(m_pSlots[1]);
-        m_pSlots[0] = m_pSlots[1] = NULL;
+        FreeSlots();
         return FALSE;
     }
     return TRUE;
@@ -143,18 +145,18 @@ unsigned __stdcall CWebpFrameStream::AheadProc(void* pThis)
     const size_t canvas = (size_t)self->m_info.canvas_width * self->m_info.canvas_height * 4;
     for (UINT i = 0;; i++) {
         AcquireSRWLockExclusive(&self->m_lock);
-        // Frame i's canvas is free once the caller is done with frame i - 2.
-        while (!self->m_bAheadQuit && i >= self->m_nReleased + 2)
+        // Frame i's canvas is free once the caller is done with the frame that had it before.
+        while (!self->m_bAheadQuit && i >= self->m_nReleased + self->m_nSlots)
             SleepConditionVariableSRW(&self->m_changed, &self->m_lock, INFINITE, 0);
         const bool quit = self->m_bAheadQuit;
         ReleaseSRWLockExclusive(&self->m_lock);
         const BYTE* pixels = NULL;
         int duration = 0;
         const BOOL ok = !quit && self->DecodeNext(&pixels, &duration);
-        if (ok) memcpy(self->m_pSlots[i % 2], pixels, canvas);
+        if (ok) memcpy(self->m_pSlots[i % self->m_nSlots], pixels, canvas);
         AcquireSRWLockExclusive(&self->m_lock);
         if (ok) {
-            self->m_nSlotDuration[i % 2] = duration;
+            self->m_nSlotDuration[i % self->m_nSlots] = duration;
             self->m_nDecoded = i + 1;
         } else {
             self->m_bAheadEnded = true;
@@ -175,9 +177,15 @@ void CWebpFrameStream::StopAhead()
     ::WaitForSingleObject(m_hAhead, INFINITE);
     ::CloseHandle(m_hAhead);
     m_hAhead = NULL;
-    WebPFree(m_pSlots[0]);
-    WebPFree(m_pSlots[1]);
-    m_pSlots[0] = m_pSlots[1] = NULL;
+    FreeSlots();
+}
+
+void CWebpFrameStream::FreeSlots()
+{
+    for (UINT k = 0; k < kMaxSlots; k++) {
+        WebPFree(m_pSlots[k]);
+        m_pSlots[k] = NULL;
+    }
 }
 
 BOOL CWebpFrameStream::DecodeNext(const BYTE** ppPixels, int* pDurationMs)

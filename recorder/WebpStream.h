@@ -33,10 +33,12 @@ public:
     // display time in milliseconds; FALSE when there is none or it does not decode. While the
     // frame is still being decoded ahead, whileWaiting runs about every 50 ms.
     BOOL Next(const BYTE** ppPixels, int* pDurationMs, const std::function<void()>& whileWaiting = nullptr);
-    // From now on a worker thread decodes each frame while the caller works on the one before,
-    // into one of two canvases of its own; FALSE (and the frames decoded in Next as before) when
-    // they or the thread cannot be made. Close ends the worker.
+    // From now on a worker thread decodes the next frames while the caller works on the one
+    // before, into canvases of its own (kAheadBytes of them, two at least); FALSE (and the frames
+    // decoded in Next as before) when they or the thread cannot be made. Close ends the worker.
     BOOL DecodeAhead();
+    static const size_t kAheadBytes = 32u << 20;
+    static const UINT kMaxSlots = 8;
 
 private:
     CWebpFrameStream(const CWebpFrameStream&);
@@ -44,16 +46,18 @@ private:
     BOOL DecodeNext(const BYTE** ppPixels, int* pDurationMs);
     static unsigned __stdcall AheadProc(void* pThis);
     void StopAhead();
+    void FreeSlots();
 
     WebPData m_data;  // the file's bytes, from WebPMalloc
     WebPAnimDecoder* m_pDecoder;
     WebPAnimInfo m_info;
     int m_nPrevTimestamp;
-    // Decoding ahead: frame i goes to m_pSlots[i % 2]; under m_lock, frames decoded and frames
-    // the caller is done with, the worker's end and the stop asked for.
+    // Decoding ahead: frame i goes to m_pSlots[i % m_nSlots]; under m_lock, frames decoded and
+    // frames the caller is done with, the worker's end and the stop asked for.
     HANDLE m_hAhead;
-    BYTE* m_pSlots[2];
-    int m_nSlotDuration[2];
+    UINT m_nSlots;
+    BYTE* m_pSlots[kMaxSlots];
+    int m_nSlotDuration[kMaxSlots];
     SRWLOCK m_lock;
     CONDITION_VARIABLE m_changed;
     UINT m_nDecoded, m_nReleased, m_nGiven;
