@@ -237,9 +237,8 @@ BOOL CTovrelDlg::ImportWebp(LPCTSTR pszPath)
                 ShowPosition(frames, slots);
                 CBlocksAhead ahead(m_gifThread.m_preparer, (int)w, (int)h, (long)n);
                 // libwebp composes a frame in one call: seconds on a huge canvas, which decodes on a
-                // worker of its own. A smaller one is decoded ahead on a worker while the frame
-                // before is copied here, into one of two canvases of the worker's (which a huge
-                // canvas would need too much memory for).
+                // worker of its own. Smaller ones are decoded ahead on a worker, into canvases of
+                // its own (too much memory for a huge one), while the frame before is copied here.
                 const BOOL bAhead = (uint64_t)w * h <= kWorkerPixels && stream.DecodeAhead();
                 bOk = TRUE;
                 for (UINT i = 0; i < n && bOk; i++) {
