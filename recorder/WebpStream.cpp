@@ -123,10 +123,9 @@ BOOL CWebpFrameStream::DecodeAhead()
     if (m_hAhead) return TRUE;
     if (!m_pDecoder) return FALSE;
     const size_t canvas = (size_t)m_info.canvas_width * m_info.canvas_height * 4;
-    // As many canvases as kAheadBytes hold (two at least): the worker runs ahead by that many
-    // frames, so neither thread waits on the other for each frame on a busy machine.
-    const size_t fit = kAheadBytes / (canvas ? canvas : 1);
-    m_nSlots = fit < 2 ? 2 : fit > kMaxSlots ? kMaxSlots : (UINT)fit;
+    m_nSlots = AheadCanvases(m_info.canvas_width, m_info.canvas_height);
+    // Only where they fit the budget with what the decode needs besides (the file is held now).
+    if (!CxFitsMemoryBudget(m_nNeeded - m_data.size + (uint64_t)m_nSlots * canvas)) return FALSE;
     bool made = true;
     for (UINT k = 0; k < m_nSlots; k++) made = (m_pSlots[k] = (BYTE*)WebPMalloc(canvas)) != NULL && made;
     m_nDecoded = m_nReleased = m_nGiven = 0;
@@ -137,6 +136,15 @@ BOOL CWebpFrameStream::DecodeAhead()
         return FALSE;
     }
     return TRUE;
+}
+
+UINT CWebpFrameStream::AheadCanvases(UINT nWidth, UINT nHeight)
+{
+    // As many as kAheadBytes hold, two at least: the worker runs ahead by that many frames, so
+    // neither thread waits on the other at each frame on a busy machine.
+    const uint64_t canvas = (uint64_t)nWidth * nHeight * 4;
+    const uint64_t fit = kAheadBytes / (canvas ? canvas : 1);
+    return fit < 2 ? 2 : fit > kMaxSlots ? kMaxSlots : (UINT)fit;
 }
 
 unsigned __stdcall CWebpFrameStream::AheadProc(void* pThis)

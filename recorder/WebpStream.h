@@ -34,9 +34,11 @@ public:
     // frame is still being decoded ahead, whileWaiting runs about every 50 ms.
     BOOL Next(const BYTE** ppPixels, int* pDurationMs, const std::function<void()>& whileWaiting = nullptr);
     // From now on a worker thread decodes the next frames while the caller works on the one
-    // before, into canvases of its own (kAheadBytes of them, two at least); FALSE (and the frames
-    // decoded in Next as before) when they or the thread cannot be made. Close ends the worker.
+    // before, into canvases of its own (AheadCanvases of them); FALSE (and the frames decoded in
+    // Next as before) when they do not fit the memory budget with the rest of the decode, or they
+    // or the thread cannot be made. Close ends the worker.
     BOOL DecodeAhead();
+    static UINT AheadCanvases(UINT nWidth, UINT nHeight);
     static const size_t kAheadBytes = 32u << 20;
     static const UINT kMaxSlots = 8;
 

@@ -174,7 +174,10 @@ bool ReadGifFrames(const BYTE* data, DWORD size, CxImage& img)
     GifFrameSpan f;
     CxGifFrameDecoder ahead;
     bool bAhead = false;
-    if (!failed && all && layout.frames > 1 && cw * ch <= kAheadPixels) {
+    // Only where its buffers fit the budget beside every frame the load makes.
+    const uint64_t aheadBytes = 2ull * kAheadWorkers * cw * ch;
+    if (!failed && all && layout.frames > 1 && cw * ch <= kAheadPixels &&
+        ((uint64_t)layout.frames + 4) * canvasBytes + aheadBytes <= budget) {
         std::vector<GifFrameSpan> spans;
         for (uint32_t at = pos; spans.size() < layout.frames && GifNextFrame(data, size, at, &f) == GIFSTEP_FRAME;)
             spans.push_back(f);

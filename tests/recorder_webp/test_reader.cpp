@@ -521,6 +521,33 @@ TEST(WebpFrameStream, DecodingAheadGivesTheSameFrames)
     EXPECT_EQ(1u, ReadStream(DataFile(L"img2webp_3frames.webp"), true, 1).pixels.size());
 }
 
+// The canvases decoded ahead are taken only where they fit the memory budget with the rest of the
+// decode; without them the frames are decoded in Next as before.
+TEST(WebpFrameStream, DecodingAheadOnlyWithinTheBudget)
+{
+    CWebpFrameStream stream;
+    ASSERT_TRUE(stream.Open(DataFile(L"img2webp_3frames.webp")));
+    const UINT w = stream.Width(), h = stream.Height();
+    const uint64_t ahead = (uint64_t)CWebpFrameStream::AheadCanvases(w, h) * w * h * 4;
+    const uint64_t rest = stream.NeededBytes() - stream.FileBytes();
+    {
+        CBudgetCap cap(rest + ahead - 1);
+        EXPECT_FALSE(stream.DecodeAhead());
+    }
+    const BYTE* pixels = NULL;
+    int ms = 0;
+    EXPECT_TRUE(stream.Next(&pixels, &ms));
+    {
+        CBudgetCap cap(rest + ahead);
+        EXPECT_TRUE(stream.DecodeAhead());
+    }
+    EXPECT_TRUE(stream.Next(&pixels, &ms));
+    EXPECT_TRUE(stream.Next(&pixels, &ms));
+    EXPECT_FALSE(stream.Next(&pixels, &ms));
+    EXPECT_EQ(2u, CWebpFrameStream::AheadCanvases(4096, 1024));
+    EXPECT_EQ(8u, CWebpFrameStream::AheadCanvases(640, 480));
+}
+
 TEST(WebpReader, LibraryVersions)
 {
     int dec = 0, demux = 0;
