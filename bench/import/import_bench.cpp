@@ -1,11 +1,14 @@
 // Imports an animated WebP into the frame store through CTovrelDlg::ImportWebp and through a bare
 // loop over libwebp's animation decoder that copies each canvas into a 24-bit buffer; prints the
 // time and the peak heap of each against the frames' own bytes (and the file, which both hold). Then turns 300 frames of
-// 1280 x 720 a quarter left with CxImage::RotateLeft and with a plain transpose loop. Both in
-// alternating rounds, with the ratio of each round, its median and range.
+// 1280 x 720 a quarter left with CxImage::RotateLeft and with a plain transpose loop. Then the
+// user's wait for the WebP and GIF imports through the More menu's commands, against the bare
+// decodes and the decodes with a first write of every frame. All in alternating rounds, with the
+// ratio of each round, its median and range.
 //   import_bench.exe --frames WINDOWS_FOLDER   writes the frames f000.png ... (for run.sh)
 //   import_bench.exe FILE.webp [--rounds N]    the import benchmark on that file
 //   import_bench.exe --rotate [--rounds N]     the rotation benchmark (N >= 5, default 5)
+//   import_bench.exe --road FILE.webp FILE.gif [--rounds N]   the user's wait
 #include "TovrelApp.h"
 #include "TovrelDlg.h"
 #include "ProgressWnd.h"
@@ -130,9 +133,9 @@ int ImportBench(LPCWSTR path)
         std::vector<BYTE*> frames;
         UINT w = 0, h = 0;
         CHeapSampler peak(HeapInUse());
-        const double t0 = NowMs(), c0 = ThreadCpuMs();
+        const double t0 = NowMs(), c0 = ProcessCpuMs();
         ok = ok && BareLoop(path, frames, w, h);
-        bareCpu.push_back(ThreadCpuMs() - c0);
+        bareCpu.push_back(ProcessCpuMs() - c0);
         bareMs.push_back(NowMs() - t0);
         bareHeap = peak.Stop();
         n = (int)frames.size();
@@ -146,9 +149,9 @@ int ImportBench(LPCWSTR path)
         dlg->m_gifThread.ClearFrames();
         const long long mapped = (long long)CxMappedBytes();
         CHeapSampler peak(HeapInUse());
-        const double t0 = NowMs(), c0 = ThreadCpuMs();
+        const double t0 = NowMs(), c0 = ProcessCpuMs();
         ok = ok && dlg->ImportWebp(path);
-        oursCpu.push_back(ThreadCpuMs() - c0);
+        oursCpu.push_back(ProcessCpuMs() - c0);
         oursMs.push_back(NowMs() - t0);
         oursHeap = peak.Stop();
         storeBytes = (long long)CxMappedBytes() - mapped;  // the imported frames' blocks
@@ -183,7 +186,7 @@ int ImportBench(LPCWSTR path)
     snprintf(why, sizeof(why), "(of ours, the %d progress steps alone: median %.0f ms; without them %.3f)", n + 2,
              Median(stepsMs), Ratios(oursLessSteps, bareMs).median);
     PrintRatioTarget("  ratio time ours / bare", oursMs, bareMs, true, 1.2, why);
-    PrintRatio("  ratio CPU ours / bare", oursCpu, bareCpu);
+    PrintRatio("  ratio CPU of the process (ours decodes on workers) ours / bare", oursCpu, bareCpu);
     const long long file = FileSize(path);
     printf("  peak heap: frames' own bytes %lld KB, bare %lld KB, ours %lld KB; the file (%lld KB), which the decoder "
            "reads to its last frame, is held on the heap by both while they decode\n",
