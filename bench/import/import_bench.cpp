@@ -43,18 +43,45 @@ std::vector<BYTE> ReadAll(LPCWSTR path)
     return out;
 }
 
-// The floor: the file read, every canvas decoded and copied row by row into a 24-bit buffer.
-bool BareLoop(LPCWSTR path, std::vector<BYTE*>& frames, UINT& w, UINT& h)
+// A canvas (BGRA, rows from the top) as a frame's 24-bit rows, bottom-up, into out.
+void CopyRows24(const BYTE* canvas, UINT w, UINT h, BYTE* out)
 {
-    std::vector<BYTE> file = ReadAll(path);
+    const size_t stride = ((size_t)w * 3 + 3) & ~(size_t)3;
+    for (UINT j = 0; j < h; j++) {
+        const BYTE* s = canvas + (size_t)j * w * 4;
+        BYTE* d = out + (size_t)(h - 1 - j) * stride;
+        for (UINT k = 0; k < w; k++, s += 4, d += 3) {
+            d[0] = s[0];
+            d[1] = s[1];
+            d[2] = s[2];
+        }
+    }
+}
+
+// libwebp's animation decoder on the file's bytes, BGRA and no threads, with its info; NULL when
+// it cannot be made.
+WebPAnimDecoder* OpenBare(const std::vector<BYTE>& file, WebPAnimInfo* info)
+{
     WebPData data = {file.data(), file.size()};
     WebPAnimDecoderOptions opt;
     WebPAnimDecoderOptionsInit(&opt);
     opt.color_mode = MODE_BGRA;
     opt.use_threads = 0;
     WebPAnimDecoder* dec = WebPAnimDecoderNew(&data, &opt);
+    if (dec && !WebPAnimDecoderGetInfo(dec, info)) {
+        WebPAnimDecoderDelete(dec);
+        dec = NULL;
+    }
+    return dec;
+}
+
+// The floor: the file read, every canvas decoded and copied row by row into a 24-bit buffer.
+bool BareLoop(LPCWSTR path, std::vector<BYTE*>& frames, UINT& w, UINT& h)
+{
+    std::vector<BYTE> file = ReadAll(path);
     WebPAnimInfo info;
-    if (!dec || !WebPAnimDecoderGetInfo(dec, &info)) return false;
+    WebPAnimDecoder* dec = OpenBare(file, &info);
+    if (!dec) return false;
     w = info.canvas_width;
     h = info.canvas_height;
     const size_t stride = ((size_t)w * 3 + 3) & ~(size_t)3;
@@ -63,15 +90,7 @@ bool BareLoop(LPCWSTR path, std::vector<BYTE*>& frames, UINT& w, UINT& h)
         int ts;
         if (!WebPAnimDecoderGetNext(dec, &canvas, &ts)) break;
         BYTE* out = (BYTE*)malloc(stride * h);
-        for (UINT j = 0; j < h; j++) {
-            const BYTE* s = canvas + (size_t)j * w * 4;
-            BYTE* d = out + (size_t)(h - 1 - j) * stride;
-            for (UINT k = 0; k < w; k++, s += 4, d += 3) {
-                d[0] = s[0];
-                d[1] = s[1];
-                d[2] = s[2];
-            }
-        }
+        CopyRows24(canvas, w, h, out);
         frames.push_back(out);
     }
     WebPAnimDecoderDelete(dec);
@@ -116,14 +135,34 @@ int WriteFrames(LPCWSTR dir)
     return 0;
 }
 
-int ImportBench(LPCWSTR path)
+// The program's recording window, its settings in the temporary folder; NULL when it cannot be made.
+CTovrelDlg* OpenRecordingWindow()
 {
     WCHAR tmp[MAX_PATH];
     ::GetTempPathW(MAX_PATH, tmp);
     ::SetEnvironmentVariableW(L"APPDATA", tmp);
     CTovrelDlg* dlg = new CTovrelDlg;
     theApp.m_pMainWnd = dlg;
-    if (!dlg->Create(CTovrelDlg::IDD, NULL)) return 1;
+    if (dlg->Create(CTovrelDlg::IDD, NULL)) return dlg;
+    theApp.m_pMainWnd = NULL;
+    delete dlg;
+    return NULL;
+}
+
+void CloseRecordingWindow(CTovrelDlg* dlg)
+{
+    dlg->m_gifThread.ClearFrames();
+    dlg->m_nState = 0;
+    dlg->DestroyWindow();
+    dlg->m_gifThread.Stop();
+    theApp.m_pMainWnd = NULL;
+    delete dlg;
+}
+
+int ImportBench(LPCWSTR path)
+{
+    CTovrelDlg* dlg = OpenRecordingWindow();
+    if (!dlg) return 1;
     std::vector<double> bareMs, oursMs, bareCpu, oursCpu, stepsMs;
     long long bareHeap = 0, oursHeap = 0, frameBytes = 0, canvas = 0, storeBytes = 0;
     UINT frameW = 0, frameH = 0;
@@ -206,11 +245,7 @@ int ImportBench(LPCWSTR path)
                (double)storeBytes / frameBytes, (oursHeap - (storeBytes - frameBytes)) / bound,
                n * (double)(sizeof(CxImage) + sizeof(CxFrame)) / bound, bareHeap / bound, file / bound);
     printf("; ours / frames %.3f\n", (double)oursHeap / frameBytes);
-    dlg->m_nState = 0;
-    dlg->DestroyWindow();
-    dlg->m_gifThread.Stop();
-    theApp.m_pMainWnd = NULL;
-    delete dlg;
+    CloseRecordingWindow(dlg);
     return 0;
 }
 
@@ -218,21 +253,12 @@ int ImportBench(LPCWSTR path)
 // up to the editor's first paint; beside it the bare decode of the same file and the decode with
 // a first write of every frame into new memory (the floor).
 
-// A frame's 24-bit rows (bottom-up) from a BGRA canvas (rows from the top), into new memory.
+// A frame's 24-bit rows from a BGRA canvas, into new memory.
 BYTE* FirstWrite(const BYTE* canvas, UINT w, UINT h)
 {
     const size_t stride = ((size_t)w * 3 + 3) & ~(size_t)3;
     BYTE* out = (BYTE*)::VirtualAlloc(NULL, stride * h, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-    if (!out) return NULL;
-    for (UINT j = 0; j < h; j++) {
-        const BYTE* s = canvas + (size_t)j * w * 4;
-        BYTE* d = out + (size_t)(h - 1 - j) * stride;
-        for (UINT k = 0; k < w; k++, s += 4, d += 3) {
-            d[0] = s[0];
-            d[1] = s[1];
-            d[2] = s[2];
-        }
-    }
+    if (out) CopyRows24(canvas, w, h, out);
     return out;
 }
 
@@ -240,14 +266,9 @@ BYTE* FirstWrite(const BYTE* canvas, UINT w, UINT h)
 int BareWebp(LPCWSTR path, bool bWrite, std::vector<BYTE*>& kept)
 {
     std::vector<BYTE> file = ReadAll(path);
-    WebPData data = {file.data(), file.size()};
-    WebPAnimDecoderOptions opt;
-    WebPAnimDecoderOptionsInit(&opt);
-    opt.color_mode = MODE_BGRA;
-    opt.use_threads = 0;
-    WebPAnimDecoder* dec = WebPAnimDecoderNew(&data, &opt);
     WebPAnimInfo info;
-    if (!dec || !WebPAnimDecoderGetInfo(dec, &info)) return 0;
+    WebPAnimDecoder* dec = OpenBare(file, &info);
+    if (!dec) return 0;
     int n = 0;
     uint8_t* canvas;
     int ts;
@@ -380,12 +401,8 @@ double UserRoad(CTovrelDlg* dlg, UINT nCmd, LPCWSTR path)
 
 int RoadBench(LPCWSTR webp, LPCWSTR gif)
 {
-    WCHAR tmp[MAX_PATH];
-    ::GetTempPathW(MAX_PATH, tmp);
-    ::SetEnvironmentVariableW(L"APPDATA", tmp);
-    CTovrelDlg* dlg = new CTovrelDlg;
-    theApp.m_pMainWnd = dlg;
-    if (!dlg->Create(CTovrelDlg::IDD, NULL)) return 1;
+    CTovrelDlg* dlg = OpenRecordingWindow();
+    if (!dlg) return 1;
     dlg->ShowWindow(SW_SHOW);
     int status = 0;
     const struct {
@@ -434,12 +451,7 @@ int RoadBench(LPCWSTR webp, LPCWSTR gif)
         PrintRatioTarget("  ratio user's wait / (decode + first write)", oursMs, floorMs, true, 1.3);
         PrintRatio("  ratio user's wait / bare decode", oursMs, decodeMs);
     }
-    dlg->m_gifThread.ClearFrames();
-    dlg->m_nState = 0;
-    dlg->DestroyWindow();
-    dlg->m_gifThread.Stop();
-    theApp.m_pMainWnd = NULL;
-    delete dlg;
+    CloseRecordingWindow(dlg);
     return status;
 }
 
