@@ -7,10 +7,6 @@ CMap<HWND, HWND&, CMsgHook*, CMsgHook*&> CMsgHook::s_map(10);
 
 CMsgHook::CMsgHook() : m_hWndEditor(NULL), m_hWndOwner(NULL), m_hWndNotify(NULL), m_bDropped(FALSE)
 {
-    if (s_nRefCount == 0) {
-        s_hHook = ::SetWindowsHookExW(WH_CALLWNDPROCRET, CallWndRetProc, NULL, ::GetCurrentThreadId());
-        s_hInputHook = ::SetWindowsHookExW(WH_GETMESSAGE, GetMsgProc, NULL, ::GetCurrentThreadId());
-    }
     s_nRefCount++;
 }
 
@@ -28,6 +24,10 @@ BOOL CMsgHook::Attach(HWND hWndEditor, HWND hWndOwner, HWND hWndNotify)
 {
     if (!::IsWindow(hWndEditor) || !::IsWindow(hWndOwner)) return FALSE;
     if (m_hWndEditor) Detach();
+    // The hooks from the first editor on: each one makes every message of the thread a call to
+    // the system's server, and there is nothing for them to do before an editor is there.
+    if (!s_hHook) s_hHook = ::SetWindowsHookExW(WH_CALLWNDPROCRET, CallWndRetProc, NULL, ::GetCurrentThreadId());
+    if (!s_hInputHook) s_hInputHook = ::SetWindowsHookExW(WH_GETMESSAGE, GetMsgProc, NULL, ::GetCurrentThreadId());
     m_hWndEditor = hWndEditor;
     m_hWndOwner = hWndOwner;
     m_hWndNotify = hWndNotify;

@@ -1,4 +1,5 @@
-// Tells a list when its in-place editor should close. Two thread hooks, shared by every CMsgHook:
+// Tells a list when its in-place editor should close. Two thread hooks, shared by every CMsgHook,
+// installed when the first editor is attached and removed with the last object:
 // WH_CALLWNDPROCRET watches the messages that window procedures have just processed (sent
 // messages only), WH_GETMESSAGE the posted input (real keys and clicks) as the message loop takes
 // it. Enter and Esc for an editor end the edit there and go no further, so the dialog behind the

@@ -61,3 +61,9 @@ void RunWithProgress(const std::function<void()>& work, CProgressWnd* pProgress,
     }
     ::CloseHandle(hThread);
 }
+
+void StepProgressTowards(CProgressWnd* pProgress, int nCap)
+{
+    StepTowards(pProgress, nCap);
+    if (pProgress && ::IsWindow(pProgress->GetSafeHwnd())) pProgress->PeekAndPump();
+}

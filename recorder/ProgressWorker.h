@@ -9,3 +9,7 @@ class CProgressWnd;
 // towards nCap without reaching it, so a call that reports nothing still shows it is alive.
 // Where no thread can be made, work runs here.
 void RunWithProgress(const std::function<void()>& work, CProgressWnd* pProgress, int nCap);
+// Moves the bar a step of the remaining way to nCap (large at first, then smaller, never the
+// last one) and lets the waiting messages through: a wait that reports nothing still shows it
+// is alive.
+void StepProgressTowards(CProgressWnd* pProgress, int nCap);

@@ -45,6 +45,36 @@ void ShowPosition(CProgressWnd& wnd, int nPos)
     wnd.PeekAndPump();
 }
 
+// While an import makes its frames, the recordings' helper thread keeps the blocks of the next
+// few made ready: the first write to a new block's pages costs about as much as decoding the
+// frame, and is then done beside the decode instead of after it.
+class CBlocksAhead {
+public:
+    CBlocksAhead(CBlockPreparer& preparer, int w, int h, long nFrames)
+        : m_preparer(preparer), m_nBlock(CxImage::BlockBytes((DWORD)w, (DWORD)h, 24)), m_nLeft(nFrames)
+    {
+        const size_t fit = CX_KEEP_BYTES / 2 / m_nBlock;
+        m_nAhead = (unsigned)(fit < 8 ? fit : 8);
+        // Pictures small enough for malloc are not kept: nothing to make ready.
+        if (m_nBlock < CX_OWN_MAPPING_BYTES) m_nAhead = 0;
+        Want();
+    }
+    ~CBlocksAhead() { m_preparer.Want(0, 0); }
+    // A frame's block was taken.
+    void Taken()
+    {
+        if (m_nLeft > 0) m_nLeft--;
+        Want();
+    }
+
+private:
+    void Want() { m_preparer.Want(m_nBlock, (unsigned)(m_nLeft < (long)m_nAhead ? m_nLeft : (long)m_nAhead)); }
+    CBlockPreparer& m_preparer;
+    const size_t m_nBlock;
+    long m_nLeft;
+    unsigned m_nAhead;
+};
+
 // Appends a record for the image (which it then owns); FALSE, with the image deleted, when no
 // record could be made.
 BOOL StageFrame(CxFrameArray& staged, CxImage* pImage, int nDelay)
@@ -206,19 +236,25 @@ BOOL CTovrelDlg::ImportWebp(LPCTSTR pszPath)
                 CProgressWnd frames;
                 OpenProgress(frames, (int)(n + 1) * slots);
                 ShowPosition(frames, slots);
+                CBlocksAhead ahead(m_gifThread.m_preparer, (int)w, (int)h, (long)n);
+                // libwebp composes a frame in one call: seconds on a huge canvas, which decodes on a
+                // worker of its own. Smaller ones are decoded ahead on a worker, into canvases of
+                // its own (too much memory for a huge one), while the frame before is copied here.
+                const BOOL bAhead = (uint64_t)w * h <= kWorkerPixels && stream.DecodeAhead();
                 bOk = TRUE;
                 for (UINT i = 0; i < n && bOk; i++) {
                     const BYTE* pixels = NULL;
                     int duration = 0;
                     CxImage* img = NULL;
                     BOOL bNext = FALSE;
-                    // libwebp composes a frame in one call: seconds on a huge canvas, which decodes on
-                    // a worker. A smaller one decodes here in less than a step of the bar, without
-                    // the two thread switches a frame that cost far more on a busy machine.
-                    auto next = [&] { bNext = stream.Next(&pixels, &duration); };
-                    if ((uint64_t)w * h > kWorkerPixels) RunWithProgress(next, &frames, (int)(i + 2) * slots);
+                    const int cap = (int)(i + 2) * slots;
+                    auto next = [&] {
+                        bNext = stream.Next(&pixels, &duration, [&] { StepProgressTowards(&frames, cap); });
+                    };
+                    if (!bAhead && (uint64_t)w * h > kWorkerPixels) RunWithProgress(next, &frames, cap);
                     else next();
                     bOk = bNext && (img = new (std::nothrow) CxImage) && img->Create(w, h, 24, CXIMAGE_FORMAT_BMP);
+                    ahead.Taken();
                     if (!bOk && img && img->GetLoadFault() == CXLOAD_NO_MEMORY) {
                         fault = CXLOAD_NO_MEMORY;
                         need = img->GetMemoryNeeded();
@@ -312,15 +348,26 @@ std::function<int(long, CProgressWnd&, CxFrameArray&, int&, int&, uint64_t&)> Pi
     };
 }
 
-void PumpLoad(void* pProgress) { PumpProgress((CProgressWnd*)pProgress); }
+// The load's progress: a frame was made.
+struct LoadProgress {
+    CProgressWnd* pProgress;
+    CBlocksAhead* pAhead;
+};
+
+void PumpLoad(void* pContext)
+{
+    LoadProgress* p = (LoadProgress*)pContext;
+    p->pAhead->Taken();
+    PumpProgress(p->pProgress);
+}
 
 }  // namespace
 
 BOOL CTovrelDlg::ImportGif(LPCTSTR pszPath)
 {
     // A screen too large to make is played at its fitted size, as the strip's insert does.
-    return ImportGifFrames(pszPath, 1, [pszPath](long n, CProgressWnd& progress, CxFrameArray& staged, int& w, int& h,
-                                                 uint64_t& need) {
+    return ImportGifFrames(pszPath, 1, [this, pszPath](long n, CProgressWnd& progress, CxFrameArray& staged, int& w,
+                                                       int& h, uint64_t& need) {
         const SIZE frame = CPictureEx::FrameSizeFor(w, h);
         if (frame.cx != w || frame.cy != h) {
             w = frame.cx;
@@ -330,7 +377,9 @@ BOOL CTovrelDlg::ImportGif(LPCTSTR pszPath)
         CxImage all;
         all.SetRetreiveAllFrames(true);
         all.SetFrame(n - 1);
-        all.SetLoadProgress(PumpLoad, &progress);  // a step for each frame decoded
+        CBlocksAhead ahead(m_gifThread.m_preparer, w, h, n);
+        LoadProgress context = {&progress, &ahead};
+        all.SetLoadProgress(PumpLoad, &context);  // a step for each frame decoded
         const BOOL bNoMemory = !all.Load(pszPath, CXIMAGE_FORMAT_GIF) && all.GetLoadFault() == CXLOAD_NO_MEMORY;
         need = bNoMemory ? all.GetMemoryNeeded() : 0;
         w = (int)all.GetWidth();

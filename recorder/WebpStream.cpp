@@ -2,20 +2,27 @@
 #include "WebpReader.h"
 #include "ximadef.h"
 #include "ximamemory.h"
+#include <process.h>
 #include <string.h>
 
 CWebpFrameStream::CWebpFrameStream()
-    : m_pDecoder(NULL), m_nPrevTimestamp(0), m_nFault(CXLOAD_OK), m_nNeeded(0), m_nAnnouncedWidth(0),
+    : m_pDecoder(NULL), m_nPrevTimestamp(0), m_hAhead(NULL), m_nSlots(0), m_nDecoded(0), m_nReleased(0), m_nGiven(0),
+      m_bAheadEnded(false), m_bAheadQuit(false), m_nFault(CXLOAD_OK), m_nNeeded(0), m_nAnnouncedWidth(0),
       m_nAnnouncedHeight(0)
 {
     WebPDataInit(&m_data);
     memset(&m_info, 0, sizeof(m_info));
+    memset(m_pSlots, 0, sizeof(m_pSlots));
+    memset(m_nSlotDuration, 0, sizeof(m_nSlotDuration));
+    InitializeSRWLock(&m_lock);
+    InitializeConditionVariable(&m_changed);
 }
 
 CWebpFrameStream::~CWebpFrameStream() { Close(); }
 
 void CWebpFrameStream::Close()
 {
+    StopAhead();
     if (m_pDecoder) WebPAnimDecoderDelete(m_pDecoder);
     m_pDecoder = NULL;
     WebPDataClear(&m_data);
@@ -84,7 +91,112 @@ BOOL CWebpFrameStream::Open(LPCWSTR pszPath)
     return TRUE;
 }
 
-BOOL CWebpFrameStream::Next(const BYTE** ppPixels, int* pDurationMs)
+BOOL CWebpFrameStream::Next(const BYTE** ppPixels, int* pDurationMs, const std::function<void()>& whileWaiting)
+{
+    if (!m_hAhead) return DecodeNext(ppPixels, pDurationMs);
+    AcquireSRWLockExclusive(&m_lock);
+    // The frame given last is done with: its canvas may take the one after the next.
+    m_nReleased = m_nGiven;
+    WakeAllConditionVariable(&m_changed);
+    while (m_nDecoded <= m_nGiven && !m_bAheadEnded) {
+        if (!whileWaiting) {
+            SleepConditionVariableSRW(&m_changed, &m_lock, INFINITE, 0);
+            continue;
+        }
+        if (SleepConditionVariableSRW(&m_changed, &m_lock, 50, 0) || m_nDecoded > m_nGiven) continue;
+        ReleaseSRWLockExclusive(&m_lock);
+        whileWaiting();
+        AcquireSRWLockExclusive(&m_lock);
+    }
+    const BOOL ok = m_nDecoded > m_nGiven;
+    if (ok) {
+        *ppPixels = m_pSlots[m_nGiven % m_nSlots];
+        *pDurationMs = m_nSlotDuration[m_nGiven % m_nSlots];
+        m_nGiven++;
+    }
+    ReleaseSRWLockExclusive(&m_lock);
+    return ok;
+}
+
+BOOL CWebpFrameStream::DecodeAhead()
+{
+    if (m_hAhead) return TRUE;
+    if (!m_pDecoder) return FALSE;
+    const size_t canvas = (size_t)m_info.canvas_width * m_info.canvas_height * 4;
+    m_nSlots = AheadCanvases(m_info.canvas_width, m_info.canvas_height);
+    // Only where they fit the budget with what the decode needs besides (the file is held now).
+    if (!CxFitsMemoryBudget(m_nNeeded - m_data.size + (uint64_t)m_nSlots * canvas)) return FALSE;
+    bool made = true;
+    for (UINT k = 0; k < m_nSlots; k++) made = (m_pSlots[k] = (BYTE*)WebPMalloc(canvas)) != NULL && made;
+    m_nDecoded = m_nReleased = m_nGiven = 0;
+    m_bAheadEnded = m_bAheadQuit = false;
+    if (made) m_hAhead = (HANDLE)_beginthreadex(NULL, 0, AheadProc, this, 0, NULL);
+    if (!m_hAhead) {
+        FreeSlots();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+UINT CWebpFrameStream::AheadCanvases(UINT nWidth, UINT nHeight)
+{
+    // As many as kAheadBytes hold, two at least: the worker runs ahead by that many frames, so
+    // neither thread waits on the other at each frame on a busy machine.
+    const uint64_t canvas = (uint64_t)nWidth * nHeight * 4;
+    const uint64_t fit = kAheadBytes / (canvas ? canvas : 1);
+    return fit < 2 ? 2 : fit > kMaxSlots ? kMaxSlots : (UINT)fit;
+}
+
+unsigned __stdcall CWebpFrameStream::AheadProc(void* pThis)
+{
+    CWebpFrameStream* self = (CWebpFrameStream*)pThis;
+    const size_t canvas = (size_t)self->m_info.canvas_width * self->m_info.canvas_height * 4;
+    for (UINT i = 0;; i++) {
+        AcquireSRWLockExclusive(&self->m_lock);
+        // Frame i's canvas is free once the caller is done with the frame that had it before.
+        while (!self->m_bAheadQuit && i >= self->m_nReleased + self->m_nSlots)
+            SleepConditionVariableSRW(&self->m_changed, &self->m_lock, INFINITE, 0);
+        const bool quit = self->m_bAheadQuit;
+        ReleaseSRWLockExclusive(&self->m_lock);
+        const BYTE* pixels = NULL;
+        int duration = 0;
+        const BOOL ok = !quit && self->DecodeNext(&pixels, &duration);
+        if (ok) memcpy(self->m_pSlots[i % self->m_nSlots], pixels, canvas);
+        AcquireSRWLockExclusive(&self->m_lock);
+        if (ok) {
+            self->m_nSlotDuration[i % self->m_nSlots] = duration;
+            self->m_nDecoded = i + 1;
+        } else {
+            self->m_bAheadEnded = true;
+        }
+        WakeAllConditionVariable(&self->m_changed);
+        ReleaseSRWLockExclusive(&self->m_lock);
+        if (!ok) return 0;
+    }
+}
+
+void CWebpFrameStream::StopAhead()
+{
+    if (!m_hAhead) return;
+    AcquireSRWLockExclusive(&m_lock);
+    m_bAheadQuit = true;
+    WakeAllConditionVariable(&m_changed);
+    ReleaseSRWLockExclusive(&m_lock);
+    ::WaitForSingleObject(m_hAhead, INFINITE);
+    ::CloseHandle(m_hAhead);
+    m_hAhead = NULL;
+    FreeSlots();
+}
+
+void CWebpFrameStream::FreeSlots()
+{
+    for (UINT k = 0; k < kMaxSlots; k++) {
+        WebPFree(m_pSlots[k]);
+        m_pSlots[k] = NULL;
+    }
+}
+
+BOOL CWebpFrameStream::DecodeNext(const BYTE** ppPixels, int* pDurationMs)
 {
     if (!m_pDecoder || !WebPAnimDecoderHasMoreFrames(m_pDecoder)) return FALSE;
     uint8_t* canvas = NULL;

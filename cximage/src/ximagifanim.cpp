@@ -6,6 +6,7 @@
 #include <gif_lib.h>
 #include "ximagifblocks.h"
 #include "ximagifmem.h"
+#include "ximagifdecode.h"
 #include <new>
 #include <string.h>
 #include <vector>
@@ -27,11 +28,31 @@ void FillRect(CxImage& canvas, long left, long top, long right, long bottom, con
     }
 }
 
-// Decodes the current image onto the canvas (clipped to it); transparent pixels keep the canvas.
+// Row fy of the image onto the canvas (clipped to it); transparent pixels keep the canvas.
+void DrawRow(CxImage& canvas, const GifImageDesc& d, long fy, const GifPixelType* line, const ColorMapObject* map,
+             int transparent)
+{
+    const long cw = (long)canvas.GetWidth(), ch = (long)canvas.GetHeight();
+    const long y = (long)d.Top + fy;
+    if (y >= ch) return;
+    BYTE* out = canvas.GetBits((DWORD)(ch - 1 - y)) + (size_t)d.Left * 3;
+    for (long x = 0; x < d.Width && d.Left + x < cw; x++, out += 3) {
+        const int i = line[(size_t)x];
+        if (i == transparent) continue;
+        if (i >= map->ColorCount) {
+            out[0] = out[1] = out[2] = 0;
+            continue;
+        }
+        out[0] = map->Colors[i].Blue;
+        out[1] = map->Colors[i].Green;
+        out[2] = map->Colors[i].Red;
+    }
+}
+
+// Decodes the current image onto the canvas.
 bool DrawImage(GifFileType* gf, CxImage& canvas, const ColorMapObject* map, int transparent, CxImage& err)
 {
     const GifImageDesc& d = gf->Image;
-    const long cw = (long)canvas.GetWidth(), ch = (long)canvas.GetHeight();
     std::vector<GifPixelType> line((size_t)d.Width);
     static const int start[4] = {0, 4, 2, 1}, step[4] = {8, 8, 4, 2};
     const int passes = d.Interlace ? 4 : 1;
@@ -41,24 +62,31 @@ bool DrawImage(GifFileType* gf, CxImage& canvas, const ColorMapObject* map, int 
                 err.SetError("GIF: %s", GifReason(gf->Error));
                 return false;
             }
-            const long y = (long)d.Top + fy;
-            if (y >= ch) continue;
-            BYTE* out = canvas.GetBits((DWORD)(ch - 1 - y)) + (size_t)d.Left * 3;
-            for (long x = 0; x < d.Width && d.Left + x < cw; x++, out += 3) {
-                const int i = line[(size_t)x];
-                if (i == transparent) continue;
-                if (i >= map->ColorCount) {
-                    out[0] = out[1] = out[2] = 0;
-                    continue;
-                }
-                out[0] = map->Colors[i].Blue;
-                out[1] = map->Colors[i].Green;
-                out[2] = map->Colors[i].Red;
-            }
+            DrawRow(canvas, d, fy, line.data(), map, transparent);
         }
     }
     return true;
 }
+
+// Draws frame i of the decoder's onto the canvas, as DrawImage does from the file.
+bool DrawDecoded(CxGifFrameDecoder& decoder, uint32_t i, const GifImageDesc& d, CxImage& canvas,
+                 const ColorMapObject* map, int transparent, CxImage& err)
+{
+    int code = 0;
+    const GifPixelType* pixels = decoder.Wait(i, &code);
+    if (!pixels) {
+        err.SetError("GIF: %s", GifReason(code));
+        return false;
+    }
+    for (long fy = 0; fy < d.Height; fy++) DrawRow(canvas, d, fy, pixels + (size_t)fy * d.Width, map, transparent);
+    decoder.Release(i);
+    return true;
+}
+
+// Canvases up to this many pixels have the frames' images decoded ahead by this many workers,
+// each with buffers for two frames.
+const uint64_t kAheadPixels = 1ull << 22;
+const unsigned kAheadWorkers = 3;
 
 // giflib put at a frame the block walk found: its image descriptor read, its pixels next.
 bool StartFrame(GifFileType* gf, CxGifMemory* src, const GifFrameSpan& frame)
@@ -144,6 +172,17 @@ bool ReadGifFrames(const BYTE* data, DWORD size, CxImage& img)
     }
     uint32_t pos = GifFirstBlock(layout.header.gctSize);
     GifFrameSpan f;
+    CxGifFrameDecoder ahead;
+    bool bAhead = false;
+    // Only where its buffers fit the budget beside every frame the load makes.
+    const uint64_t aheadBytes = 2ull * kAheadWorkers * cw * ch;
+    if (!failed && all && layout.frames > 1 && cw * ch <= kAheadPixels &&
+        ((uint64_t)layout.frames + 4) * canvasBytes + aheadBytes <= budget) {
+        std::vector<GifFrameSpan> spans;
+        for (uint32_t at = pos; spans.size() < layout.frames && GifNextFrame(data, size, at, &f) == GIFSTEP_FRAME;)
+            spans.push_back(f);
+        bAhead = spans.size() == layout.frames && ahead.Start(data, size, spans, kAheadWorkers);
+    }
     // Frames past the one asked for are not drawn.
     const long drawn = all ? (long)layout.frames : (wanted < (long)layout.frames ? wanted + 1 : (long)layout.frames);
     for (long count = 0; !failed && count < drawn; count++) {
@@ -167,7 +206,8 @@ bool ReadGifFrames(const BYTE* data, DWORD size, CxImage& img)
                 break;
             }
         }
-        if (!DrawImage(gf, canvas, map, f.transparent, img)) {
+        if (bAhead ? !DrawDecoded(ahead, (uint32_t)count, d, canvas, map, f.transparent, img)
+                   : !DrawImage(gf, canvas, map, f.transparent, img)) {
             failed = true;
             break;
         }

@@ -201,24 +201,12 @@ bool Keep(BlockHead* head, bool bOthersOnly)
     return kept;
 }
 
-// A new mapping for a block of len bytes, its pages taken (zero): it is asked for as huge pages
-// where the system gives them, so it costs a few page faults instead of one for every 4 KB.
+// A new mapping for a block of len bytes, its pages taken (zero), in the system's usual pages.
+// Huge pages are not asked for: on a virtual machine a huge page is taken from memory the host
+// gave back, and its first write costs several times that of as many small pages.
 BlockHead* NewMapping(size_t len)
 {
-    char* base = (char*)MAP_FAILED;
-    if (len >= kHuge) {
-        // Aligned to a huge page: the most huge pages fit; the excess around it is unmapped.
-        char* raw = (char*)mmap(NULL, len + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (raw != (char*)MAP_FAILED) {
-            base = (char*)(((uintptr_t)raw + kHuge - 1) & ~(uintptr_t)(kHuge - 1));
-            if (base > raw) munmap(raw, (size_t)(base - raw));
-            char* end = raw + len + kHuge;
-            if (end > base + len) munmap(base + len, (size_t)(end - (base + len)));
-            madvise(base, len, MADV_HUGEPAGE);
-        }
-    }
-    if (base == (char*)MAP_FAILED)  // no room for the excess: any place will do
-        base = (char*)mmap(NULL, len, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    char* base = (char*)mmap(NULL, len, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (base == (char*)MAP_FAILED) return NULL;
     t_mappings++;
     // The block is written whole right away: its pages are taken in one go, far cheaper than

@@ -390,6 +390,9 @@ TEST_F(ListTest, TwoListsShareOneHook)
 {
     Fill(1, 1);
     m_list.SetDefaultEditor(&m_edit);
+    // No hook before an edit: every message of the thread would pass through it.
+    EXPECT_EQ(NULL, CMsgHook::s_hHook);
+    ASSERT_TRUE(m_list.StartEdit(0, 0));
     HHOOK h = CMsgHook::s_hHook;
     ASSERT_NE((HHOOK)NULL, h);
     {
@@ -401,7 +404,6 @@ TEST_F(ListTest, TwoListsShareOneHook)
     }
     EXPECT_EQ(1, CMsgHook::s_nRefCount);
     EXPECT_EQ(h, CMsgHook::s_hHook);
-    ASSERT_TRUE(m_list.StartEdit(0, 0));
     m_edit.SendMessage(WM_KEYDOWN, VK_ESCAPE);
     EXPECT_FALSE(m_list.IsEditing());
 }

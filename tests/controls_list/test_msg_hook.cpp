@@ -243,9 +243,13 @@ TEST_F(MsgHookTest, ObjectsShareOneHookRemovedWithTheLast)
     EXPECT_EQ(NULL, CMsgHook::s_hHook);
     {
         CMsgHook a;
+        // None before an editor is attached: every message of the thread would pass through it.
+        EXPECT_EQ(NULL, CMsgHook::s_hHook);
+        EXPECT_EQ(NULL, CMsgHook::s_hInputHook);
+        ASSERT_TRUE(a.Attach(m_editor, m_owner, NULL));
         HHOOK h = CMsgHook::s_hHook;
         ASSERT_NE((HHOOK)NULL, h);
-        ASSERT_TRUE(a.Attach(m_editor, m_owner, NULL));
+        ASSERT_NE((HHOOK)NULL, CMsgHook::s_hInputHook);
         {
             CMsgHook b;
             EXPECT_EQ(h, CMsgHook::s_hHook);

@@ -171,3 +171,27 @@ TEST(CxImageGifFrames, LoadingAgainReplacesTheFrames)
     EXPECT_EQ(NULL, img.GetFrame(0L));
     EXPECT_LE(img.GetNumFrames(), 1);
 }
+
+// The frames of an all-frames load, whose images are decoded ahead on workers, are the frames a
+// load of each frame alone draws from the file, interlaced images, transparency and disposals
+// included.
+TEST(CxImageGifFrames, FramesDecodedAheadAreTheFramesDrawnOneByOne)
+{
+    for (const char* name : {"anim3.gif", "disp2.gif", "disp3.gif", "interlaced2.gif"}) {
+        CxImage all;
+        ASSERT_TRUE(LoadAll(all, DataFile(name), 0)) << name << ": " << all.GetLastError();
+        ASSERT_GE(all.GetNumFrames(), 2) << name;
+        for (long i = 0; i < all.GetNumFrames(); i++) {
+            CxImage one;
+            one.SetFrame(i);
+            ASSERT_TRUE(one.Load(DataFile(name), CXIMAGE_FORMAT_GIF)) << name << " " << i;
+            const CxImage* f = all.GetFrame(i);
+            ASSERT_TRUE(f != NULL) << name << " " << i;
+            ASSERT_EQ(one.GetWidth(), f->GetWidth());
+            ASSERT_EQ(one.GetHeight(), f->GetHeight());
+            EXPECT_EQ(0, memcmp(one.GetBits(0), f->GetBits(0), (size_t)one.GetEffWidth() * one.GetHeight()))
+                << name << " frame " << i;
+            EXPECT_EQ(one.GetFrameDelay(), f->GetFrameDelay()) << name << " " << i;
+        }
+    }
+}

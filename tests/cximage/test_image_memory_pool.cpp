@@ -10,6 +10,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 #include "native_end.h"
+#include <string>
 
 namespace {
 
@@ -45,6 +46,28 @@ bool MappingOf(const void* p, uintptr_t* start, uintptr_t* end)
     }
     fclose(f);
     return found;
+}
+
+// The VmFlags line of /proc/self/smaps for the mapping that holds p; empty when none does.
+std::string VmFlagsOf(const void* p)
+{
+    FILE* f = fopen("/proc/self/smaps", "r");
+    if (!f) return "";
+    char line[512];
+    bool inside = false;
+    std::string flags;
+    while (flags.empty() && fgets(line, sizeof(line), f)) {
+        unsigned long long a = 0, b = 0;
+        char c = 0;
+        // A mapping's own line starts with its range; the lines about it follow.
+        if (sscanf(line, "%llx-%llx %c", &a, &b, &c) == 3 && strchr(line, '-') < strchr(line, ' '))
+            inside = (uintptr_t)p >= a && (uintptr_t)p < b;
+        else if (inside && strncmp(line, "VmFlags:", 8) == 0)
+            flags = line + 8;
+    }
+    fclose(f);
+    while (!flags.empty() && (flags.back() == '\n' || flags.back() == ' ')) flags.pop_back();
+    return flags;
 }
 
 class CxMemoryPool : public ::testing::Test {
@@ -193,13 +216,35 @@ TEST_F(CxMemoryPool, BlocksMadeReadyAheadAreTakenWithTheirPages)
     EXPECT_LE(CxKeptBytes(), (uint64_t)CX_KEEP_BYTES);
 }
 
+// A frame's block takes its pages when made, in the system's usual pages: on a virtual machine
+// the first write of a huge page costs several times that of as many small ones.
+TEST_F(CxMemoryPool, BlocksTakeTheirPagesWithoutAskingForHugePages)
+{
+    const size_t bytes = 8u << 20;
+    BYTE* block = (BYTE*)CxMalloc(bytes);
+    ASSERT_TRUE(block != NULL);
+    const std::string flags = VmFlagsOf(block);
+    ASSERT_FALSE(flags.empty()) << "no smaps entry for the block";
+    EXPECT_EQ(std::string::npos, (" " + flags + " ").find(" hg ")) << "asked for as huge pages: " << flags;
+    const size_t page = (size_t)sysconf(_SC_PAGESIZE);
+    EXPECT_EQ((bytes + 16 + page - 1) / page, ResidentPages(block - 16, bytes + 16)) << "its pages are not taken";
+    CxFree(block);
+}
+
 // Past the system's map-count limit (vm.max_map_count) a munmap that would split a mapping
 // fails: the block's pages go back all the same, its count with them, and its range is reused.
 TEST_F(CxMemoryPool, RefusedUnmapStillGivesThePagesBack)
 {
     const size_t bytes = CX_KEEP_BYTES + (2u << 20);  // never kept: unmapped when freed
     const size_t page = (size_t)sysconf(_SC_PAGESIZE);
+    // A new mapping goes to the top of the highest gap that holds it: the block lands right
+    // below a page held above it, free room once given back.
+    const size_t len = (bytes + 16 + page - 1) & ~(page - 1);
+    char* room = (char*)mmap(NULL, len + page, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE((void*)MAP_FAILED, (void*)room);
+    munmap(room, len);
     BYTE* block = (BYTE*)CxMalloc(bytes);
+    munmap(room + len, page);
     ASSERT_TRUE(block != NULL);
     memset(block, 9, bytes);
     uintptr_t start = 0, end = 0;
@@ -210,8 +255,6 @@ TEST_F(CxMemoryPool, RefusedUnmapStillGivesThePagesBack)
     void* after = mmap((void*)end, page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
     ASSERT_EQ((void*)(start - page), before) << "the page before the block is taken";
     ASSERT_EQ((void*)end, after) << "the page after the block is taken";
-    madvise(before, page, MADV_HUGEPAGE);
-    madvise(after, page, MADV_HUGEPAGE);
     uintptr_t s2 = 0, e2 = 0;
     ASSERT_TRUE(MappingOf(block, &s2, &e2));
     ASSERT_TRUE(s2 < start && e2 > end) << "the neighbours did not join the block's mapping";
@@ -231,7 +274,7 @@ TEST_F(CxMemoryPool, RefusedUnmapStillGivesThePagesBack)
     for (void* p : fill) munmap(p, page);
 
     EXPECT_EQ(0u, resident) << "the freed block's pages stay in the process";
-    EXPECT_EQ(held - ((bytes + 16 + page - 1) & ~(page - 1)), heldAfter);
+    EXPECT_EQ(held - len, heldAfter);
     // The range the system kept is reused for the next block of its length.
     BYTE* again = (BYTE*)CxMalloc(bytes);
     EXPECT_EQ(block, again);

@@ -145,6 +145,20 @@ TEST_F(ImportTest, AnimatedWebpWithDurations)
     EXPECT_EQ(0, theApp.m_nFilterIndex);
 }
 
+// While an import makes frames large enough for blocks of their own, the helper thread is asked
+// to make the next ones' blocks ready.
+TEST_F(ImportTest, ImportsHaveTheFramesBlocksMadeReadyAhead)
+{
+    CBlockPreparer& preparer = m_dlg->m_gifThread.m_preparer;
+    for (BOOL gif : {FALSE, TRUE}) {
+        const unsigned before = preparer.Wakes();
+        ASSERT_TRUE(gif ? m_dlg->ImportGif(DataFile(L"blocks3.gif")) : m_dlg->ImportWebp(DataFile(L"blocks3.webp")));
+        ASSERT_EQ(3, m_dlg->m_gifThread.GetFrameCount()) << gif;
+        EXPECT_EQ(kBlue, PixelAt(m_dlg->m_gifThread.GetFrameImage(2), 399, 299)) << gif;
+        EXPECT_GT(preparer.Wakes(), before) << gif;
+    }
+}
+
 TEST_F(ImportTest, WebpExtensionChecks)
 {
     CDialogAnswerer answer(IDOK);

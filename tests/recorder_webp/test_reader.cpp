@@ -468,6 +468,86 @@ TEST(WebpFrameStream, OpenReadsTheFileAndCountsItsBytes)
     }
 }
 
+// Every frame of the file as the stream gives it, copied out, with its durations; the count
+// given before Next said FALSE.
+struct StreamFrames {
+    std::vector<std::string> pixels;
+    std::vector<int> durations;
+};
+
+StreamFrames ReadStream(const CString& path, bool bAhead, size_t nTake = (size_t)-1)
+{
+    StreamFrames out;
+    CWebpFrameStream stream;
+    if (!stream.Open(path)) return out;
+    if (bAhead && !stream.DecodeAhead()) return out;
+    const size_t canvas = (size_t)stream.Width() * stream.Height() * 4;
+    const BYTE* pixels = NULL;
+    int ms = 0;
+    while (out.pixels.size() < nTake && stream.Next(&pixels, &ms, [] {})) {
+        out.pixels.push_back(std::string((const char*)pixels, canvas));
+        out.durations.push_back(ms);
+    }
+    return out;  // a stream left part way ends its worker
+}
+
+// Decoding ahead on the worker gives the frames, their durations and the end that decoding in Next
+// gives, also for a file whose second frame does not decode.
+TEST(WebpFrameStream, DecodingAheadGivesTheSameFrames)
+{
+    CTempDir dir(L"webp_ahead");
+    std::string damaged = FixtureBytes(L"img2webp_3frames.webp");
+    const size_t second = damaged.find("ANMF", damaged.find("ANMF") + 4);
+    ASSERT_NE(std::string::npos, second);
+    const size_t size = (BYTE)damaged[second + 4] | (BYTE)damaged[second + 5] << 8 | (BYTE)damaged[second + 6] << 16;
+    // The frame's bitstream past its header (frame fields, image chunk header, 5 bytes).
+    for (size_t k = second + 8 + 16 + 8 + 5; k < second + 8 + size && k < damaged.size(); k++) damaged[k] ^= 0x5A;
+    const CString garbled = dir.File(L"garbled.webp");
+    ASSERT_TRUE(WriteBytes(garbled, damaged));
+    const CString files[] = {DataFile(L"img2webp_3frames.webp"), DataFile(L"gif2webp_patch.webp"),
+                             DataFile(L"webpmux_patch.webp"), DataFile(L"webpmux_small_first.webp"),
+                             DataFile(L"cwebp_still.webp"), garbled};
+    for (const CString& path : files) {
+        const StreamFrames inNext = ReadStream(path, false);
+        const StreamFrames ahead = ReadStream(path, true);
+        ASSERT_FALSE(inNext.pixels.empty()) << U8(path);
+        EXPECT_EQ(inNext.durations, ahead.durations) << U8(path);
+        ASSERT_EQ(inNext.pixels.size(), ahead.pixels.size()) << U8(path);
+        for (size_t i = 0; i < inNext.pixels.size(); i++)
+            EXPECT_TRUE(inNext.pixels[i] == ahead.pixels[i]) << U8(path) << " " << i;
+    }
+    EXPECT_EQ(1u, ReadStream(garbled, false).pixels.size()) << "the second frame decodes: no damage to compare";
+    // Left after its first frame, the worker ends with the stream.
+    EXPECT_EQ(1u, ReadStream(DataFile(L"img2webp_3frames.webp"), true, 1).pixels.size());
+}
+
+// The canvases decoded ahead are taken only where they fit the memory budget with the rest of the
+// decode; without them the frames are decoded in Next as before.
+TEST(WebpFrameStream, DecodingAheadOnlyWithinTheBudget)
+{
+    CWebpFrameStream stream;
+    ASSERT_TRUE(stream.Open(DataFile(L"img2webp_3frames.webp")));
+    const UINT w = stream.Width(), h = stream.Height();
+    const uint64_t ahead = (uint64_t)CWebpFrameStream::AheadCanvases(w, h) * w * h * 4;
+    const uint64_t rest = stream.NeededBytes() - stream.FileBytes();
+    {
+        CBudgetCap cap(rest + ahead - 1);
+        EXPECT_FALSE(stream.DecodeAhead());
+    }
+    const BYTE* pixels = NULL;
+    int ms = 0;
+    EXPECT_TRUE(stream.Next(&pixels, &ms));
+    {
+        CBudgetCap cap(rest + ahead);
+        EXPECT_TRUE(stream.DecodeAhead());
+    }
+    EXPECT_TRUE(stream.Next(&pixels, &ms));
+    EXPECT_TRUE(stream.Next(&pixels, &ms));
+    EXPECT_FALSE(stream.Next(&pixels, &ms));
+    EXPECT_EQ(2u, CWebpFrameStream::AheadCanvases(4096, 1024));
+    EXPECT_EQ(8u, CWebpFrameStream::AheadCanvases(640, 480));
+}
+
 TEST(WebpReader, LibraryVersions)
 {
     int dec = 0, demux = 0;

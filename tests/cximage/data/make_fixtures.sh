@@ -15,4 +15,10 @@ gifsicle --background '#00FF00' --disposal none -d 10 "$t/red8.gif" --disposal b
 # the same square disposed to the previous frame
 gifsicle --disposal none -d 10 "$t/red8.gif" --disposal previous -d 20 --position 2,2 "$t/blue4.gif" \
   --disposal none -d 30 --position 0,0 "$t/green2.gif" > disp3.gif
+# two interlaced frames whose rows all differ, the second a rectangle over the first (gifsicle keeps
+# only the rectangle)
+convert -size 16x12 gradient:red-blue -interlace GIF "$t/i1.gif"
+convert -size 16x12 gradient:red-blue -fill lime -draw 'rectangle 3,2 12,9' -interlace GIF "$t/i2.gif"
+gifsicle -O2 -d 10 "$t/i1.gif" "$t/i2.gif" > "$t/o.gif"
+gifsicle --interlace "$t/o.gif" > interlaced2.gif
 rm -r "$t"

@@ -14,6 +14,12 @@ convert -size 5x3 xc:red "$t/r.png"
 convert -size 5x3 xc:lime "$t/g.png"
 convert -size 5x3 xc:blue "$t/b.png"
 img2webp -loop 0 -lossless -d 250 "$t/r.png" -d 5 "$t/g.png" -d 19 "$t/b.png" -o anim.webp
+# Frames large enough for picture blocks of their own (400 x 300).
+convert -size 400x300 xc:red "$t/r4.png"
+convert -size 400x300 xc:blue "$t/b4.png"
+convert -size 400x300 xc:green "$t/g4.png"
+img2webp -loop 0 -lossless -d 100 "$t/r4.png" "$t/b4.png" "$t/g4.png" -o blocks3.webp
+convert -delay 10 "$t/r4.png" "$t/b4.png" "$t/g4.png" -loop 0 blocks3.gif
 # cut inside the file: not a whole WebP, and a GIF whose first frame is cut short
 head -c 60 anim.webp > broken.webp
 head -c 40 anim3.gif > broken.gif
