@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 #include "FrameFit.h"
+#include "GifJudge.h"
 #include "PictureEx.h"
 #include "ProgressWnd.h"
 #include "TovrelDlg.h"
@@ -25,11 +26,10 @@ void DeleteFrame(CxFrame* pFrame)
 
 // The frames of an animated GIF of nFrames frames fitted on nWidth x nHeight canvases, appended
 // to added, under a progress window over pOwner (which it holds still) that steps as each frame
-// is decoded and played; nAddedBytes, what they take, is checked with the decoded frames that
-// live beside them. When it cannot be read whole: nothing appended, nNeededBytes the memory a
-// refused read needed (0 for a damaged file).
-void ReadGifFrames(CWnd* pOwner, LPCWSTR pszPath, long nFrames, int nWidth, int nHeight,
-                   unsigned long long nAddedBytes, CxFrameArray& added, unsigned long long& nNeededBytes)
+// is decoded and played. When it cannot be read whole: nothing appended, nNeededBytes the memory
+// a refused read needed (0 for a damaged file).
+void ReadGifFrames(CWnd* pOwner, LPCWSTR pszPath, long nFrames, int nWidth, int nHeight, CxFrameArray& added,
+                   unsigned long long& nNeededBytes)
 {
     CProgressWnd progress;
     progress.Create(pOwner, L"Progress");
@@ -38,7 +38,7 @@ void ReadGifFrames(CWnd* pOwner, LPCWSTR pszPath, long nFrames, int nWidth, int 
     progress.SetText(L"Loading...");
     ::PumpProgress(&progress);
     CPictureEx picture;
-    if (!picture.Load(pszPath, nAddedBytes, &progress)) {
+    if (!picture.Load(pszPath, nWidth, nHeight)) {
         nNeededBytes = picture.GetMemoryNeeded();
         progress.DestroyWindow();
         return;
@@ -151,17 +151,36 @@ void XListView::InsertImages(int nIndex)
                     NULL, 0, TRUE);
     if (dlg.DoModal() != IDOK) return;
     const CString path = dlg.GetPathName();
-    // Read by what the file holds. A GIF of several frames is only walked here: its frames are
-    // read below, at the size they are inserted at.
+    CxFrameArray* frames = GetFrameList();
+    const int count = frames ? (int)std::min(frames->GetSize(), m_slides.GetSize()) : 0;
+    nIndex = std::max(0, std::min(nIndex, count));
+    const BOOL bEmpty = !(count > 0 && m_slides[0]->m_pFrame && m_slides[0]->m_pFrame->image);
+    // A GIF gets the judgement every GIF road gives it, its frames counted at the size they are
+    // inserted at: the strip's, or into an empty strip the size its screen is played at.
+    const GifJudgement judged = JudgeGifFile(path, FALSE, bEmpty ? 0 : (int)m_slides[0]->m_pFrame->image->GetWidth(),
+                                             bEmpty ? 0 : (int)m_slides[0]->m_pFrame->image->GetHeight());
+    if (judged.answer == GIFANSWER_DAMAGED) {
+        ShowLoadFaultMessage(CXLOAD_DAMAGED, 0);
+        return;
+    }
+    if (judged.answer == GIFANSWER_TOO_LARGE) {
+        ShowTooLargeMessage(judged.layout.width, judged.layout.height);
+        return;
+    }
+    if (judged.answer == GIFANSWER_NO_MEMORY) {
+        ShowMemoryMessage(IDS_NO_MEMORY_IMPORT, judged.need);
+        return;
+    }
+    const BOOL bAnimated = judged.answer == GIFANSWER_TAKEN && judged.layout.frames > 1;
+    // Any other picture is read by what the file holds; one no frame can hold is refused before
+    // it is read, whatever it would be fitted to.
     CxImage probe;
     probe.SetInfoOnly(true);
-    const BOOL bProbed = probe.Load(path, CXIMAGE_FORMAT_UNKNOWN);
-    // A picture no frame can hold is refused before it is read, whatever it would be fitted to.
-    if (bProbed && !IsFrameSizeAllowed(probe.GetWidth(), probe.GetHeight())) {
+    if (!bAnimated && probe.Load(path, CXIMAGE_FORMAT_UNKNOWN) &&
+        !IsFrameSizeAllowed(probe.GetWidth(), probe.GetHeight())) {
         ShowTooLargeMessage(probe.GetWidth(), probe.GetHeight());
         return;
     }
-    const BOOL bAnimated = bProbed && probe.GetType() == CXIMAGE_FORMAT_GIF && probe.GetNumFrames() > 1;
     CxImage* pImage = new CxImage;
     if (!bAnimated && (!pImage->Load(path, CXIMAGE_FORMAT_UNKNOWN) || !pImage->IsValid())) {
         const int fault = pImage->GetLoadFault();
@@ -169,19 +188,12 @@ void XListView::InsertImages(int nIndex)
         delete pImage;
         return;
     }
-
-    CxFrameArray* frames = GetFrameList();
-    const int count = frames ? (int)std::min(frames->GetSize(), m_slides.GetSize()) : 0;
-    nIndex = std::max(0, std::min(nIndex, count));
-    const BOOL bEmpty = !(count > 0 && m_slides[0]->m_pFrame && m_slides[0]->m_pFrame->image);
-    // Into an empty strip a GIF's frames come at the size its screen is played at.
-    const SIZE own = bAnimated ? CPictureEx::FrameSizeFor((int)probe.GetWidth(), (int)probe.GetHeight())
-                               : SIZE{(LONG)pImage->GetWidth(), (LONG)pImage->GetHeight()};
+    const SIZE own = bAnimated ? judged.frame : SIZE{(LONG)pImage->GetWidth(), (LONG)pImage->GetHeight()};
     const int w = bEmpty ? (int)own.cx : (int)m_slides[0]->m_pFrame->image->GetWidth();
     const int h = bEmpty ? (int)own.cy : (int)m_slides[0]->m_pFrame->image->GetHeight();
-    // The inserted frames must fit the memory budget before anything changes (a GIF's load checks
-    // them with its decoded frames).
-    const unsigned long long need = (bAnimated ? (unsigned long long)probe.GetNumFrames() : 1) * CGifThread::FrameStoreBytes(w, h);
+    // The inserted picture must fit the memory budget before anything changes (a GIF's was counted
+    // with its judgement).
+    const unsigned long long need = CGifThread::FrameStoreBytes(w, h);
     if (!bAnimated && !CxFitsMemoryBudget(need)) {
         ShowMemoryMessage(IDS_NO_MEMORY_IMPORT, need);
         delete pImage;
@@ -195,7 +207,7 @@ void XListView::InsertImages(int nIndex)
     if (bAnimated) {
         // The editor's window is the one to hold still while the frames are read.
         CWnd* pTop = GetTopLevelParent();
-        ReadGifFrames(pTop ? pTop : AfxGetMainWnd(), path, probe.GetNumFrames(), w, h, need, added, faultNeed);
+        ReadGifFrames(pTop ? pTop : AfxGetMainWnd(), path, (long)judged.layout.frames, w, h, added, faultNeed);
         if (faultNeed) fault = CXLOAD_NO_MEMORY;
     } else {
         CxImage* canvas = CreateBlackCanvas(w, h);
