@@ -37,11 +37,14 @@ uint64_t PictureBytes(uint64_t w, uint64_t h, WORD bpp)
 
 bool TurnQuarter(CxImage* pImage, bool bLeft) { return bLeft ? pImage->RotateLeft() : pImage->RotateRight(); }
 
+enum TurnResult { TURN_DONE, TURN_NONE, TURN_MIXED };
+
 // Turns every frame a quarter, all of them or none. A turn makes the new picture before it
 // frees the old one; should one fail, the frames turned before it are turned back, in the room
-// of a block as large as the largest frame, kept aside until then. FALSE (said to the user)
-// when the frames are as they were.
-bool TurnEveryFrame(CGifThread* pStore, bool bLeft)
+// of a block as large as the largest frame, kept aside until then. TURN_NONE (said to the user)
+// when the frames are as they were; TURN_MIXED when a turn back failed as well (memory taken
+// meanwhile): the user is told how many stayed turned, and the first of them.
+TurnResult TurnEveryFrame(CGifThread* pStore, bool bLeft)
 {
     const int n = pStore->GetFrameCount();
     uint64_t largest = 0, largestTurned = 0;
@@ -55,7 +58,7 @@ bool TurnEveryFrame(CGifThread* pStore, bool bLeft)
     void* pKeptAside = CxFitsMemoryBudget(need) ? CxMalloc((size_t)largest) : NULL;
     if (!pKeptAside) {
         ShowMemoryMessage(IDS_NO_MEMORY_TURN, need);
-        return false;
+        return TURN_NONE;
     }
     int turned = 0;
     for (; turned < n; turned++) {
@@ -63,13 +66,25 @@ bool TurnEveryFrame(CGifThread* pStore, bool bLeft)
         if (img && img->IsValid() && !TurnQuarter(img, bLeft)) break;
     }
     CxFree(pKeptAside);
-    if (turned == n) return true;
+    if (turned == n) return TURN_DONE;
+    int stuck = 0, first = 0;
     for (int i = turned; i >= 1; i--) {
         CxImage* img = pStore->GetFrameImage(i);
-        if (img && img->IsValid()) TurnQuarter(img, !bLeft);
+        if (img && img->IsValid() && !TurnQuarter(img, !bLeft)) {
+            stuck++;
+            first = i;
+        }
     }
-    ShowMemoryMessage(IDS_NO_MEMORY_TURN, need);
-    return false;
+    if (!stuck) {
+        ShowMemoryMessage(IDS_NO_MEMORY_TURN, need);
+        return TURN_NONE;
+    }
+    CString format;
+    format.LoadString(IDS_TURN_LEFT_MIXED);
+    WCHAR text[512];
+    ::wsprintfW(text, format, stuck, first);
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    return TURN_MIXED;
 }
 
 }  // namespace
@@ -168,15 +183,17 @@ BOOL CAddTextDlg::RotateFrames(BOOL bLeft)
     CxImage* pFirst = pStore ? pStore->GetFrameImage(1) : NULL;
     if (!pFirst) return FALSE;  // no frame, no size
     const CSize before((int)pFirst->GetWidth(), (int)pFirst->GetHeight());
-    if (!TurnEveryFrame(pStore, bLeft != FALSE)) return FALSE;
-    TurnCaptions(bLeft ? ID_FRAMES_ROTATE_LEFT : ID_FRAMES_ROTATE_RIGHT, before);
-    // The knob and the output size follow the turned frames.
+    const TurnResult result = TurnEveryFrame(pStore, bLeft != FALSE);
+    if (result == TURN_NONE) return FALSE;
+    if (result == TURN_DONE) TurnCaptions(bLeft ? ID_FRAMES_ROTATE_LEFT : ID_FRAMES_ROTATE_RIGHT, before);
+    // The knob and the output size follow the first frame, turned (or left turned).
     const int w = (int)pFirst->GetWidth(), h = (int)pFirst->GetHeight();
+    if (result == TURN_MIXED && CSize(w, h) == before) return FALSE;
     m_knobWidth.SetRange(50, w, FALSE);
     m_knobWidth.SetPos((int)(w * theApp.m_fOutputScale + 0.5f));
     m_knobWidth.Invalidate();
     pStore->SetCaptureRect(0, 0, w, h, 0);
-    return TRUE;
+    return result == TURN_DONE;
 }
 
 BOOL CAddTextDlg::FlipFrames(BOOL bMirror)

@@ -35,12 +35,44 @@ void CSlide::CopyRects(const CSlide& from)
     m_rcDelay = from.m_rcDelay;
 }
 
+void CreateStripFont(CFont& font, int height)
+{
+    font.CreateFont(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, FF_SWISS, L"Verdana");
+}
+
+int CSlide::DelayLabel(CDC* pDC, CString& text, CRect& rc) const
+{
+    int height = (int)(12 * theUIScale);
+    text.Format(L"%4dX0.01 sec", m_pFrame ? m_pFrame->delay : 0);
+    rc = m_rcDelay;
+    CFont font;
+    CreateStripFont(font, height);
+    CFont* pOld = pDC->SelectObject(&font);
+    // A long delay that does not fit its line drops the padding and takes the free room left of
+    // the line (under the include box) rather than losing its last letters; where the strip's
+    // text is larger than its width holds (a large interface text size), a smaller font does.
+    if (pDC->GetTextExtent(text).cx > rc.Width()) {
+        text.TrimLeft();
+        rc.left = m_rcItem.left + 5;
+        if (pDC->GetTextExtent(text).cx > rc.Width()) rc.right = m_rcItem.right;
+        for (int cx = pDC->GetTextExtent(text).cx; cx > rc.Width() && height > 6; cx = pDC->GetTextExtent(text).cx) {
+            height = std::max(6, std::min(height - 1, height * rc.Width() / cx));
+            pDC->SelectObject(pOld);
+            font.DeleteObject();
+            CreateStripFont(font, height);
+            pDC->SelectObject(&font);
+        }
+    }
+    pDC->SelectObject(pOld);
+    return height;
+}
+
 void CSlide::Draw(CDC* pDC, int number)
 {
     if (m_pFrame) DrawThumbnail(pDC);
 
     CFont font;
-    font.CreateFont((int)(12 * theUIScale), 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, FF_SWISS, L"Verdana");
+    CreateStripFont(font, (int)(12 * theUIScale));
     CFont* pOldFont = pDC->SelectObject(&font);
     pDC->SetBkMode(TRANSPARENT);
     pDC->SetTextColor(::GetSysColor(COLOR_WINDOWTEXT));
@@ -49,16 +81,14 @@ void CSlide::Draw(CDC* pDC, int number)
     CRect rc = m_rcItem;
     pDC->DrawText(text, &rc, 0);
     if (m_pFrame) {
-        text.Format(L"%4dX0.01 sec", m_pFrame->delay);
-        rc = m_rcDelay;
-        // A long delay that does not fit its line drops the padding and takes the free room
-        // left of the line (under the include box) rather than losing its last letters.
-        if (pDC->GetTextExtent(text).cx > rc.Width()) {
-            text.TrimLeft();
-            rc.left = m_rcItem.left + 5;
-            if (pDC->GetTextExtent(text).cx > rc.Width()) rc.right = m_rcItem.right;
+        const int height = DelayLabel(pDC, text, rc);
+        CFont fitted;
+        if (height != (int)(12 * theUIScale)) {
+            CreateStripFont(fitted, height);
+            pDC->SelectObject(&fitted);
         }
         pDC->DrawText(text, &rc, DT_SINGLELINE | DT_BOTTOM);
+        pDC->SelectObject(&font);
     }
     DrawNumberBox(pDC);
     pDC->SelectObject(pOldFont);

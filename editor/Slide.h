@@ -9,6 +9,9 @@ class XListView;
 // selected or a 1 px grey outline otherwise.
 void DrawFittedThumbnail(CDC* pDC, const CRect& box, BOOL bSelected, CxImage* pImage);
 
+// The strip's font, "Verdana" at height pixels (12 times the interface scale for its texts).
+void CreateStripFont(CFont& font, int height);
+
 class CSlide {
 public:
     CSlide();
@@ -21,6 +24,10 @@ public:
     void Draw(CDC* pDC, int number);
     void DrawThumbnail(CDC* pDC);
     void DrawNumberBox(CDC* pDC);
+    // The delay line as Draw draws it: its text and rectangle, and the height of its font (the
+    // strip's, or a smaller one where the whole text would not fit the item otherwise), measured
+    // on pDC, whose font is left as it was.
+    int DelayLabel(CDC* pDC, CString& text, CRect& rc) const;
     // Opens the delay editor over the delay line of frame nFrame.
     void EditDelay(XListView* pView, int nFrame);
 

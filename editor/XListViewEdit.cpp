@@ -7,6 +7,7 @@
 #include "FrameFit.h"
 #include "GifJudge.h"
 #include "PictureEx.h"
+#include "StillJudgement.h"
 #include "ProgressWnd.h"
 #include "TovrelDlg.h"
 #include "TovrelUtil.h"
@@ -172,30 +173,29 @@ void XListView::InsertImages(int nIndex)
         return;
     }
     const BOOL bAnimated = judged.answer == GIFANSWER_TAKEN && judged.layout.frames > 1;
-    // Any other picture is read by what the file holds; one no frame can hold is refused before
-    // it is read, whatever it would be fitted to.
+    // Any other picture is read by what the file holds, and judged before it is read: its data
+    // whole and a size a frame can have, whatever it would be fitted to.
     CxImage probe;
-    probe.SetInfoOnly(true);
-    if (!bAnimated && probe.Load(path, CXIMAGE_FORMAT_UNKNOWN) &&
-        !IsFrameSizeAllowed(probe.GetWidth(), probe.GetHeight())) {
-        ShowTooLargeMessage(probe.GetWidth(), probe.GetHeight());
+    StillVerdict verdict;
+    if (!bAnimated && !ProbeStill(path, probe, verdict)) {
+        ShowStillVerdict(verdict);
+        return;
+    }
+    const SIZE own = bAnimated ? judged.frame : SIZE{(LONG)probe.GetWidth(), (LONG)probe.GetHeight()};
+    const int w = bEmpty ? (int)own.cx : (int)m_slides[0]->m_pFrame->image->GetWidth();
+    const int h = bEmpty ? (int)own.cy : (int)m_slides[0]->m_pFrame->image->GetHeight();
+    // A still's inserted frame must fit the memory budget before anything changes, with the
+    // picture, its fitted copy and the file (a GIF's frames were counted with its judgement).
+    const unsigned long long need = CGifThread::FrameStoreBytes(w, h);
+    const uint64_t fitted = bAnimated ? 0 : FittedCopyBytes((int)probe.GetWidth(), (int)probe.GetHeight(), w, h);
+    if (!bAnimated && !StillFitsMemory(verdict, need + fitted)) {
+        ShowStillVerdict(verdict);
         return;
     }
     CxImage* pImage = new CxImage;
     if (!bAnimated && (!pImage->Load(path, CXIMAGE_FORMAT_UNKNOWN) || !pImage->IsValid())) {
         const int fault = pImage->GetLoadFault();
         ShowLoadFaultMessage(fault == CXLOAD_OK ? CXLOAD_DAMAGED : fault, pImage->GetMemoryNeeded());
-        delete pImage;
-        return;
-    }
-    const SIZE own = bAnimated ? judged.frame : SIZE{(LONG)pImage->GetWidth(), (LONG)pImage->GetHeight()};
-    const int w = bEmpty ? (int)own.cx : (int)m_slides[0]->m_pFrame->image->GetWidth();
-    const int h = bEmpty ? (int)own.cy : (int)m_slides[0]->m_pFrame->image->GetHeight();
-    // The inserted picture must fit the memory budget before anything changes (a GIF's was counted
-    // with its judgement).
-    const unsigned long long need = CGifThread::FrameStoreBytes(w, h);
-    if (!bAnimated && !CxFitsMemoryBudget(need)) {
-        ShowMemoryMessage(IDS_NO_MEMORY_IMPORT, need);
         delete pImage;
         return;
     }
@@ -210,15 +210,14 @@ void XListView::InsertImages(int nIndex)
         ReadGifFrames(pTop ? pTop : AfxGetMainWnd(), path, (long)judged.layout.frames, w, h, added, faultNeed);
         if (faultNeed) fault = CXLOAD_NO_MEMORY;
     } else {
-        CxImage* canvas = CreateBlackCanvas(w, h);
-        if (canvas && FitOnCanvas(*canvas, *pImage)) {
+        CxImage* canvas = FitAndCentreReleasing(pImage, w, h);
+        if (canvas) {
             canvas->SetFlags(1, false);
             CxFrame* pFrame = new CxFrame;
             pFrame->image = canvas;
             pFrame->delay = kStillDelay;
             added.Add(pFrame);
         } else {
-            delete canvas;
             fault = CXLOAD_NO_MEMORY;
             faultNeed = CGifThread::FrameStoreBytes(w, h);
         }

@@ -1,6 +1,7 @@
 #include "LogoSettingDlg.h"
 #include "LogoPreview.h"
 #include "TovrelApp.h"
+#include "StillJudgement.h"
 #include "TovrelUtil.h"
 #include "WatermarkImage.h"
 #include "ximage.h"
@@ -93,12 +94,12 @@ BOOL CLogoSettingDlg::ChooseFile(CString& strPath)
 BOOL CLogoSettingDlg::UseLogoFile(LPCWSTR pszPath)
 {
     // Loaded aside: a file that does not load leaves the current logo as it was.
-    int fault = CXLOAD_OK;
-    unsigned long long need = 0;
-    CxImage* img = LoadWatermarkImage(pszPath, &fault, &need);
+    StillVerdict verdict;
+    CxImage* img = LoadWatermarkImage(pszPath, &verdict);
     if (!img) {
-        // As an import says it: no picture, a damaged one, or one too large for memory.
-        ShowLoadFaultMessage(fault, need);
+        // As an import says it: no picture, an incomplete one, one larger than a frame can be, or
+        // one too large for memory.
+        ShowStillVerdict(verdict);
         return FALSE;
     }
     delete m_pLogo;

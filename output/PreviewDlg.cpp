@@ -3,14 +3,13 @@
 #include "FileCopy.h"
 #include "FrameFit.h"
 #include "QRCodeDlg.h"
+#include "TempResultFile.h"
 #include "TovrelDlg.h"
 #include "TovrelUtil.h"
 #include "htmlcontrolrange.h"
 #include <afxdlgs.h>
 #include <mshtml.h>
 #include <shellapi.h>
-#include <stdlib.h>
-#include <time.h>
 
 IMPLEMENT_DYNAMIC(CPreviewDlg, CDialog)
 
@@ -93,21 +92,18 @@ BOOL CPreviewDlg::OwnsFile() const
 
 void CPreviewDlg::DeleteOwnFile()
 {
-    if (OwnsFile()) ::DeleteFileW(m_strPath);
+    if (!OwnsFile()) return;
+    ::DeleteFileW(m_strPath);
+    // The name is free now and may be another copy's next: never deleted again.
+    m_strTempFile.Empty();
 }
 
-void CPreviewDlg::NewTempName()
+BOOL CPreviewDlg::NewTempName()
 {
     DeleteOwnFile();
-    srand((unsigned)time(NULL));
-    int r = rand();
-    WCHAR tmp[MAX_PATH];
-    DWORD n = ::GetTempPathW(MAX_PATH, tmp);
-    if (n == 0 || n >= MAX_PATH) tmp[0] = 0;
-    SYSTEMTIME st;
-    ::GetLocalTime(&st);
-    m_strPath.Format(L"%s%d-%d-%d-%d-%d-%d.gif", tmp, st.wHour, st.wMinute, st.wSecond, st.wMonth, st.wDay, r);
+    m_strPath = CreateGifResultFile();
     m_strTempFile = m_strPath;
+    return !m_strPath.IsEmpty();
 }
 
 void CPreviewDlg::ShowGif(int w, int h)

@@ -17,9 +17,10 @@ public:
     explicit CPreviewDlg(CWnd* pParent = NULL);
     ~CPreviewDlg() override;
 
-    // A fresh temporary GIF path in m_strPath for the next file to show; the previous
-    // temporary file of this dialog (never the recording window's result) is deleted.
-    void NewTempName();
+    // A fresh temporary GIF path in m_strPath for the next file to show, its file made new
+    // (empty); FALSE, with m_strPath empty, when none could be made. The previous temporary
+    // file of this dialog (never the recording window's result) is deleted.
+    BOOL NewTempName();
     // The size text, then (when hidden) the dialog sized for a w x h picture and shown.
     void ShowResult(int w, int h, float kb);
     // Loads the file at m_strPath into the browser, then ShowResult with its size.
@@ -32,6 +33,8 @@ public:
     void RunHelpCommand(UINT nCmd);
     // TRUE when m_strPath is the temporary file this dialog named, the only file it deletes.
     BOOL OwnsFile() const;
+    // Deletes that file, if it is one; it is not the dialog's any more.
+    void DeleteOwnFile();
 
     CString m_strPath;
     CFontStatic m_stSize;
@@ -65,9 +68,8 @@ protected:
     void Layout();
     // The menu's first popup tracked upward from the button's top-left corner; the command.
     UINT TrackMenuAt(UINT nMenu, CWnd& button);
-    void DeleteOwnFile();
 
-    CString m_strTempFile;  // the last path NewTempName made
+    CString m_strTempFile;  // the file NewTempName made, while it is the dialog's
     BOOL m_bOwnerHid = FALSE;  // hidden with its minimised owner, shown again with it
     DECLARE_MESSAGE_MAP()
 };

@@ -1,4 +1,5 @@
 #include "FrameFit.h"
+#include <new>
 
 FitPlacement FitInto(int srcWidth, int srcHeight, int width, int height)
 {
@@ -25,27 +26,12 @@ FitPlacement FitInto(int srcWidth, int srcHeight, int width, int height)
 CxImage* CreateBlackCanvas(int width, int height)
 {
     if (width <= 0 || height <= 0 || !CxImage::IsSizeAllowed((DWORD)width, (DWORD)height)) return NULL;
-    HDC hScreen = ::GetDC(NULL);
-    if (!hScreen) return NULL;
-    HDC hMem = ::CreateCompatibleDC(hScreen);
-    HBITMAP hBmp = hMem ? ::CreateCompatibleBitmap(hScreen, width, height) : NULL;
-    ::ReleaseDC(NULL, hScreen);
-    CxImage* canvas = NULL;
-    if (hBmp) {
-        HGDIOBJ hOld = ::SelectObject(hMem, hBmp);
-        RECT rc = {0, 0, width, height};
-        HBRUSH hBlack = ::CreateSolidBrush(RGB(0, 0, 0));
-        ::FillRect(hMem, &rc, hBlack);
-        ::DeleteObject(hBlack);
-        ::SelectObject(hMem, hOld);
-        canvas = new CxImage;
-        if (!canvas->CreateFromHBITMAP(hBmp)) {
-            delete canvas;
-            canvas = NULL;
-        }
-        ::DeleteObject(hBmp);
+    // The kit's pixels start at zero: black, with no screen bitmap made beside them.
+    CxImage* canvas = new (std::nothrow) CxImage;
+    if (canvas && !canvas->Create((DWORD)width, (DWORD)height, 24)) {
+        delete canvas;
+        canvas = NULL;
     }
-    if (hMem) ::DeleteDC(hMem);
     return canvas;
 }
 
@@ -71,4 +57,29 @@ CxImage* FitAndCentre(const CxImage& src, int width, int height)
         canvas = NULL;
     }
     return canvas;
+}
+
+CxImage* FitAndCentreReleasing(CxImage*& pPicture, int width, int height)
+{
+    if (!pPicture || !pPicture->IsValid()) return NULL;
+    const FitPlacement p = FitInto((int)pPicture->GetWidth(), (int)pPicture->GetHeight(), width, height);
+    if (p.width != (int)pPicture->GetWidth() || p.height != (int)pPicture->GetHeight()) {
+        CxImage* fitted = new (std::nothrow) CxImage;
+        if (!fitted || !pPicture->Resample2(p.width, p.height, CxImage::IM_BICUBIC2, CxImage::OM_REPEAT, fitted) ||
+            !fitted->IsValid()) {
+            delete fitted;
+            return NULL;
+        }
+        delete pPicture;
+        pPicture = fitted;
+    }
+    // At its fitted size it is placed as it is, where the fit puts it.
+    return FitAndCentre(*pPicture, width, height);
+}
+
+uint64_t FittedCopyBytes(int srcWidth, int srcHeight, int width, int height)
+{
+    const FitPlacement p = FitInto(srcWidth, srcHeight, width, height);
+    if (p.width == srcWidth && p.height == srcHeight) return 0;
+    return CxImage::BlockBytes((DWORD)p.width, (DWORD)p.height, 24);
 }

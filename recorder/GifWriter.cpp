@@ -1,9 +1,12 @@
-// Animated GIF of the composited frames: one octree palette for all frames, libgd's
-// in-memory encoder, runs of identical frames merged.
+// Animated GIF of the composited frames: one octree palette for all frames, each frame mapped
+// straight into a libgd palette picture for libgd's in-memory encoder, runs of identical frames
+// merged.
 #include "GifThread.h"
 #include "OutputFile.h"
 #include "Quantizer.h"
+#include "ximapalmap.h"
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <string.h>
 #include <vector>
@@ -43,17 +46,76 @@ public:
     std::vector<BYTE> m_data;
 };
 
-// The frame's picture as a libgd palette image on table: upright, mapped onto the table with
-// the kit and handed over as a GIF. NULL when a step fails.
-gdImagePtr MakePaletteFrame(const CxImage& src, RGBQUAD* table, bool bErrorDiffusion)
+// A libgd palette picture of w x h holding the whole table, as the GIF's global map.
+gdImagePtr NewPalettePicture(int w, int h, const RGBQUAD* table)
 {
-    CxImage copy(src, true, false, false);
-    if (!copy.IsValid() || !copy.Flip(false, false) || !copy.DecreaseBpp(8, bErrorDiffusion, table, 0)) return NULL;
-    BYTE* gif = NULL;
-    int32_t size = 0;
-    if (!copy.Encode(gif, size, CXIMAGE_FORMAT_GIF)) return NULL;
-    gdImagePtr im = gdImageCreateFromGifPtr(size, gif);
-    CxImage::FreeMemory(gif);
+    gdImagePtr im = gdImageCreate(w, h);
+    if (!im) return NULL;
+    for (int i = 0; i < gdMaxColors; i++) {
+        im->red[i] = table[i].rgbRed;
+        im->green[i] = table[i].rgbGreen;
+        im->blue[i] = table[i].rgbBlue;
+        im->alpha[i] = gdAlphaOpaque;
+        im->open[i] = 0;
+    }
+    im->colorsTotal = gdMaxColors;
+    return im;
+}
+
+// The frame (rows top first) mapped onto the table row by row into a palette picture. The
+// mapper gives the lowest index of equal entries, as libgd's nearest colour would.
+gdImagePtr MakePaletteFrame(const CxImage& src, const RGBQUAD* table, CxPaletteMapper& mapper)
+{
+    const int w = (int)src.GetWidth(), h = (int)src.GetHeight();
+    gdImagePtr im = NewPalettePicture(w, h, table);
+    if (!im) return NULL;
+    mapper.Restart();
+    for (int y = 0; y < h; y++) mapper.MapRow(src.GetBits((DWORD)y), 3, im->pixels[y]);
+    return im;
+}
+
+// Whether two palette pictures of one size and palette show the same (the mapper never gives
+// two indices of one colour, so the same colours are the same indices).
+bool SamePixels(gdImagePtr a, gdImagePtr b)
+{
+    for (int y = 0; y < gdImageSY(a); y++)
+        if (memcmp(a->pixels[y], b->pixels[y], (size_t)gdImageSX(a)) != 0) return false;
+    return true;
+}
+
+// The smallest rectangle (x0, y0)-(x1, y1) holding every pixel where the second picture differs
+// from the first: what libgd would cut a frame to against the one before. false when none does.
+bool ChangedRect(gdImagePtr a, gdImagePtr b, int& x0, int& y0, int& x1, int& y1)
+{
+    const int w = gdImageSX(b), h = gdImageSY(b);
+    for (y0 = 0; y0 < h && !memcmp(a->pixels[y0], b->pixels[y0], (size_t)w); y0++) {}
+    if (y0 == h) return false;
+    for (y1 = h - 1; !memcmp(a->pixels[y1], b->pixels[y1], (size_t)w); y1--) {}
+    x0 = w;
+    x1 = -1;
+    for (int y = y0; y <= y1; y++) {
+        const unsigned char *p = a->pixels[y], *q = b->pixels[y];
+        int l = 0, r = w - 1;
+        while (l < x0 && p[l] == q[l]) l++;
+        while (r > x1 && p[r] == q[r]) r--;
+        x0 = std::min(x0, l);
+        x1 = std::max(x1, r);
+    }
+    return true;
+}
+
+// The part (x, y, w, h) of a palette picture as a picture of its own with the same palette.
+gdImagePtr CropPicture(gdImagePtr src, int x, int y, int w, int h)
+{
+    gdImagePtr im = gdImageCreate(w, h);
+    if (!im) return NULL;
+    memcpy(im->red, src->red, sizeof(im->red));
+    memcpy(im->green, src->green, sizeof(im->green));
+    memcpy(im->blue, src->blue, sizeof(im->blue));
+    memcpy(im->alpha, src->alpha, sizeof(im->alpha));
+    memcpy(im->open, src->open, sizeof(im->open));
+    im->colorsTotal = src->colorsTotal;
+    for (int r = 0; r < h; r++) memcpy(im->pixels[r], src->pixels[y + r] + x, (size_t)w);
     return im;
 }
 
@@ -127,13 +189,16 @@ int CGifThread::WriteGif(LPCWSTR pszPath, CxFrame* const* ppFrames, UINT nCount,
 int CGifThread::WriteGif(LPCWSTR pszPath, CFrameFeed& feed, BYTE bErrorDiffusion, int nPlayCount)
 {
     const UINT nCount = feed.Count();
-    gdImagePtr pal = gdImageCreate(1, 1);
     RGBQUAD* table = (RGBQUAD*)calloc(256, sizeof(RGBQUAD));  // unused entries stay black
     // One palette for the whole animation, from a first reading of the frames.
     int w = -1, h = -1;
-    bool ok = pal && table && nCount > 0 && MakeGifPalette(feed, table, &w, &h);
-    if (ok)
-        for (int i = 0; i < 256; i++) gdImageColorAllocate(pal, table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue);
+    bool ok = table && nCount > 0 && MakeGifPalette(feed, table, &w, &h);
+    std::unique_ptr<CxPaletteMapper> mapper;  // one for all frames: the colours it has found stay known
+    try {
+        if (ok) mapper.reset(new CxPaletteMapper(table, w, bErrorDiffusion != 0));
+    } catch (const std::bad_alloc&) {
+        ok = false;
+    }
 
     // The second reading: each frame mapped onto the palette and written as soon as the next
     // one shows it is not repeated. A run of identical frames becomes its first frame showing
@@ -148,11 +213,23 @@ int CGifThread::WriteGif(LPCWSTR pszPath, CFrameFeed& feed, BYTE bErrorDiffusion
             block = gdImageGifAnimBeginPtr(pending.image, &size, 1, loops);
             gif.Take(block, size);
         }
-        // libgd writes only what changed since the previous frame, and fails on a frame where
-        // nothing did: a repeat goes whole.
-        block = gdImageGifAnimAddPtr(pending.image, &size, 0, 0, 0, pending.delay, gdDisposalNone,
-                                     written.image && !pending.bRepeat ? written.image : NULL);
-        gif.Take(block, size);
+        // Only the rectangle that changed since the frame before goes in, cut here as libgd
+        // would cut it given that frame; a repeat (nothing changed) goes whole.
+        gdImagePtr part = NULL;
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        if (written.image && !pending.bRepeat && ChangedRect(written.image, pending.image, x0, y0, x1, y1) &&
+            (x0 > 0 || y0 > 0 || x1 < gdImageSX(pending.image) - 1 || y1 < gdImageSY(pending.image) - 1)) {
+            part = CropPicture(pending.image, x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+            if (!part) gif.m_bOk = false;
+        } else {
+            x0 = y0 = 0;
+        }
+        if (gif.m_bOk) {
+            block = gdImageGifAnimAddPtr(part ? part : pending.image, &size, 0, x0, y0, pending.delay, gdDisposalNone,
+                                         NULL);
+            gif.Take(block, size);
+        }
+        if (part) gdImageDestroy(part);
         if (written.image) gdImageDestroy(written.image);
         written = pending;
         pending.image = NULL;
@@ -162,14 +239,13 @@ int CGifThread::WriteGif(LPCWSTR pszPath, CFrameFeed& feed, BYTE bErrorDiffusion
     const CxFrame* f = NULL;
     for (UINT k = 0; ok && feed.Next(&f); k++) {
         ok = IsOutputFrame(f, w, h) != FALSE;
-        FRAME cur = {ok ? MakePaletteFrame(*f->image, table, bErrorDiffusion != 0) : NULL, ok ? ClampDelay(f->delay) : 0,
+        FRAME cur = {ok ? MakePaletteFrame(*f->image, table, *mapper) : NULL, ok ? ClampDelay(f->delay) : 0,
                      false};
         ok = cur.image != NULL;
         if (ok) {
-            gdImagePaletteCopy(cur.image, pal);
             if (!pending.image) {
                 pending = cur;
-            } else if (gdImageCompare(pending.image, cur.image) != 0) {
+            } else if (!SamePixels(pending.image, cur.image)) {
                 emit();
                 pending = cur;
             } else if (pending.delay + cur.delay > kMaxGifDelay) {
@@ -186,6 +262,7 @@ int CGifThread::WriteGif(LPCWSTR pszPath, CFrameFeed& feed, BYTE bErrorDiffusion
         if (p < 95) Notify(UM_ENCODE_PROGRESS, p);
     }
     free(table);
+    mapper.reset();
     if (ok) Notify(UM_ENCODE_PROGRESS, 95);
     if (ok && pending.image) emit();
     if (ok) {
@@ -194,7 +271,6 @@ int CGifThread::WriteGif(LPCWSTR pszPath, CFrameFeed& feed, BYTE bErrorDiffusion
         gif.Take(end, size);
         ok = gif.m_bOk && WriteNewFile(pszPath, gif.m_data.data(), gif.m_data.size());
     }
-    if (pal) gdImageDestroy(pal);
     if (written.image) gdImageDestroy(written.image);
     if (pending.image) gdImageDestroy(pending.image);
     Notify(UM_ENCODE_PROGRESS, 100);

@@ -4,12 +4,19 @@
 
 CQuantizer::CQuantizer(UINT nMaxColors, UINT nColorBits)
     : m_pRoot(NULL), m_nLeafCount(0), m_nLeafLimit(nMaxColors < 16 ? 16 : nMaxColors), m_nPaletteSize(nMaxColors),
-      m_nColorBits(nColorBits < 8 ? nColorBits : 8), m_pLastLeaf(NULL), m_nLastColor(0), m_bOutOfMemory(FALSE)
+      m_nColorBits(nColorBits < 8 ? nColorBits : 8), m_pLastLeaf(NULL), m_nLastColor(0), m_bOutOfMemory(FALSE),
+      m_nEpoch(1), m_pKnown((KnownLeaf*)calloc(KNOWN_SLOTS, sizeof(KnownLeaf))),
+      m_pJump((Jump*)calloc((size_t)1 << (3 * JUMP_LEVEL), sizeof(Jump)))
 {
     for (int i = 0; i < 9; i++) m_pReducible[i] = NULL;
 }
 
-CQuantizer::~CQuantizer() { FreeTree(&m_pRoot); }
+CQuantizer::~CQuantizer()
+{
+    FreeTree(&m_pRoot);
+    free(m_pKnown);
+    free(m_pJump);
+}
 
 void CQuantizer::FreeTree(QuantizerNode** ppNode)
 {
@@ -89,23 +96,75 @@ void CQuantizer::MergeDeepestNode()
     node->nAlphaSum = a;
     m_nLeafCount -= children - 1;
     m_pLastLeaf = NULL;
+    if (++m_nEpoch == 0) {  // wrapped: whatever was found before is forgotten
+        if (m_pKnown) memset(m_pKnown, 0, sizeof(KnownLeaf) * KNOWN_SLOTS);
+        if (m_pJump) memset(m_pJump, 0, sizeof(Jump) << (3 * JUMP_LEVEL));
+        m_nEpoch = 1;
+    }
 }
 
-void CQuantizer::AddPixel(BYTE r, BYTE g, BYTE b, BYTE a)
+static size_t KnownSlot(uint32_t colour) { return (colour * 2654435761u) >> 20; }  // 12 bits
+
+QuantizerNode* CQuantizer::FindKnownLeaf(uint32_t colour) const
+{
+    if (!m_pKnown) return NULL;
+    const KnownLeaf& k = m_pKnown[KnownSlot(colour)];
+    return k.colour == colour && k.epoch == m_nEpoch ? k.leaf : NULL;
+}
+
+QuantizerNode** CQuantizer::FindSlot(BYTE r, BYTE g, BYTE b, UINT& nLevel)
+{
+    nLevel = 0;
+    if (!m_pJump || m_nColorBits < JUMP_LEVEL) return &m_pRoot;
+    const int top = 8 - JUMP_LEVEL;
+    Jump& j = m_pJump[((r >> top) << (2 * JUMP_LEVEL)) | ((g >> top) << JUMP_LEVEL) | (b >> top)];
+    if (j.epoch == m_nEpoch) {
+        nLevel = j.level;
+        return j.slot;
+    }
+    // Down through the nodes there are, as InsertColor goes.
+    QuantizerNode** slot = &m_pRoot;
+    while (nLevel < JUMP_LEVEL && *slot && !(*slot)->bIsLeaf) {
+        const UINT shift = 7 - nLevel;
+        const BYTE mask = (BYTE)(0x80 >> nLevel);
+        slot = &(*slot)->pChild[(((r & mask) >> shift) << 2) | (((g & mask) >> shift) << 1) | ((b & mask) >> shift)];
+        nLevel++;
+    }
+    if (*slot) j = Jump{slot, nLevel, m_nEpoch};
+    return slot;
+}
+
+void CQuantizer::AddPixels(BYTE r, BYTE g, BYTE b, BYTE a, uint64_t n)
 {
     const uint32_t colour = ((uint32_t)a << 24) | ((uint32_t)r << 16) | ((uint32_t)g << 8) | b;
-    if (m_pLastLeaf && colour == m_nLastColor) {
-        m_pLastLeaf->nPixelCount++;
-        m_pLastLeaf->nRedSum += r;
-        m_pLastLeaf->nGreenSum += g;
-        m_pLastLeaf->nBlueSum += b;
-        m_pLastLeaf->nAlphaSum += a;
-        return;
+    if (!m_pLastLeaf || colour != m_nLastColor) {
+        m_nLastColor = colour;
+        m_pLastLeaf = FindKnownLeaf(colour);
     }
-    m_pLastLeaf = NULL;
-    InsertColor(&m_pRoot, r, g, b, a, 0);
-    m_nLastColor = colour;
-    while (m_nLeafCount > m_nLeafLimit) MergeDeepestNode();
+    if (!m_pLastLeaf) {
+        // The first pixel may grow the tree and have it reduced.
+        UINT level = 0;
+        QuantizerNode** slot = FindSlot(r, g, b, level);
+        InsertColor(slot, r, g, b, a, level);
+        while (m_nLeafCount > m_nLeafLimit) MergeDeepestNode();
+        if (m_bOutOfMemory) return;
+        n--;
+        if (n > 0 && !m_pLastLeaf) {
+            // Its leaf was merged: the next goes to the leaf that holds the colour now, with no
+            // node made and so no reduction.
+            slot = FindSlot(r, g, b, level);
+            InsertColor(slot, r, g, b, a, level);
+            n--;
+        }
+        if (!m_pLastLeaf) return;
+        if (m_pKnown) m_pKnown[KnownSlot(colour)] = KnownLeaf{colour, m_nEpoch, m_pLastLeaf};
+    }
+    QuantizerNode* leaf = m_pLastLeaf;
+    leaf->nPixelCount += n;
+    leaf->nRedSum += (uint64_t)r * n;
+    leaf->nGreenSum += (uint64_t)g * n;
+    leaf->nBlueSum += (uint64_t)b * n;
+    leaf->nAlphaSum += (uint64_t)a * n;
 }
 
 BYTE CQuantizer::ReadPixelIndex(long x, long y, int nBpp, long nStride, const BYTE* pBits)
@@ -135,14 +194,21 @@ BOOL CQuantizer::AddImage(const void* pDib)
     const long stride = ((bpp * w + 31) / 32) * 4;
     for (long y = 0; y < h && !m_bOutOfMemory; y++) {
         if (bpp == 24) {
+            // A run of one colour goes in at once.
             const BYTE* p = bits + (size_t)y * stride;
-            for (long x = 0; x < w; x++, p += 3) AddPixel(p[2], p[1], p[0], 0);
+            for (long x = 0; x < w;) {
+                long n = 1;
+                while (x + n < w && p[3 * n] == p[0] && p[3 * n + 1] == p[1] && p[3 * n + 2] == p[2]) n++;
+                AddPixels(p[2], p[1], p[0], 0, (uint64_t)n);
+                x += n;
+                p += 3 * n;
+            }
         } else {
             for (long x = 0; x < w; x++) {
                 DWORD i = ReadPixelIndex(x, y, bpp, stride, bits);
                 if (i >= colours) i = colours - 1;
                 const RGBQUAD& c = table[i];
-                AddPixel(c.rgbRed, c.rgbGreen, c.rgbBlue, c.rgbReserved);
+                AddPixels(c.rgbRed, c.rgbGreen, c.rgbBlue, c.rgbReserved, 1);
             }
         }
     }

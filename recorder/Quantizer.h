@@ -30,8 +30,9 @@ protected:
     void FreeTree(QuantizerNode** ppNode);
     void CollectLeaves(QuantizerNode* pNode, RGBQUAD* pTable, UINT& nIndex, UINT nMax, uint64_t* pCounts);
     static BYTE ReadPixelIndex(long x, long y, int nBpp, long nStride, const BYTE* pBits);
-    // Adds one pixel and reduces the tree back to the leaf limit.
-    void AddPixel(BYTE r, BYTE g, BYTE b, BYTE a);
+    // Adds n pixels of one colour, as n single pixels each followed by the reduction back to
+    // the leaf limit would.
+    void AddPixels(BYTE r, BYTE g, BYTE b, BYTE a, uint64_t n);
 
     QuantizerNode* m_pRoot;
     UINT m_nLeafCount;
@@ -41,8 +42,31 @@ protected:
     UINT m_nColorBits;
 
 private:
+    // A colour's walk ends where it ended before as long as no merge has freed nodes since:
+    // nodes are only ever added in empty slots, and a leaf stays a leaf. Each merge starts a new
+    // epoch, and what was found in an earlier one is not used.
+    enum { KNOWN_SLOTS = 1 << 12, JUMP_LEVEL = 3 };
+    struct KnownLeaf {
+        uint32_t colour;
+        UINT epoch;
+        QuantizerNode* leaf;
+    };
+    struct Jump {
+        QuantizerNode** slot;
+        UINT level;
+        UINT epoch;
+    };
+    // The leaf the colour went to in this epoch, or NULL.
+    QuantizerNode* FindKnownLeaf(uint32_t colour) const;
+    // Where the colour's walk goes on below the levels that all colours of its top JUMP_LEVEL
+    // bits share: the slot of its node at level nLevel, or the root's slot at level 0.
+    QuantizerNode** FindSlot(BYTE r, BYTE g, BYTE b, UINT& nLevel);
+
     // The leaf the last pixel went to, while no merge has freed it: runs of one colour skip the walk.
     QuantizerNode* m_pLastLeaf;
     uint32_t m_nLastColor;
     BOOL m_bOutOfMemory;
+    UINT m_nEpoch;
+    KnownLeaf* m_pKnown;  // KNOWN_SLOTS leaves by a hash of the colour; NULL when not allocated
+    Jump* m_pJump;        // by the top JUMP_LEVEL bits of red, green and blue; NULL likewise
 };

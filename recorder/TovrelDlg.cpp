@@ -7,8 +7,7 @@
 #include "PreviewWebpDlg.h"
 #include "PreviewDlg.h"
 #include "AddTextDlg.h"
-#include <stdlib.h>
-#include <time.h>
+#include "TempResultFile.h"
 
 namespace {
 
@@ -101,10 +100,15 @@ void CTovrelDlg::DoDataExchange(CDataExchange* pDX)
 
 BOOL CTovrelDlg::PreTranslateMessage(MSG* pMsg)
 {
-    // A press on the top bar, its buttons or a panel (whose owner this window is).
     switch (pMsg->message) {
+    case WM_KEYDOWN:
+        // Esc closes menus and dialogs; here it would close the program and lose the frames.
+        // The close box, Alt+F4 and the system menu's close still close it.
+        if (pMsg->wParam == VK_ESCAPE && (pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd))) return TRUE;
+        break;
     case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
     case WM_NCLBUTTONDOWN: case WM_NCRBUTTONDOWN:
+        // A press on the top bar, its buttons or a panel (whose owner this window is).
         if (pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd) || ::GetWindow(pMsg->hwnd, GW_OWNER) == m_hWnd)
             PostFrameOnTop();
         break;
@@ -147,10 +151,20 @@ void CTovrelDlg::PostFrameOnTop()
 LRESULT CTovrelDlg::OnFrameOnTop(WPARAM, LPARAM)
 {
     m_bOnTopPosted = FALSE;
-    // Only while the frame is topmost (the setting, or a recording), and shown.
-    if (!(GetExStyle() & WS_EX_TOPMOST) || !IsWindowVisible() || IsIconic()) return 0;
-    RestackTopmost(m_hWnd);  // the panels are among the windows it owns
+    if (!IsWindowVisible() || IsIconic()) return 0;
+    // A topmost frame (the setting, or a recording) goes back over whatever covered it; one that
+    // is not, only while it or a window it owns is active, when it is on top anyway. Either way
+    // its panels lie right over it and its previews and dialogs over them.
+    if (!(GetExStyle() & WS_EX_TOPMOST) && !OwnsForeground()) return 0;
+    RestackWithOwned(m_hWnd);
     return 0;
+}
+
+BOOL CTovrelDlg::OwnsForeground() const
+{
+    for (HWND h = ::GetForegroundWindow(); h; h = ::GetWindow(h, GW_OWNER))
+        if (h == m_hWnd) return TRUE;
+    return FALSE;
 }
 
 BOOL CTovrelDlg::OnInitDialog()
@@ -183,6 +197,9 @@ BOOL CTovrelDlg::OnInitDialog()
     m_pLeftDlg->Create(CLeftDialog::IDD, NULL);
     m_pRightDlg = new CRightDialog;
     m_pRightDlg->Create(CRightDialog::IDD, NULL);
+    // The panels lie right over the top bar; the previews and dialogs it owns over them.
+    for (CDialog* p : {(CDialog*)m_pBottomDlg, (CDialog*)m_pLeftDlg, (CDialog*)m_pRightDlg})
+        if (p->m_hWnd) MarkFramePart(p->m_hWnd);
 
     m_btnOpen.LoadBitmaps(theUIScale, IDB_OPEN, IDB_OPEN_HOVER, 0, 0, 0, 0);
     m_btnClose.LoadBitmaps(theUIScale, IDB_CLOSE, IDB_CLOSE_HOVER, 0, 0, 0, 0);
@@ -541,14 +558,11 @@ void CTovrelDlg::GenerateWebP()
     if (!OutputFits(OUTPUT_WEBP, bComposite)) return;
     if (!m_strResultFile.IsEmpty()) ::DeleteFileW(m_strResultFile);
     if (m_pPreviewDlg) m_pPreviewDlg->ShowWindow(SW_HIDE);
-
-    WCHAR dir[260];
-    DWORD n = ::GetTempPathW(260, dir);
-    if (n == 0 || n >= 260) dir[0] = 0;
-    SYSTEMTIME now;
-    ::GetLocalTime(&now);
-    srand((unsigned)time(NULL));
-    m_strResultFile.Format(L"%s%02d%02d%02d%02d.webp", dir, now.wHour, now.wMinute, now.wSecond, rand() % 100);
+    m_strResultFile = CreateWebpResultFile();
+    if (m_strResultFile.IsEmpty()) {
+        AfxMessageBox(IDS_ENCODE_FAILED, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     StartOutput(m_strResultFile, OUTPUT_WEBP, bComposite);
 }
 
@@ -574,8 +588,10 @@ void CTovrelDlg::OnMinimize() { PostMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0); }
 void CTovrelDlg::OnSysCommand(UINT nID, LPARAM lParam)
 {
     if (nID == SC_RESTORE && m_nState == 2 && m_pPreviewDlg && !m_strResultFile.IsEmpty() &&
-        ::GetFileAttributesW(m_strResultFile) != INVALID_FILE_ATTRIBUTES)
+        ::GetFileAttributesW(m_strResultFile) != INVALID_FILE_ATTRIBUTES) {
         m_pPreviewDlg->ShowWindow(SW_SHOWNORMAL);
+        PostFrameOnTop();
+    }
     CDialog::OnSysCommand(nID, lParam);
 }
 
@@ -653,7 +669,10 @@ LRESULT CTovrelDlg::OnEncodeDone(WPARAM, LPARAM lParam)
     }
     if (m_pPreviewDlg) {
         m_pPreviewDlg->LoadResult(m_strResultFile);
-        if (!IsIconic()) m_pPreviewDlg->ShowWindow(SW_SHOWNORMAL);
+        if (!IsIconic()) {
+            m_pPreviewDlg->ShowWindow(SW_SHOWNORMAL);
+            PostFrameOnTop();  // over the panels, whichever window the display activates
+        }
     }
     return 0;
 }

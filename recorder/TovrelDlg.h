@@ -164,11 +164,16 @@ protected:
     afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
     afx_msg void OnActivateApp(BOOL bActive, DWORD dwThreadID);
     afx_msg void OnTimer(UINT_PTR nIDEvent);
-    // While the frame is topmost: the top bar and its three panels put back on top of the
-    // display without taking the activation. Without a window manager the display raises only
-    // the window that is clicked or activated, whatever the topmost band says.
+    // While the frame is topmost, or it or a window it owns is active: the top bar, its three
+    // panels and then its other windows (previews, dialogs) put back on top of the display
+    // without taking the activation. Without a window manager the display raises only the
+    // window that is clicked or activated, whatever the topmost band says; Wine puts a window
+    // the topmost frame owns, when it shows or is activated, right over the top bar, under the
+    // panels.
     afx_msg LRESULT OnFrameOnTop(WPARAM wParam, LPARAM lParam);
     void PostFrameOnTop();
+    // TRUE when the active window of the display is this window or one it owns (at any depth).
+    BOOL OwnsForeground() const;
 
     // Zone of the top bar under a client point: 0 none, else one of the Zone values.
     int HitZone(CPoint point) const;

@@ -9,6 +9,7 @@
 #include "TovrelApp.h"
 #include "TovrelUtil.h"
 #include "PictureEx.h"
+#include "StillJudgement.h"
 #include "WebpReader.h"
 #include "WebpStream.h"
 #include "ximamemory.h"
@@ -362,12 +363,15 @@ BOOL CTovrelDlg::ImportStill(LPCTSTR pszPath)
 {
     m_nImportFault = IMPORT_REFUSED;
     if (!pszPath) return FALSE;
-    // The size from the header first: a picture no frame can hold is not decoded at all.
+    // Judged before it is decoded: nothing of its size is made for a file that is refused.
     {
         CxImage probe;
-        probe.SetInfoOnly(true);
-        if (probe.Load(pszPath, CXIMAGE_FORMAT_UNKNOWN) && RefuseTooLarge(probe.GetWidth(), probe.GetHeight()))
+        StillVerdict verdict;
+        if (!ProbeStill(pszPath, probe, verdict) || !StillFitsMemory(verdict, 0)) {
+            m_nImportFault = IMPORT_REPORTED;
+            ShowStillVerdict(verdict);
             return FALSE;
+        }
     }
     CxImage* img = new (std::nothrow) CxImage;
     if (!img) return FALSE;

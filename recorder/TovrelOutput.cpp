@@ -65,7 +65,10 @@ void CTovrelDlg::GenerateGif()
     if (!OutputFits(OUTPUT_GIF, TRUE)) return;
     // The shown GIF is given up for the new one.
     m_pGifPreviewDlg->ShowWindow(SW_HIDE);
-    m_pGifPreviewDlg->NewTempName();
+    if (!m_pGifPreviewDlg->NewTempName()) {
+        AfxMessageBox(IDS_GIF_FAILED, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     StartOutput(m_pGifPreviewDlg->m_strPath, OUTPUT_GIF, TRUE);
 }
 
@@ -74,10 +77,12 @@ void CTovrelDlg::OnGifDone(BOOL bWritten)
     if (!m_pGifPreviewDlg || !m_pGifPreviewDlg->m_hWnd) return;
     if (!bWritten) {
         // Nothing usable was written; the frames are untouched and the command can be tried again.
+        m_pGifPreviewDlg->DeleteOwnFile();
         AfxMessageBox(IDS_GIF_FAILED, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     int w = 0, h = 0;
     m_gifThread.GetOutputSize(m_gifThread.m_fScale, w, h);
     m_pGifPreviewDlg->ShowGif(w, h);
+    PostFrameOnTop();  // over the panels, whichever window the display activates
 }

@@ -138,34 +138,52 @@ CRect PlaceInsideWorkArea(int x, int y, int nWidth, int nHeight, const RECT& rcW
 }
 
 namespace {
+const WCHAR kFramePart[] = L"MirelantFramePart";
+
 struct OwnedWindows {
     HWND hOwner;
-    CArray<HWND, HWND> list;
+    CArray<HWND, HWND> parts, others;  // each in z-order, the top one first
 };
 
 BOOL CALLBACK CollectOwned(HWND hWnd, LPARAM lParam)
 {
     OwnedWindows* p = (OwnedWindows*)lParam;
-    if (::GetWindow(hWnd, GW_OWNER) == p->hOwner) p->list.Add(hWnd);
+    if (::GetWindow(hWnd, GW_OWNER) == p->hOwner) (::GetPropW(hWnd, kFramePart) ? p->parts : p->others).Add(hWnd);
     return TRUE;
 }
 }  // namespace
 
-// The window into a band (HWND_TOPMOST or HWND_NOTOPMOST) with nFlags, and the windows it owns
-// after it, above it, in the order they had.
+void MarkFramePart(HWND hWnd) { ::SetPropW(hWnd, kFramePart, (HANDLE)1); }
+
+// The window into a band (HWND_TOPMOST, HWND_NOTOPMOST, or HWND_TOP for the one it is in) with
+// nFlags, and the windows it owns after it, above it: its frame parts first, then the others,
+// each in the order they had but for the active one, which goes on top.
 static void PlaceInBand(HWND hWnd, HWND hBand, UINT nFlags)
 {
     if (!::IsWindow(hWnd)) return;
-    OwnedWindows owned;  // in z-order, the top one first
+    OwnedWindows owned;
     owned.hOwner = hWnd;
     ::EnumWindows(CollectOwned, (LPARAM)&owned);
+    // The active one of the others (or the one that owns it) goes over the rest, as activating
+    // it does elsewhere: Wine shows a window owned by a topmost one right over its owner.
+    HWND hActive = ::GetForegroundWindow();
+    while (hActive && ::GetWindow(hActive, GW_OWNER) != hWnd) hActive = ::GetWindow(hActive, GW_OWNER);
+    for (INT_PTR i = 1; hActive && i < owned.others.GetSize(); i++)
+        if (owned.others[i] == hActive) {
+            owned.others.RemoveAt(i);
+            owned.others.InsertAt(0, hActive);
+            break;
+        }
+    CArray<HWND, HWND> list;  // top first: the others over the frame's parts
+    list.Append(owned.others);
+    list.Append(owned.parts);
     // Owned for the moment by no one, the window moves alone and first on the display too; then
     // its windows follow it, above it, each put on top in turn, the lowest first.
-    for (INT_PTR i = 0; i < owned.list.GetSize(); i++) ::SetWindowLongPtrW(owned.list[i], GWLP_HWNDPARENT, 0);
+    for (INT_PTR i = 0; i < list.GetSize(); i++) ::SetWindowLongPtrW(list[i], GWLP_HWNDPARENT, 0);
     ::SetWindowPos(hWnd, hBand, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | nFlags);
-    for (INT_PTR i = owned.list.GetSize() - 1; i >= 0; i--) {
-        ::SetWindowPos(owned.list[i], hBand, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        ::SetWindowLongPtrW(owned.list[i], GWLP_HWNDPARENT, (LONG_PTR)hWnd);
+    for (INT_PTR i = list.GetSize() - 1; i >= 0; i--) {
+        ::SetWindowPos(list[i], hBand, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        ::SetWindowLongPtrW(list[i], GWLP_HWNDPARENT, (LONG_PTR)hWnd);
     }
 }
 
@@ -200,4 +218,7 @@ void ShowTooLargeMessage(unsigned nWidth, unsigned nHeight)
 
 void SetWindowTopmost(HWND hWnd, BOOL bTopmost) { PlaceInBand(hWnd, bTopmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0); }
 
-void RestackTopmost(HWND hWnd) { PlaceInBand(hWnd, HWND_TOPMOST, SWP_NOACTIVATE); }
+void RestackWithOwned(HWND hWnd)
+{
+    PlaceInBand(hWnd, (::GetWindowLongW(hWnd, GWL_EXSTYLE) & WS_EX_TOPMOST) ? HWND_TOPMOST : HWND_TOP, SWP_NOACTIVATE);
+}

@@ -31,8 +31,12 @@ CRect GetWorkAreaAt(POINT pt);
 // the least that puts it wholly inside it.
 CRect PlaceInsideWorkArea(int x, int y, int nWidth, int nHeight, const RECT& rcWork);
 // Puts a top-level window into the topmost band (or out of it) together with the windows it
-// owns. Wine leaves a window that owns other windows out of the band when it is asked alone.
+// owns, right above it: the ones marked as its frame's parts first, every other one above them
+// (the active one on top), each in the order it had. Wine leaves a window that owns other windows out of the band when it is asked alone.
 void SetWindowTopmost(HWND hWnd, BOOL bTopmost);
+// Marks a window its owner keeps right above itself, below the owner's other windows (the
+// recording window's panels, under its previews and dialogs).
+void MarkFramePart(HWND hWnd);
 // Shows string nID, whose two %u name the megabytes needed and the megabytes the memory budget
 // has now (ximamemory.h).
 void ShowMemoryMessage(UINT nID, unsigned long long nNeededBytes);
@@ -44,6 +48,7 @@ void ShowLoadFaultMessage(int nFault, unsigned long long nNeededBytes);
 BOOL IsFrameSizeAllowed(unsigned nWidth, unsigned nHeight);
 // Says that a width x height picture is larger than a frame can be and was not imported.
 void ShowTooLargeMessage(unsigned nWidth, unsigned nHeight);
-// Puts a topmost window and the windows it owns on top again, in the order they have,
-// without activating any: each one is restacked on the display as well.
-void RestackTopmost(HWND hWnd);
+// Puts a window and the windows it owns on top of its band again (the topmost band for a
+// topmost window), in SetWindowTopmost's order, without activating any: each one is restacked
+// on the display as well.
+void RestackWithOwned(HWND hWnd);

@@ -1,27 +1,30 @@
 #include "WatermarkImage.h"
 #include "LogoPreview.h"
+#include "StillJudgement.h"
 #include "ximage.h"
 #include <new>
 
-CxImage* LoadWatermarkImage(LPCWSTR pszPath, int* pFault, unsigned long long* pNeed)
+CxImage* LoadWatermarkImage(LPCWSTR pszPath, StillVerdict* pVerdict)
 {
-    if (pFault) *pFault = CXLOAD_UNREADABLE;
-    if (pNeed) *pNeed = 0;
-    if (!pszPath || !*pszPath) return NULL;
-    CxImage* img = new (std::nothrow) CxImage;
-    if (!img) {
-        if (pFault) *pFault = CXLOAD_NO_MEMORY;
-        return NULL;
+    StillVerdict v;
+    CxImage* img = NULL;
+    // Judged as an import judges a still before anything of its size is made; the fitted copy
+    // that is made of it is small beside it.
+    CxImage probe;
+    if (ProbeStill(pszPath, probe, v) && StillFitsMemory(v, 0)) {
+        img = new (std::nothrow) CxImage;
+        if (!img) {
+            v.fault = CXLOAD_NO_MEMORY;
+        } else if (!img->Load(pszPath, CXIMAGE_FORMAT_UNKNOWN) || !img->IsValid() || img->GetWidth() == 0 ||
+                   img->GetHeight() == 0) {
+            // The format is found from the file's first bytes.
+            v.fault = img->GetLoadFault() == CXLOAD_OK ? CXLOAD_DAMAGED : img->GetLoadFault();
+            v.need = img->GetMemoryNeeded();
+            delete img;
+            img = NULL;
+        }
     }
-    // The format is found from the file's first bytes.
-    if (!img->Load(pszPath, CXIMAGE_FORMAT_UNKNOWN) || !img->IsValid() || img->GetWidth() == 0 ||
-        img->GetHeight() == 0) {
-        if (pFault) *pFault = img->GetLoadFault() == CXLOAD_OK ? CXLOAD_DAMAGED : img->GetLoadFault();
-        if (pNeed) *pNeed = img->GetMemoryNeeded();
-        delete img;
-        return NULL;
-    }
-    if (pFault) *pFault = CXLOAD_OK;
+    if (pVerdict) *pVerdict = v;
     return img;
 }
 

@@ -5,10 +5,12 @@
 #include <windows.h>
 
 class CxImage;
+struct StillVerdict;
 
-// The picture, or NULL when the file is missing, unreadable, no image the kit reads, or empty;
-// then pFault gets why (CXLOAD_*) and pNeed the bytes a picture too large for memory would take.
-CxImage* LoadWatermarkImage(LPCWSTR pszPath, int* pFault = NULL, unsigned long long* pNeed = NULL);
+// The picture, or NULL when the file is missing, unreadable, no image the kit reads, empty, or
+// refused as an import refuses a still (incomplete, larger than a frame can be, too large for
+// memory), judged before it is decoded; then pVerdict says why.
+CxImage* LoadWatermarkImage(LPCWSTR pszPath, StillVerdict* pVerdict = NULL);
 // TRUE when LoadWatermarkImage would give a picture.
 BOOL IsWatermarkImageReadable(LPCWSTR pszPath);
 // A new 24-bit copy of the picture nWidth pixels wide and in proportion (the height truncated),

@@ -8,8 +8,9 @@ PKGS=(wine wine64 wine64-tools libwine-dev fonts-wine xvfb xauth x11-apps fonts-
 # The tools the build, the tests and the scripts call: ImageMagick, webp and gifsicle make the
 # tests' fixtures; procps (ps, pgrep), mawk and gdb serve the test runner, util-linux (flock,
 # unshare, findmnt), iproute2 and mount the test run, x11-utils (xprop) run.sh; xdotool and
-# ImageMagick's import drive and show the program on a display.
-PKGS+=(imagemagick webp gifsicle procps mawk gdb util-linux iproute2 mount x11-utils xdotool)
+# ImageMagick's import drive and show the program on a display; fontconfig's fc-list names the
+# fonts the prefixes are mapped to.
+PKGS+=(imagemagick webp gifsicle procps mawk gdb util-linux iproute2 mount x11-utils xdotool fontconfig)
 # --bench: also the outside references and the timer of the benchmarks in bench/
 if [ "${1:-}" = "--bench" ]; then PKGS+=(ffmpeg time); fi
 missing=()

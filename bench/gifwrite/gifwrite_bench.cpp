@@ -1,6 +1,7 @@
 // The GIF road on a clip of screen content (bench/common/screen_clip), driven by run.sh:
 //   gifwrite_bench.exe --clip FOLDER [--frames N]
 //       draws the clip and writes it as FOLDER\clip.bgr (raw 24-bit BGR frames, top row first)
+//   Every mode takes --size WxH, the clip's size (800x600 unless given; the same in every mode).
 //   gifwrite_bench.exe --serve FOLDER
 //       holds the clip's frames in the frame store, prints "ready N frames diffusion D" (D the
 //       GIF command's setting) and answers one command per line of input with "ms WALL cpu CPU":
@@ -42,7 +43,8 @@ CTovrelApp theApp;
 
 namespace {
 
-const int W = 800, H = 600, FPS = 20;
+int W = 800, H = 600;  // --size
+const int FPS = 20;
 
 CString ClipPath(const CString& dir) { return dir + L"\\clip.bgr"; }
 
@@ -289,6 +291,7 @@ int main(int argc, char** argv)
         if (!strcmp(argv[i], "--rounds") && i + 1 < argc) rounds = atoi(argv[++i]);
         else if (!strcmp(argv[i], "--frames") && i + 1 < argc) frames = atoi(argv[++i]);
         else if (!strcmp(argv[i], "--scale") && i + 1 < argc) scale = (float)atof(argv[++i]);
+        else if (!strcmp(argv[i], "--size") && i + 1 < argc && sscanf(argv[++i], "%dx%d", &W, &H) != 2) W = 0;
         else if ((!strcmp(argv[i], "--clip") || !strcmp(argv[i], "--serve") || !strcmp(argv[i], "--webp") ||
                   !strcmp(argv[i], "--palettes") || !strcmp(argv[i], "--trade")) &&
                  i + 1 < argc) {
@@ -297,12 +300,16 @@ int main(int argc, char** argv)
         }
     }
     if (rounds < 1) rounds = 1;
+    if (W < 16 || H < 16 || W > 4096 || H > 4096) {
+        fprintf(stderr, "--size wants WxH, each side 16 to 4096\n");
+        return 2;
+    }
     if (mode == L"clip") return WriteClip(dir, frames > 0 ? frames : 200);
     if (mode == L"serve") return Serve(dir);
     if (mode == L"webp") return WebP(dir, rounds);
     if (mode == L"palettes") return Palettes(dir);
     if (mode == L"trade") return Trade(dir, rounds, scale > 0 ? scale : 1.0f);
     fprintf(stderr, "usage: gifwrite_bench.exe --clip FOLDER [--frames N] | --serve FOLDER | --palettes FOLDER | "
-                    "--trade FOLDER [--rounds N] [--scale S] | --webp FOLDER [--rounds N]\n");
+                    "--trade FOLDER [--rounds N] [--scale S] | --webp FOLDER [--rounds N]; each with [--size WxH]\n");
     return 2;
 }

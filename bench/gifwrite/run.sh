@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# GIF benchmark on a clip of screen content (800x600, 200 frames at 20 fps, drawn by gifwrite_bench:
+# GIF benchmark on a clip of screen content (800x600 and 200 frames at 20 fps unless --size and --frames
+# say otherwise, drawn by gifwrite_bench:
 # a terminal scrolling coloured text, a settings window, clocks, a photo window dragged across a
 # gradient desktop, the pointer). The clip is decoded once into raw frames; then, in alternating
 # rounds, the GIF command's road (compositor and writer, frames held in memory) and ffmpeg's
@@ -10,20 +11,30 @@
 # against the frames' size, and the GIF preview's while it plays the result; the road's compositing of
 # every frame twice (the palette, then the file) against once keeping the results; last the second
 # WebP encoder against the first on the same clip.
-# Usage: bench/gifwrite/run.sh [--rounds N]   (N >= 5, default 5)
+# Usage: bench/gifwrite/run.sh [--rounds N] [--size WxH] [--frames N]
+#   (rounds at least 5, default 5; the clip 800x600 and 200 frames unless given)
 # Installs what it needs (scripts/setup-debian.sh --bench: ffmpeg, gifsicle, GNU time) and builds
 # the benchmark into $BUILD (default build/).
 set -euo pipefail
 source "$(dirname "$0")/../common/bench.sh"
-ROUNDS=5
-[ "${1:-}" = "--rounds" ] && ROUNDS="${2:-5}"
+ROUNDS=5 SIZE=800x600 FRAMES=200
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --rounds) ROUNDS="${2:-5}"; shift 2 ;;
+    --size) SIZE="${2:-}"; shift 2 ;;
+    --frames) FRAMES="${2:-}"; shift 2 ;;
+    *) echo "usage: $0 [--rounds N] [--size WxH] [--frames N]" >&2; exit 2 ;;
+  esac
+done
 [ "$ROUNDS" -ge 5 ] 2>/dev/null || ROUNDS=5
+[[ "$SIZE" =~ ^[0-9]+x[0-9]+$ ]] || { echo "--size wants WxH, e.g. 1280x720" >&2; exit 2; }
+[ "$FRAMES" -ge 2 ] 2>/dev/null || { echo "--frames wants a number of at least 2" >&2; exit 2; }
 bench_prepare gifwrite_bench
 BIN="$BUILD/bench/gifwrite/gifwrite_bench.exe.so"
 DIR=$(mktemp -d /tmp/gifwrite_bench.XXXXXX)
 trap 'wineserver -k >/dev/null 2>&1 || true; rm -rf "$DIR"' EXIT
 
-read -r _ W H N FPS < <(bench_wine "$BIN" --clip "$(winpath "$DIR")" | grep '^clip')
+read -r _ W H N FPS < <(bench_wine "$BIN" --clip "$(winpath "$DIR")" --size "$SIZE" --frames "$FRAMES" | grep '^clip')
 RAW="$DIR/clip.bgr"
 SRC=(-f rawvideo -pix_fmt bgr24 -video_size "${W}x${H}" -framerate "$FPS")
 echo "clip: ${W}x${H}, $N frames at $FPS fps, $(( $(stat -c %s "$RAW") / 1048576 )) MB of raw frames"
@@ -33,7 +44,7 @@ FF=(ffmpeg -hide_banner -loglevel error -y "${SRC[@]}" -i pipe:0 -loop 0)
 FFD=("${FF[@]}" -lavfi "split[a][b];[a]palettegen[p];[b][p]paletteuse" "$DIR/ffmpeg.gif")
 FFN=("${FF[@]}" -lavfi "split[a][b];[a]palettegen[p];[b][p]paletteuse=dither=none" "$DIR/ffmpeg_nodither.gif")
 
-coproc OURS { bench_wine "$BIN" --serve "$(winpath "$DIR")"; }
+coproc OURS { bench_wine "$BIN" --serve "$(winpath "$DIR")" --size "$SIZE"; }
 read -r READY _ _ _ DIFFUSION <&"${OURS[0]}"
 [ "$READY" = ready ] || { echo "the benchmark program did not start: $READY" >&2; exit 1; }
 ours() {  # COMMAND OUT TIMES
@@ -74,8 +85,8 @@ wait "$OURS_PID" 2>/dev/null || true
 
 col() { cut -d' ' -f"$2" "$1" | tr '\n' ' '; }
 echo
-ratio_line "ratio time ours / ffmpeg default" "$(col "$DIR/ours.times" 1)" "$(col "$DIR/ffd.times" 1)" "(target <= 1)"
-ratio_line "ratio time ours / ffmpeg no dither" "$(col "$DIR/ours.times" 1)" "$(col "$DIR/ffn.times" 1)"
+ratio_line "ratio time ours / ffmpeg default" "$(col "$DIR/ours.times" 1)" "$(col "$DIR/ffd.times" 1)"
+ratio_line "ratio time ours / ffmpeg no dither" "$(col "$DIR/ours.times" 1)" "$(col "$DIR/ffn.times" 1)" "(target <= 1)"
 ratio_line "ratio CPU ours / ffmpeg default" "$(col "$DIR/ours.times" 2)" "$(col "$DIR/ffd.times" 2)"
 
 # gifsicle reduces a GIF of per-frame palettes (made by ffmpeg beforehand, not timed) to 256 colours.
@@ -105,7 +116,7 @@ row "gifsicle -O2 --colors 256" "$(col "$DIR/gs.times" 1)" "$DIR/gifsicle.gif"
 # ffmpeg's palettegen palette. The octree is the GIF writer's palette and stays; what it reaches
 # with that mapping is the limit of our figure.
 ffmpeg -hide_banner -loglevel error -y "${SRC[@]}" -i "$RAW" -vf palettegen -f rawvideo -pix_fmt bgr24 "$DIR/palette.bgr"
-read -r PALTAG POCT PFF < <(bench_wine "$BIN" --palettes "$(winpath "$DIR")" | grep '^palettes') || true
+read -r PALTAG POCT PFF < <(bench_wine "$BIN" --palettes "$(winpath "$DIR")" --size "$SIZE" | grep '^palettes') || true
 if [ "$PALTAG" = palettes ]; then
   awk -v o="$(psnr "$DIR/ours.gif")" -v f="$(psnr "$DIR/ffmpeg.gif")" -v q="$POCT" -v p="$PFF" 'BEGIN {
     printf "the writer'"'"'s nearest-colour mapping, no diffusion, PSNR over the clip: with its octree palette %.2f dB, with ffmpeg'"'"'s palettegen palette %.2f dB\n", q, p
@@ -137,7 +148,7 @@ fi
 echo
 : > "$DIR/trade"
 for SCALE in 1 0.5; do
-  bench_wine "$BIN" --trade "$(winpath "$DIR")" --rounds "$ROUNDS" --scale "$SCALE" | tee -a "$DIR/trade" | grep -v '^trade ' || true
+  bench_wine "$BIN" --trade "$(winpath "$DIR")" --size "$SIZE" --rounds "$ROUNDS" --scale "$SCALE" | tee -a "$DIR/trade" | grep -v '^trade ' || true
 done
 awk '$1 == "trade" { r[$2] = $3; once[$2] = $4; twice[$2] = $5; n++ } END {
   if (n < 2) { print "the GIF road'"'"'s trade: not measured"; exit }
@@ -145,4 +156,4 @@ awk '$1 == "trade" { r[$2] = $3; once[$2] = $4; twice[$2] = $5; n++ } END {
   printf "the GIF road keeps compositing every frame twice: once and kept would take %s time at the default scale (%s resampled to half size) but hold %.2fx the frames'"'"' memory at its peak (%.2fx at half size) against %.2fx, so that at the default scale a recording of more than about %.0f%% of the memory budget (the frames and what is kept beside them) could not be written as a GIF at all\n",
     say["1"], say["0.5"], once["1"], once["0.5"], twice["1"], 100 / (1 + once["1"]) }' "$DIR/trade"
 echo
-bench_wine "$BIN" --webp "$(winpath "$DIR")" --rounds "$ROUNDS"
+bench_wine "$BIN" --webp "$(winpath "$DIR")" --size "$SIZE" --rounds "$ROUNDS"

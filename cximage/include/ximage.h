@@ -167,7 +167,8 @@ public:
     static void InitTextInfo(CXTEXTINFO* txt);
 
     // Why the last Load or Decode failed (CXLOAD_*); for CXLOAD_NO_MEMORY the bytes the picture
-    // needed. A decoder checks what it will allocate, its own buffers included, before it does.
+    // needed, and after an info-only load of a PNG, JPEG or BMP the bytes decoding it takes. A
+    // decoder checks what it will allocate, its own buffers included, before it does.
     int GetLoadFault() const { return info.nLoadFault; }
     uint64_t GetMemoryNeeded() const { return info.ullMemoryNeeded; }
     // true when bytes fit the memory budget (ximamemory.h); otherwise the refusal is recorded
@@ -180,7 +181,8 @@ public:
     void TakeError(const CxImage& from);
     // Info-only loads: the type and the size the file's header states, however large
     // (GetType, GetWidth, GetHeight), and of a GIF its frame count (GetNumFrames); no pixels are
-    // decoded, so the image stays invalid.
+    // decoded, so the image stays invalid. A PNG, JPEG or BMP whose data is too short for the
+    // picture its header states is refused as damaged, as its decode would be.
     void SetInfoOnly(bool flag) { info.bInfoOnly = flag; }
     bool GetInfoOnly() const { return info.bInfoOnly; }
     // Called by a GIF load after each frame it composes, so that a long load can move its
@@ -190,12 +192,13 @@ public:
         pfnLoadProgress = fn;
         pLoadProgressContext = context;
     }
-    // The size an info-only load read from the header.
+    // The size an info-only load read from the header, and what decoding the file takes.
     void SetInfoSize(DWORD width, DWORD height)
     {
         head.biWidth = (LONG)width;
         head.biHeight = (LONG)height;
     }
+    void SetInfoNeed(uint64_t bytes) { info.ullMemoryNeeded = bytes; }
 
     // Text for GetLastError (printf-style).
     void SetError(const char* fmt, ...);

@@ -25,6 +25,9 @@ void* CxMalloc(size_t bytes);
 void* CxCalloc(size_t bytes);
 void CxFree(void* block);
 void CxSetAllocationLimit(uint64_t bytes);
+// Lets the next n blocks be made and fails every one after them, as when the system runs out of
+// memory part way through a task (a negative n: no end, as at start; tests set it).
+void CxSetBlocksLeft(long n);
 const size_t CX_OWN_MAPPING_BYTES = 256u << 10;
 const size_t CX_KEEP_BLOCKS = 16, CX_KEEP_BYTES = 64u << 20;
 // Makes blocks for CxMalloc(bytes) ready ahead of need, their pages taken, until count of them

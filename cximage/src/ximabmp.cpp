@@ -1,7 +1,6 @@
 // BMP codec: reads 1/4/8-bit (also RLE), 16, 24 and 32-bit files; writes the DIB as it is.
 #include "ximacodec.h"
 #include <string.h>
-#include <vector>
 
 namespace {
 
@@ -42,23 +41,24 @@ struct BmpInfo {
     Channel r, g, b;
 };
 
-// Decodes RLE8/RLE4 data into one palette index per pixel, rows bottom-up.
-bool DecodeRle(const BmpInfo& bi, const BYTE* p, size_t n, std::vector<BYTE>& idx)
+// Walks RLE8/RLE4 data, giving put(x, y, index) each pixel that lies inside the picture (y
+// counted from the bottom row); false when the data ends before its end-of-bitmap mark and last row.
+template <class Put>
+bool WalkRle(const BmpInfo& bi, const BYTE* p, size_t n, Put put)
 {
     const long w = bi.width, h = bi.height;
     const bool rle4 = bi.compression == kBiRle4;
-    idx.assign((size_t)w * h, 0);
     long x = 0, y = 0;
     size_t i = 0;
-    auto put = [&](BYTE v) {
-        if (x < w && y < h) idx[(size_t)y * w + x] = v;
+    auto at = [&](BYTE v) {
+        if (x < w && y < h) put(x, y, v);
         x++;
     };
     while (i + 2 <= n) {
         BYTE count = p[i], code = p[i + 1];
         i += 2;
         if (count) {
-            for (int k = 0; k < count; k++) put(rle4 ? ((k & 1) ? (code & 15) : (code >> 4)) : code);
+            for (int k = 0; k < count; k++) at(rle4 ? ((k & 1) ? (code & 15) : (code >> 4)) : code);
             continue;
         }
         if (code == 0) {  // end of line
@@ -75,7 +75,7 @@ bool DecodeRle(const BmpInfo& bi, const BYTE* p, size_t n, std::vector<BYTE>& id
             size_t bytes = rle4 ? (code + 1) / 2 : code;
             if (bytes & 1) bytes++;
             if (i + bytes > n) return false;
-            for (int k = 0; k < code; k++) put(rle4 ? ((k & 1) ? (p[i + k / 2] & 15) : (p[i + k / 2] >> 4)) : p[i + k]);
+            for (int k = 0; k < code; k++) at(rle4 ? ((k & 1) ? (p[i + k / 2] & 15) : (p[i + k / 2] >> 4)) : p[i + k]);
             i += bytes;
         }
         if (y >= h) return true;
@@ -153,12 +153,8 @@ bool DecodeBmp(CxImage& img, const BYTE* p, DWORD n)
         return false;
     }
     pos += hsize;
-    if (img.GetInfoOnly() && bi.width > 0 && bi.height > 0) {
-        img.SetInfoSize((DWORD)bi.width, (DWORD)bi.height);
-        return true;
-    }
-    if (bi.width <= 0 || bi.height <= 0 || !CxImage::IsSizeAllowed((DWORD)bi.width, (DWORD)bi.height)) {
-        img.SetError("BMP too large or empty (%ldx%ld)", bi.width, bi.height);
+    if (bi.width <= 0 || bi.height <= 0) {
+        img.SetError("BMP empty (%ldx%ld)", bi.width, bi.height);
         return false;
     }
     bool bpp_ok;
@@ -224,14 +220,11 @@ bool DecodeBmp(CxImage& img, const BYTE* p, DWORD n)
     const BYTE* bits = p + offbits;
     size_t avail = n - offbits;
 
-    // The picture, and for RLE the unpacked indices.
+    // Before anything of the picture's size is made: pixel data too short for what the header
+    // says is refused here, however large a picture it announces.
     const bool packed = bi.compression == kBiRle8 || bi.compression == kBiRle4;
-    if (!img.CheckMemory((((uint64_t)bi.width * 3 + 3) & ~(uint64_t)3) * bi.height +
-                         (packed ? (uint64_t)bi.width * bi.height : 0)))
-        return false;
-    std::vector<BYTE> rle;
     if (packed) {
-        if (!DecodeRle(bi, bits, avail, rle)) {
+        if (!WalkRle(bi, bits, avail, [](long, long, BYTE) {})) {
             img.SetError("truncated or corrupt BMP RLE data");
             return false;
         }
@@ -243,17 +236,34 @@ bool DecodeBmp(CxImage& img, const BYTE* p, DWORD n)
             return false;
         }
     }
+    // The picture is all it takes: RLE data is unpacked straight into it.
+    const uint64_t need = (((uint64_t)bi.width * 3 + 3) & ~(uint64_t)3) * bi.height;
+    if (img.GetInfoOnly()) {
+        img.SetInfoSize((DWORD)bi.width, (DWORD)bi.height);
+        img.SetInfoNeed(need);
+        return true;
+    }
+    if (!CxImage::IsSizeAllowed((DWORD)bi.width, (DWORD)bi.height)) {
+        img.SetError("BMP too large (%ldx%ld)", bi.width, bi.height);
+        return false;
+    }
+    if (!img.CheckMemory(need)) return false;
     if (!img.Create((DWORD)bi.width, (DWORD)bi.height, 24, CXIMAGE_FORMAT_BMP)) return false;
+    if (packed) {
+        // What the data leaves out (skipped by a delta, or past an end of line) is colour 0.
+        const RGBQUAD none = bi.pal[0];
+        if (none.rgbBlue || none.rgbGreen || none.rgbRed)
+            for (long y = 0; y < bi.height; y++) {
+                BYTE* out = img.GetBits((DWORD)y);
+                for (long x = 0; x < bi.width; x++) PutPixel(out + x * 3, none);
+            }
+        WalkRle(bi, bits, avail, [&](long x, long y, BYTE v) { PutPixel(img.GetBits((DWORD)y) + x * 3, bi.pal[v]); });
+        return true;
+    }
     size_t stride = (size_t)((((uint64_t)bi.width * bi.bpp + 31) / 32) * 4);
     for (long fy = 0; fy < bi.height; fy++) {
         long row = bi.topdown ? bi.height - 1 - fy : fy;
-        BYTE* out = img.GetBits((DWORD)row);
-        if (!rle.empty()) {
-            const BYTE* in = &rle[(size_t)fy * bi.width];
-            for (long x = 0; x < bi.width; x++) PutPixel(out + x * 3, bi.pal[in[x]]);
-        } else {
-            ConvertRow(bi, bits + (size_t)fy * stride, out);
-        }
+        ConvertRow(bi, bits + (size_t)fy * stride, img.GetBits((DWORD)row));
     }
     return true;
 }

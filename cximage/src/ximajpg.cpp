@@ -107,19 +107,91 @@ BYTE Ink(int v, int k, bool inverted)
     return (BYTE)((v * k + 127) / 255);
 }
 
-bool JpegReadRun(jpeg_decompress_struct* cinfo, JpegErr* err, jpeg_source_mgr* src, CxImage& img)
+DWORD Rd16(const BYTE* p) { return ((DWORD)p[0] << 8) | p[1]; }
+
+// The markers of JPEG data walked from its start to its end marker, as libjpeg meets them: false
+// when a segment runs past the end, the end marker is missing, or a scan's coded data is shorter
+// than any coding of its blocks can be. A Huffman code takes at least one bit, so a sequential
+// block takes two (its DC difference and its end of block) and a progressive DC scan one bit a
+// block; arithmetic coding and progressive AC scans can code a block in less than a bit and are
+// not counted.
+bool JpegDataWhole(const BYTE* p, DWORD n)
+{
+    if (n < 4 || p[0] != 0xFF || p[1] != 0xD8) return false;
+    struct Component {
+        int id, h, v;
+    } comps[4];
+    int ncomps = 0, hmax = 1, vmax = 1;
+    DWORD width = 0, height = 0;
+    int process = -1;  // 0 sequential Huffman, 1 progressive Huffman, 2 any other coding
+    DWORD i = 2;
+    for (;;) {
+        // Stray bytes before a marker are passed over, as libjpeg does (with a warning).
+        while (i < n && p[i] != 0xFF) i++;
+        while (i < n && p[i] == 0xFF) i++;
+        if (i >= n) return false;
+        const BYTE m = p[i++];
+        if (m == 0xD9) return true;
+        if (m == 0xD8 || m == 0x01 || (m >= 0xD0 && m <= 0xD7)) continue;  // no length
+        if (n - i < 2) return false;
+        const DWORD len = Rd16(p + i);
+        if (len < 2 || n - i < len) return false;
+        const BYTE* s = p + i + 2;
+        const DWORD sl = len - 2;
+        i += len;
+        const bool sof = m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
+        if (sof && process < 0 && sl >= 6) {
+            height = Rd16(s + 1);
+            width = Rd16(s + 3);
+            ncomps = s[5] <= 4 && sl >= 6 + 3u * s[5] ? s[5] : 0;
+            for (int c = 0; c < ncomps; c++) {
+                comps[c] = Component{s[6 + 3 * c], s[7 + 3 * c] >> 4, s[7 + 3 * c] & 15};
+                if (comps[c].h > hmax) hmax = comps[c].h;
+                if (comps[c].v > vmax) vmax = comps[c].v;
+            }
+            process = (m == 0xC0 || m == 0xC1) ? 0 : m == 0xC2 ? 1 : 2;
+        }
+        if (m != 0xDA) continue;
+        // A scan: the least its coded data can take, from the blocks of its components.
+        uint64_t bits = 0;
+        const DWORD ns = sl >= 1 ? s[0] : 0;
+        const bool dc = sl >= 1 + 2 * ns + 3 && s[1 + 2 * ns] == 0;  // spectral selection from 0
+        const int perBlock = process == 0 ? 2 : process == 1 && dc ? 1 : 0;
+        for (DWORD k = 0; perBlock && k < ns && 2 + 2 * k < sl; k++) {
+            for (int c = 0; c < ncomps; c++) {
+                if (comps[c].id != s[1 + 2 * k] || !comps[c].h || !comps[c].v) continue;
+                const uint64_t cw = ((uint64_t)width * comps[c].h + hmax - 1) / hmax;
+                const uint64_t ch = ((uint64_t)height * comps[c].v + vmax - 1) / vmax;
+                bits += perBlock * ((cw + 7) / 8) * ((ch + 7) / 8);
+                break;
+            }
+        }
+        // Its coded data runs to the next marker that is not a restart (0xFF 0x00 is a data byte).
+        const DWORD start = i;
+        for (;;) {
+            while (i < n && p[i] != 0xFF) i++;
+            DWORD j = i;
+            while (j < n && p[j] == 0xFF) j++;
+            if (j >= n) return false;
+            if (p[j] != 0 && (p[j] < 0xD0 || p[j] > 0xD7)) break;
+            i = j + 1;
+        }
+        if ((uint64_t)(i - start) * 8 < bits) return false;
+    }
+}
+
+bool JpegReadRun(jpeg_decompress_struct* cinfo, JpegErr* err, jpeg_source_mgr* src, const BYTE* data, DWORD size,
+                 CxImage& img)
 {
     if (setjmp(err->jump)) return false;
     jpeg_create_decompress(cinfo);
     cinfo->src = src;
     jpeg_read_header(cinfo, TRUE);
-    if (img.GetInfoOnly()) {
-        img.SetInfoSize(cinfo->image_width, cinfo->image_height);
-        return true;
-    }
-    if (!CxImage::IsSizeAllowed(cinfo->image_width, cinfo->image_height)) {
-        snprintf(err->msg, sizeof(err->msg), "image too large (%ux%u)", (unsigned)cinfo->image_width,
-                 (unsigned)cinfo->image_height);
+    // Before anything of the picture's size is made: a file too short for what its header says
+    // is refused here, however large a picture it announces.
+    if (!JpegDataWhole(data, size)) {
+        snprintf(err->msg, sizeof(err->msg), "data ends before the %ux%u picture is whole",
+                 (unsigned)cinfo->image_width, (unsigned)cinfo->image_height);
         return false;
     }
     bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
@@ -131,6 +203,16 @@ bool JpegReadRun(jpeg_decompress_struct* cinfo, JpegErr* err, jpeg_source_mgr* s
         for (int c = 0; c < cinfo->num_components; c++)
             need += (uint64_t)cinfo->comp_info[c].width_in_blocks * cinfo->comp_info[c].height_in_blocks *
                     DCTSIZE2 * sizeof(JCOEF);
+    if (img.GetInfoOnly()) {
+        img.SetInfoSize(cinfo->image_width, cinfo->image_height);
+        img.SetInfoNeed(need);
+        return true;
+    }
+    if (!CxImage::IsSizeAllowed(cinfo->image_width, cinfo->image_height)) {
+        snprintf(err->msg, sizeof(err->msg), "image too large (%ux%u)", (unsigned)cinfo->image_width,
+                 (unsigned)cinfo->image_height);
+        return false;
+    }
     if (!img.CheckMemory(need)) {
         lstrcpynA(err->msg, img.GetLastError(), (int)sizeof(err->msg));
         return false;
@@ -205,7 +287,7 @@ bool DecodeJpg(CxImage& img, const BYTE* data, DWORD size)
     src.skip_input_data = SrcSkip;
     src.resync_to_restart = jpeg_resync_to_restart;
     src.term_source = SrcTerm;
-    bool ok = JpegReadRun(&cinfo, &err, &src, img);
+    bool ok = JpegReadRun(&cinfo, &err, &src, data, size, img);
     jpeg_destroy_decompress(&cinfo);
     // libjpeg's own allocations failed, or went past what it was allowed.
     if (!ok && img.GetLoadFault() != CXLOAD_NO_MEMORY &&

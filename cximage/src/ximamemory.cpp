@@ -13,6 +13,7 @@ namespace {
 
 volatile uint64_t g_cap = 0;
 volatile uint64_t g_allocLimit = 0;
+volatile LONG g_blocksLeft = -1;
 
 // Address space left under the process's own limit (ulimit -v), which Wine does not count in
 // its figures; UINT64_MAX without a limit.
@@ -269,6 +270,10 @@ void* AllocBlock(size_t bytes, bool zero)
 {
     const uint64_t limit = g_allocLimit;
     if ((limit && bytes > limit) || bytes > SIZE_MAX - sizeof(BlockHead) - kHuge) return NULL;
+    for (LONG left = g_blocksLeft; left >= 0; left = g_blocksLeft) {
+        if (left == 0) return NULL;
+        if (InterlockedCompareExchange(&g_blocksLeft, left - 1, left) == left) break;
+    }
     const size_t total = bytes + sizeof(BlockHead);
     BlockHead* head;
     if (bytes >= CX_OWN_MAPPING_BYTES) {
@@ -345,3 +350,5 @@ void CxResetMappedPeak()
 }
 
 void CxSetAllocationLimit(uint64_t bytes) { g_allocLimit = bytes; }
+
+void CxSetBlocksLeft(long n) { g_blocksLeft = n < 0 ? -1 : (LONG)n; }

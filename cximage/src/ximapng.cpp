@@ -63,6 +63,31 @@ void NoMemory(png_structp png, CxImage& img, uint64_t need)
 
 BYTE OverWhite(BYTE v, BYTE a) { return (BYTE)((v * a + 255 * (255 - a) + 127) / 255); }
 
+uint32_t Rd32(const BYTE* p) { return ((uint32_t)p[0] << 24) | ((uint32_t)p[1] << 16) | ((uint32_t)p[2] << 8) | p[3]; }
+
+// Deflate gives at most 1032 bytes for a byte of its data (a match of 258 bytes in two bits).
+const uint64_t kMostInflated = 1032;
+
+// The chunks from the signature to the end chunk, each within the data, as the decoder reads
+// them, and image data enough for a w x h picture of bpp bits a pixel; false when the file is
+// cut or its image data could not give that many bytes.
+bool PngDataWhole(const BYTE* p, size_t n, uint64_t w, uint64_t h, unsigned bpp)
+{
+    uint64_t idat = 0;
+    for (size_t pos = 8;;) {
+        if (n - pos < 12) return false;
+        const uint32_t len = Rd32(p + pos);
+        if (len > 0x7FFFFFFFu || n - pos - 12 < len) return false;
+        const BYTE* type = p + pos + 4;
+        pos += 12 + (size_t)len;
+        if (memcmp(type, "IDAT", 4) == 0) idat += len;
+        if (memcmp(type, "IEND", 4) == 0) break;
+    }
+    // Every row, however filtered or interlaced, holds at least its pixels' bits.
+    const uint64_t rowBytes = w * bpp / 8, most = idat * kMostInflated;
+    return rowBytes == 0 || h <= most / rowBytes;
+}
+
 bool PngReadRun(png_structp png, png_infop info, CxImage& img, PngReadCtx* c)
 {
     if (setjmp(png_jmpbuf(png))) return false;
@@ -70,8 +95,22 @@ bool PngReadRun(png_structp png, png_infop info, CxImage& img, PngReadCtx* c)
     png_read_info(png, info);
     png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
     int depth = png_get_bit_depth(png, info), ctype = png_get_color_type(png, info);
+    const unsigned samples = png_get_channels(png, info);
+    // Before anything of the picture's size is made: a file too short for what its header says
+    // is refused here, however large a picture it announces.
+    if (!PngDataWhole(c->data, c->size, w, h, samples * depth)) {
+        snprintf(c->err, sizeof(c->err), "PNG: data ends before the %ux%u picture is whole", (unsigned)w,
+                 (unsigned)h);
+        return false;
+    }
+    // Read with alpha when it has an alpha channel or a transparent colour.
+    const bool alpha = (ctype & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
+    // The picture, and with alpha the four-channel rows and the alpha plane.
+    const uint64_t need = (((uint64_t)w * 3 + 3) & ~(uint64_t)3) * h + (uint64_t)sizeof(png_bytep) * h +
+                          (alpha ? (uint64_t)w * 5 * h : 0);
     if (img.GetInfoOnly()) {
         img.SetInfoSize(w, h);
+        img.SetInfoNeed(need);
         return true;
     }
     if (!CxImage::IsSizeAllowed(w, h)) {
@@ -87,10 +126,7 @@ bool PngReadRun(png_structp png, png_infop info, CxImage& img, PngReadCtx* c)
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
     int channels = png_get_channels(png, info);
-    if (channels != 3 && channels != 4) png_error(png, "unexpected channel count");
-    // The picture, and with alpha the four-channel rows and the alpha plane.
-    const uint64_t need = (((uint64_t)w * 3 + 3) & ~(uint64_t)3) * h + (uint64_t)sizeof(png_bytep) * h +
-                          (channels == 4 ? (uint64_t)w * 5 * h : 0);
+    if (channels != (alpha ? 4 : 3)) png_error(png, "unexpected channel count");
     if (!img.CheckMemory(need)) {
         snprintf(c->err, sizeof(c->err), "%s", img.GetLastError());
         return false;

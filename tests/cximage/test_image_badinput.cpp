@@ -106,10 +106,14 @@ TEST(CxImageBadInput, FailsCleanlyWithInvalidImage)
         {"gif bytes as bmp", gif, CXIMAGE_FORMAT_BMP, NULL},
         {"bmp bytes as gif", bmp, CXIMAGE_FORMAT_GIF, NULL},
         {"png bytes as an unsupported type", png, 7, "unsupported"},
-        {"png claiming 100000x100000", HugePng(png), CXIMAGE_FORMAT_UNKNOWN, "too large"},
-        {"jpg claiming 40000x40000", HugeJpeg(jpg), CXIMAGE_FORMAT_JPG, "too large"},
+        // A header claiming far more than its data holds: the data is judged first.
+        {"png claiming 100000x100000", HugePng(png), CXIMAGE_FORMAT_UNKNOWN, "is whole"},
+        {"jpg claiming 40000x40000", HugeJpeg(jpg), CXIMAGE_FORMAT_JPG, "is whole"},
         {"gif claiming 65535x65535", HugeGif(gif), CXIMAGE_FORMAT_GIF, "too large"},
-        {"bmp claiming 100000x100000", PatchBmp(PatchBmp(bmp, 18, 100000), 22, 100000), CXIMAGE_FORMAT_BMP, "too large"},
+        {"bmp claiming 100000x100000", PatchBmp(PatchBmp(bmp, 18, 100000), 22, 100000), CXIMAGE_FORMAT_BMP, "truncated"},
+        // Run-length data ending in its end-of-bitmap mark is whole for any size.
+        {"rle bmp claiming 100000x100000", PatchBmp(PatchBmp(rle, 18, 100000), 22, 100000), CXIMAGE_FORMAT_BMP,
+         "too large"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,8 @@
 // Captions on the editor's preview: drawing, and dragging them with the mouse.
 #include "caption_test_util.h"
 #include "Pump.h"
+#include "FontFaces.h"
+#include "GlyphPixels.h"
 
 namespace {
 const COLORREF kWhite = RGB(255, 255, 255);
@@ -146,4 +148,33 @@ TEST_F(CaptionPreview, DragWithoutASelectedCaptionOnTheFrameMovesNothing)
     m_pEditor->DragCaption(CPoint(5, 5));
     EXPECT_EQ(100, c->x);
     EXPECT_EQ(80, c->y);
+}
+
+// A new caption's Chinese text in any face of the face list, bold or not, draws glyphs on the
+// preview, not that face's missing-glyph boxes: a Latin face takes the Chinese it lacks from
+// the CJK font it is linked to.
+TEST_F(CaptionPreview, ChineseDrawsInEveryFaceOfTheList)
+{
+    AddFrame(400, 60);
+    Open();
+    CString chinese;
+    ASSERT_TRUE(chinese.LoadString(IDS_ED_NEW_CAPTION));
+    const CString boxes = MissingGlyphText(chinese);
+    const std::vector<CString> faces = ComboItems(m_pEditor->m_comboFace.m_hWnd);
+    ASSERT_GT(faces.size(), 3u);
+    auto draw = [&](const CString& face, BOOL bold, const CString& text) {
+        CAPTION* c = PutCaption(1, 1, 2, 50, 0, 0, text);
+        c->SetFont(face, -24, bold, FALSE);
+        c->textInfo.fcolor = RGB(0, 0, 0);
+        WhiteDC f(400, 60);
+        m_pEditor->DrawCaption(&f.dc, c);
+        RemoveCaption(c);
+        return ReadPixels(f.dc.GetSafeHdc(), CRect(0, 0, 400, 60));
+    };
+    std::vector<std::string> shownAsBoxes;
+    for (const CString& face : faces)
+        for (BOOL bold : {FALSE, TRUE})
+            if (DifferentPixels(draw(face, bold, chinese), draw(face, bold, boxes)) < 200)
+                shownAsBoxes.push_back(U8(face) + (bold ? " bold" : ""));
+    EXPECT_EQ(std::vector<std::string>(), shownAsBoxes);
 }

@@ -31,6 +31,8 @@ void EditorTest::TearDown()
     PumpFor(20);
     EmptyCaptionList();
     theApp.m_pMainWnd = NULL;
+    // A Generate the test accepted made its result file (no window closes to delete it).
+    if (!m_pMain->m_strResultFile.IsEmpty()) ::DeleteFileW(m_pMain->m_strResultFile);
     delete m_pMain;  // frees the frames
 }
 

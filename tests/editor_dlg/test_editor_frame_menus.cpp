@@ -23,6 +23,18 @@ CxFrame* CoordFrame(CxFrameArray& frames, int w, int h, DWORD flags, int delay)
     return f;
 }
 
+// The caption "One" at (3, 4) over frames 1 to 3.
+CAPTION* CaptionOne()
+{
+    CAPTION* caption = new CAPTION;
+    caption->nStartFrame = 1;
+    caption->nEndFrame = 3;
+    caption->x = 3;
+    caption->y = 4;
+    caption->SetText(L"One");
+    return caption;
+}
+
 bool SameBits(const CxImage* a, const CxImage* b)
 {
     if (a->GetWidth() != b->GetWidth() || a->GetHeight() != b->GetHeight()) return false;
@@ -98,12 +110,7 @@ TEST_F(EditorTest, ATurnThatFailsLeavesEveryFrameAsItWas)
     for (CSize sz : {CSize(40, 30), CSize(4000, 1), CSize(40, 30)})
         before.emplace_back(*CoordFrame(Frames(), sz.cx, sz.cy, 1, 10)->image);
     m_pMain->m_gifThread.SetCaptureRect(0, 0, 40, 30, 0);
-    CAPTION* caption = new CAPTION;
-    caption->nStartFrame = 1;
-    caption->nEndFrame = 3;
-    caption->x = 3;
-    caption->y = 4;
-    caption->SetText(L"One");
+    CAPTION* caption = CaptionOne();
     AddCaption(caption);
     Open();
     const int knob = m_pEditor->m_knobWidth.GetPos(), knobMax = m_pEditor->m_knobWidth.GetRangeMax();
@@ -141,6 +148,35 @@ TEST_F(EditorTest, ATurnThatFailsLeavesEveryFrameAsItWas)
     EXPECT_EQ(30u, Frames()[0]->image->GetWidth());
     EXPECT_EQ(4000u, Frames()[1]->image->GetHeight());
     EXPECT_EQ(CRect(0, 0, 30, 40), CRect(m_pMain->m_gifThread.m_rcCapture));
+}
+
+// A turn whose turn back fails as well (the memory runs out after the second frame's turn, for
+// good) leaves two frames turned and one not: the message says that, not that the frames did
+// not change; the output size follows the first frame, the captions stay where they were.
+TEST_F(EditorTest, ATurnLeftHalfWaySaysSo)
+{
+    for (int i = 0; i < 3; i++) CoordFrame(Frames(), 40, 30, 1, 10);
+    m_pMain->m_gifThread.SetCaptureRect(0, 0, 40, 30, 0);
+    CAPTION* caption = CaptionOne();
+    AddCaption(caption);
+    Open();
+    CDialogAnswerer answer(IDOK);
+    {
+        CBlocksLeft left(3);  // the block kept aside, the first two turned pictures
+        EXPECT_FALSE(m_pEditor->OnFrameOperation(ID_FRAMES_ROTATE_LEFT));
+    }
+    EXPECT_EQ(CSize(30, 40), CSize(Frames()[0]->image->GetWidth(), Frames()[0]->image->GetHeight()));
+    EXPECT_EQ(CSize(30, 40), CSize(Frames()[1]->image->GetWidth(), Frames()[1]->image->GetHeight()));
+    EXPECT_EQ(CSize(40, 30), CSize(Frames()[2]->image->GetWidth(), Frames()[2]->image->GetHeight()));
+    ASSERT_EQ(1, answer.Count());
+    const std::string& text = answer.Dialogs()[0].text;
+    EXPECT_EQ(std::string::npos, text.find("帧没有改变")) << text;
+    EXPECT_NE(std::string::npos, text.find("有2帧已经转过")) << text;
+    EXPECT_NE(std::string::npos, text.find("第一个是第1帧")) << text;
+    EXPECT_NE(std::string::npos, text.find("不一致")) << text;
+    EXPECT_EQ(CRect(0, 0, 30, 40), CRect(m_pMain->m_gifThread.m_rcCapture));
+    EXPECT_EQ(30, m_pEditor->m_knobWidth.GetRangeMax());
+    EXPECT_EQ(CPoint(3, 4), CPoint(caption->x, caption->y));
 }
 
 TEST_F(EditorTest, FlipAndMirrorTwiceGiveTheFramesBack)

@@ -2,6 +2,8 @@
 #include "Caption.h"
 #include "TovrelApp.h"
 #include "FontFaces.h"
+#include "GlyphPixels.h"
+#include "Slide.h"
 
 namespace {
 CString ComboText(CWnd* pCombo)
@@ -47,6 +49,63 @@ TEST_F(EditorTest, StripSlidesPointToTheFramesInOrderBesideThePreview)
     EXPECT_EQ(CRect(b5.left - 5, b7.bottom + 2, client.right, b5.top - 2), m_pEditor->m_rcPreview);
     for (int id : {IDC_ED_INSERT_FRAMES, IDC_ED_DELETE_FRAMES, IDC_ED_SLOW_PLAY, IDC_ED_GENERATE})
         EXPECT_TRUE(m_pEditor->GetDlgItem(id)->IsWindowVisible()) << id;
+}
+
+// At every interface text size (ExpandFont 1, 2, 3: scale 1, 1.5, 2) the delay line under each
+// thumbnail of the editor's strip shows its whole text: the font it is drawn in holds the text
+// in the line's width, and the line's ink is that of the text drawn without a bound.
+TEST_F(EditorTest, StripDelaysFitTheirLinesAtEveryTextSize)
+{
+    const int delays[] = {5, 10, 100, 999, 1000};
+    const COLORREF paper = RGB(255, 255, 255);
+    auto ink = [&](const std::vector<COLORREF>& pixels) {
+        int n = 0;
+        for (COLORREF c : pixels) n += c != paper;
+        return n;
+    };
+    for (float scale : {1.0f, 1.5f, 2.0f}) {
+        SCOPED_TRACE(scale);
+        theUIScale = scale;
+        for (int d : delays) AddFrame(60, 40)->delay = d;
+        Open();
+        CRect client;
+        m_pEditor->m_pFrameStrip->GetClientRect(&client);
+        for (int i = 0; i < (int)(sizeof(delays) / sizeof(delays[0])); i++) {
+            CSlide slide;
+            slide.m_pFrame = Frames()[i];
+            const int h = slide.Layout(client.Width(), 0);
+            WhiteDC item(client.Width(), h);
+            slide.Draw(&item.dc, i + 1);
+            CString text;
+            CRect line;
+            const int height = slide.DelayLabel(&item.dc, text, line);
+            CString want;
+            want.Format(L"%dX0.01 sec", delays[i]);
+            CString trimmed(text);
+            trimmed.TrimLeft();
+            EXPECT_EQ(U8(want), U8(trimmed));
+            EXPECT_GE(height, 9) << U8(text);
+            CFont font;
+            CreateStripFont(font, height);
+            WhiteDC whole(400, 80);
+            whole.dc.SelectObject(&font);
+            whole.dc.SetBkMode(TRANSPARENT);
+            whole.dc.SetTextColor(::GetSysColor(COLOR_WINDOWTEXT));
+            EXPECT_LE(whole.dc.GetTextExtent(text).cx, line.Width()) << U8(text);
+            whole.dc.TextOut(10, 10, text);
+            whole.dc.SelectStockObject(SYSTEM_FONT);
+            // the line without the include box beside it
+            CRect box(slide.m_rcNumber);
+            box.InflateRect(1, 1);
+            std::vector<COLORREF> drawn = ReadPixels(item.dc.GetSafeHdc(), line);
+            for (int y = line.top; y < line.bottom; y++)
+                for (int x = line.left; x < line.right; x++)
+                    if (box.PtInRect(CPoint(x, y))) drawn[(size_t)(y - line.top) * line.Width() + (x - line.left)] = paper;
+            EXPECT_EQ(ink(ReadPixels(whole.dc.GetSafeHdc(), CRect(0, 0, 400, 80))), ink(drawn)) << U8(text);
+        }
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(EditorTest, SizeComboSelectsTheFirstItemBeginningWithTheDefault)

@@ -281,8 +281,8 @@ TEST_F(PreviewDlgTest, ClosingKeepsTheResultFileAndDeletesOnlyItsOwnTemporaryFil
     EXPECT_TRUE(first.Right(4) == L".gif");
     EXPECT_EQ(5, first.Mid(lstrlenW(tmp)).Remove(L'-'));  // hour-minute-second-month-day-random
     ASSERT_TRUE(WriteSize(first, 10));
-    m_dlg.NewTempName();  // the previous temporary file goes
-    EXPECT_FALSE(FileExists(first));
+    m_dlg.NewTempName();  // the previous temporary file goes (in the same second its name may be made new)
+    EXPECT_TRUE(!FileExists(first) || (first == m_dlg.m_strPath && ReadFileBytes(first).empty()));
     ASSERT_TRUE(WriteSize(m_dlg.m_strPath, 10));
     CString second = m_dlg.m_strPath;
     m_dlg.ShowResult(40, 30, 1.0f);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 #include "DialogAnswerer.h"
+#include "GlyphPixels.h"
 
 CString LogoDataFile(LPCWSTR name);
 
@@ -65,9 +66,6 @@ protected:
 // Paints draw(dc, W, H) over white into a W x H bitmap and gives the bounding box of the
 // pixels of colour clr (empty when none).
 CRect PaintedBox(int W, int H, COLORREF clr, const std::function<void(CDC*, int, int)>& draw);
-
-// The pixels of rectangle r of hdc, rows from the top.
-std::vector<COLORREF> ReadPixels(HDC hdc, const CRect& r);
 
 // Answers message boxes from the moment Start is called.
 class CLateAnswerer {

@@ -7,8 +7,12 @@
 #include "Pump.h"
 #include "TempDir.h"
 #include "CompositeFeed.h"
+#include "MemoryBudget.h"
+#include "StillLimits.h"
 
 namespace {
+
+const uint64_t MB = 1ull << 20;
 
 typedef CScripted<CLogoSettingDlg> CImageDlg;
 
@@ -69,25 +73,37 @@ TEST_F(LogoDlgTest, PreviewLiesRightOfTheSettingsWithTheirSize)
     EXPECT_EQ(box.top, area.top);
 }
 
+// A file that does not load gets the import's message and leaves the logo as it was: a cut one,
+// and those whose headers announce pictures their data cannot hold or that are larger than a frame
+// can be, which are refused before anything of that size is made, whatever memory there is.
 TEST_F(LogoDlgTest, AFileThatDoesNotLoadKeepsTheLogoAndTheSetting)
 {
     CString good = theApp.m_szImgLogoFile;
+    std::vector<LyingStill> cases = LyingStills();
+    cases.insert(cases.begin(), LyingStill{"a cut PNG", L"", IDS_FILE_INCOMPLETE, 0, 0, 0});
     CImageDlg dlg;
-    CLateAnswerer answer;
     dlg.m_script = [&](CImageDlg& d) {
         CxImage* before = d.m_pLogo;
         ASSERT_TRUE(before);
-        answer.Start();
-        EXPECT_FALSE(d.UseLogoFile(LogoDataFile(L"truncated.png")));
-        EXPECT_EQ(before, d.m_pLogo);
-        CString shown;
-        d.GetDlgItemText(IDC_LOGO_FILE, shown);
-        EXPECT_TRUE(shown == good);
+        for (const LyingStill& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (c.cap ? ", under a lowered budget" : ""));
+            CBudgetCap cap(c.cap);
+            CDialogAnswerer answer(IDOK);
+            CStepMemory memory;
+            EXPECT_FALSE(d.UseLogoFile(*c.file ? StillFixture(c.file) : LogoDataFile(L"truncated.png")));
+            EXPECT_EQ(0u, memory.PicturesMade());
+            EXPECT_LT(memory.Grew(), 8 * MB) << "took " << memory.Grew() / MB << " MB";
+            ASSERT_EQ(1, answer.Count());
+            EXPECT_TRUE(IsStillMessage(c, answer.Dialogs()[0].text)) << answer.Dialogs()[0].text;
+            EXPECT_EQ(before, d.m_pLogo);
+            CString shown;
+            d.GetDlgItemText(IDC_LOGO_FILE, shown);
+            EXPECT_TRUE(shown == good);
+        }
         d.SendMessage(WM_CLOSE);
     };
     dlg.Run();
-    ASSERT_EQ(1, answer.Count());
-    EXPECT_EQ("该文件不完整，无法打开。如果它来自网络，建议您重新获取。", answer.Dialogs()[0].text);
+    EXPECT_EQ("该文件不完整，无法打开。如果它来自网络，建议您重新获取。", StillMessage(cases[0]));
     EXPECT_TRUE(good == theApp.m_szImgLogoFile);
 }
 

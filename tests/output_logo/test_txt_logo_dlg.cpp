@@ -211,4 +211,49 @@ TEST_F(TxtLogoDlgTest, PreviewPutsTheTextBoxInTheCorner)
     for (int i = 0; i < 4; i++) EXPECT_EQ(want[i], boxes[i].TopLeft()) << "corner " << i;
 }
 
+// Chinese in any face of the font list, bold or not, draws glyphs on the preview, not the
+// face's missing-glyph boxes: a Latin face takes the Chinese it lacks from the CJK font it is
+// linked to.
+TEST_F(TxtLogoDlgTest, PreviewDrawsChineseInEveryFaceOfTheList)
+{
+    const CString chinese = L"\x81EA\x5B9A\x4E49\x6C34\x5370\x6587\x5B57";  // 自定义水印文字
+    const CString boxes = MissingGlyphText(chinese);
+    theApp.m_bLogoBk = 0;
+    theApp.m_clrLogo = RGB(0, 0, 0);
+    theApp.m_nLogoFontSize = 18;
+    CTextDlg dlg;
+    std::vector<CString> faces;
+    std::vector<std::string> shownAsBoxes;
+    dlg.m_script = [&](CTextDlg& d) {
+        faces = ComboItems(::GetDlgItem(d.m_hWnd, IDC_TXTLOGO_FONT));
+        const CRect area = LogoPreviewRect(&d);
+        auto draw = [&](const CString& text) {
+            lstrcpynW(theApp.m_szLogoText, text, 31);
+            CClientDC screen(NULL);
+            CDC mem;
+            mem.CreateCompatibleDC(&screen);
+            CBitmap bmp;
+            bmp.CreateCompatibleBitmap(&screen, area.Width(), area.Height());
+            CBitmap* old = mem.SelectObject(&bmp);
+            mem.FillSolidRect(0, 0, area.Width(), area.Height(), RGB(255, 255, 255));
+            d.DrawPreview(&mem, area.Width(), area.Height());
+            std::vector<COLORREF> pixels = ReadPixels(mem.GetSafeHdc(), CRect(CPoint(0, 0), area.Size()));
+            mem.SelectObject(old);
+            return pixels;
+        };
+        for (int i = 0; i < (int)faces.size(); i++) {
+            d.Select(IDC_TXTLOGO_FONT, i);
+            for (BOOL bold : {FALSE, TRUE}) {
+                d.CheckDlgButton(IDC_TXTLOGO_BOLD, bold ? BST_CHECKED : BST_UNCHECKED);
+                d.Command(IDC_TXTLOGO_BOLD, BN_CLICKED);
+                if (DifferentPixels(draw(chinese), draw(boxes)) < 150)
+                    shownAsBoxes.push_back(U8(faces[i]) + (bold ? " bold" : ""));
+            }
+        }
+    };
+    dlg.Run();
+    ASSERT_GT(faces.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(), shownAsBoxes);
+}
+
 }  // namespace

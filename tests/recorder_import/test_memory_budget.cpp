@@ -193,8 +193,9 @@ TEST_F(ImportTest, LongClipIsRefusedOverTheBudgetAndImportsWholeUnderIt)
 }
 
 // Tiny files that announce huge pictures are answered at once, before anything of that size is
-// allocated: refused for their size, or for the memory they need; a GIF whose screen is huge but
-// whose frames are tiny is imported at its fitted size, with the progress moving. A WebP frame
+// allocated: refused as incomplete, for their size, or for the memory they need; a GIF whose
+// screen is huge but whose frames are tiny is imported at its fitted size, with the progress
+// moving. A WebP frame
 // on a huge canvas, with the memory for it, decodes for seconds in one call of libwebp: the bar
 // moves and the window answers all along, and a close waits until the import is done.
 TEST_F(ImportTest, TinyFilesAnnouncingHugePicturesAreAnsweredAtOnce)
@@ -255,9 +256,15 @@ TEST_F(ImportTest, TinyFilesAnnouncingHugePicturesAreAnsweredAtOnce)
          IDS_NO_MEMORY_IMPORT, 0, 0},
         {"three WebP frames on a 16383 x 16383 canvas", webpPath, &CTovrelDlg::ImportWebp, budget,
          IDS_NO_MEMORY_IMPORT, 0, 0},
-        {"a 16000 x 16000 progressive JPEG", jpgPath, &CTovrelDlg::ImportStill, budget, IDS_NO_MEMORY_IMPORT, 0, 0},
+        // Data far too short for the picture its header states is incomplete, whatever the
+        // memory or the size; the size and the memory are judged for data that is whole.
+        {"a 16000 x 16000 progressive JPEG", jpgPath, &CTovrelDlg::ImportStill, budget, IDS_FILE_INCOMPLETE, 0, 0},
         {"a 16384 x 16384 JPEG cut after its scan header", cutJpgPath, &CTovrelDlg::ImportStill, 0,
+         IDS_FILE_INCOMPLETE, 0, 0},
+        {"a whole 16384 x 16384 run-length BMP", DataFile(L"whole16384rle.bmp"), &CTovrelDlg::ImportStill, 0,
          IDS_PICTURE_TOO_LARGE, 16384, 16384},
+        {"a whole 16383 x 16383 run-length BMP", DataFile(L"whole16383rle.bmp"), &CTovrelDlg::ImportStill, budget / 2,
+         IDS_NO_MEMORY_IMPORT, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

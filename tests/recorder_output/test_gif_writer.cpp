@@ -256,3 +256,37 @@ TEST_F(GifWriterTest, RoadFileCarriesThePaletteOfTheCompositedFrames)
     }
     m_thread.ClearFrames();
 }
+
+// The file's bytes are locked: frames drawn by ImageMagick (a smooth gradient of more than 256
+// colours, a copy with shapes, that copy again, it rolled, flat colours two of which lie one
+// apart, those with a small change) give the bytes the writer gave them before it handed libgd
+// its palette pictures directly.
+TEST_F(GifWriterTest, FileBytesStayAsTheyWere)
+{
+    const struct {
+        LPCWSTR png;
+        int delay;
+    } frames[] = {{L"f0.png", 7}, {L"f1.png", 5}, {L"f1.png", 5}, {L"f3.png", 9}, {L"f4.png", 10}, {L"f5.png", 12}};
+    CString dir(OUTPUT_TEST_DATA);
+    dir.Replace(L'/', L'\\');
+    dir = L"Z:" + dir + L"\\gif_bytes\\";
+    for (const auto& f : frames) {
+        CxImage* img = new CxImage;
+        m_frames.Add(img, f.delay);
+        ASSERT_TRUE(img->Load(dir + f.png, CXIMAGE_FORMAT_PNG)) << (const char*)CW2A(f.png);
+        ASSERT_TRUE(img->IncreaseBpp(24) && img->Flip(false, false));  // rows top first
+    }
+    const struct {
+        LPCWSTR expected;
+        BYTE diffusion, white;
+        int playCount;
+    } cases[] = {{L"plain.gif", 0, 0, 0}, {L"diffusion_white.gif", 1, 1, 3}};
+    for (const auto& c : cases) {
+        m_thread.m_bWhiteBk = c.white;
+        ASSERT_EQ(1, Write(c.playCount, c.diffusion)) << (const char*)CW2A(c.expected);
+        const std::string want = ReadFileBytes(dir + c.expected), got = ReadFileBytes(Out());
+        ASSERT_FALSE(want.empty()) << (const char*)CW2A(c.expected);
+        EXPECT_TRUE(want == got) << (const char*)CW2A(c.expected) << ": " << got.size() << " bytes, expected "
+                                 << want.size();
+    }
+}

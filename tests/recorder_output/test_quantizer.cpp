@@ -144,3 +144,154 @@ TEST(Quantizer, RefusesOtherDepths)
     EXPECT_FALSE(q.AddImage(NULL));
     EXPECT_EQ(0u, q.GetLeafCount());
 }
+
+namespace {
+
+// The octree as the quantizer is described: every pixel walks down from the root, and after it
+// the most recent reducible node of the deepest level is merged while there are too many leaves.
+class CPlainOctree {
+public:
+    CPlainOctree(UINT limit, UINT bits) : m_limit(limit < 16 ? 16 : limit), m_bits(bits) {}
+    ~CPlainOctree() { Free(m_root); }
+    void Add(BYTE r, BYTE g, BYTE b)
+    {
+        Node** slot = &m_root;
+        for (UINT level = 0;; level++) {
+            if (!*slot) {
+                *slot = new Node();
+                if (level == m_bits) {
+                    (*slot)->leaf = true;
+                    m_leaves++;
+                } else {
+                    (*slot)->next = m_reducible[level];
+                    m_reducible[level] = *slot;
+                }
+            }
+            Node* n = *slot;
+            if (n->leaf) {
+                n->count++;
+                n->r += r;
+                n->g += g;
+                n->b += b;
+                break;
+            }
+            const int s = 7 - (int)level;
+            slot = &n->child[(((r >> s) & 1) << 2) | (((g >> s) & 1) << 1) | ((b >> s) & 1)];
+        }
+        while (m_leaves > m_limit) Merge();
+    }
+    UINT Leaves() const { return m_leaves; }
+    void Fill(RGBQUAD* table) const
+    {
+        UINT i = 0;
+        Collect(m_root, table, i);
+    }
+
+private:
+    struct Node {
+        bool leaf = false;
+        uint64_t count = 0, r = 0, g = 0, b = 0;
+        Node* child[8] = {};
+        Node* next = nullptr;
+    };
+    void Merge()
+    {
+        int level = (int)m_bits - 1;
+        while (level > 0 && !m_reducible[level]) level--;
+        Node* n = m_reducible[level];
+        m_reducible[level] = n->next;
+        for (Node*& c : n->child) {
+            if (!c) continue;
+            n->count += c->count;
+            n->r += c->r;
+            n->g += c->g;
+            n->b += c->b;
+            Free(c);
+            c = nullptr;
+            m_leaves--;
+        }
+        n->leaf = true;
+        m_leaves++;
+    }
+    static void Free(Node* n)
+    {
+        if (!n) return;
+        for (Node* c : n->child) Free(c);
+        delete n;
+    }
+    void Collect(const Node* n, RGBQUAD* table, UINT& i) const
+    {
+        if (!n) return;
+        if (n->leaf) {
+            table[i++] = RGBQUAD{(BYTE)(n->b / n->count), (BYTE)(n->g / n->count), (BYTE)(n->r / n->count), 0};
+            return;
+        }
+        for (const Node* c : n->child) Collect(c, table, i);
+    }
+    Node* m_root = nullptr;
+    Node* m_reducible[9] = {};
+    UINT m_leaves = 0, m_limit, m_bits;
+};
+
+}  // namespace
+
+// Runs of one colour, colours met again after merges and rows seen before all leave the tree a
+// pixel-by-pixel walk leaves, over several images.
+TEST(Quantizer, GivesTheTreeOfAWalkPerPixel)
+{
+    uint32_t seed = 99;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+    auto noise = [&](int maxRun) {
+        std::vector<RGBQUAD> c;
+        while (c.size() < 96 * 40) {
+            const uint32_t v = next();
+            const RGBQUAD q = {(BYTE)(v >> 8), (BYTE)(v >> 16), (BYTE)(v >> 24), 0};
+            for (int k = 1 + (int)((v >> 4) % (uint32_t)maxRun); k > 0; k--) c.push_back(q);
+        }
+        return c;
+    };
+    // A few flat colours with a long run of the first broken up by new colours.
+    std::vector<RGBQUAD> screen;
+    for (int i = 0; i < 96 * 40; i++) {
+        const int x = i % 96, y = i / 96;
+        if (x < 50) screen.push_back(RGBQUAD{200, 200, 200, 0});
+        else if (x % 9 == 0) screen.push_back(RGBQUAD{(BYTE)(x * 2), (BYTE)(y * 6), (BYTE)(x + y), 0});
+        else screen.push_back(RGBQUAD{(BYTE)(y * 3), 40, 90, 0});
+    }
+    // Neighbours one apart in one channel only: rows of red, green and blue ramps.
+    std::vector<RGBQUAD> ramps;
+    for (int i = 0; i < 96 * 40; i++) {
+        const BYTE x = (BYTE)(i % 96 / 2), y = (BYTE)(i / 96);
+        ramps.push_back(y % 3 == 0   ? RGBQUAD{60, 60, x, 0}
+                        : y % 3 == 1 ? RGBQUAD{60, x, 60, 0}
+                                     : RGBQUAD{x, 60, 60, 0});
+    }
+    const struct {
+        const char* what;
+        std::vector<std::vector<RGBQUAD>> images;
+        UINT limit, bits;
+    } cases[] = {
+        {"noise, no runs", {noise(1), noise(1)}, 256, 8},
+        {"noise in runs", {noise(6), noise(6), noise(3)}, 256, 8},
+        {"flat colours and new ones, the same picture again", {screen, noise(4), screen, screen}, 256, 8},
+        {"a small tree", {noise(3), screen}, 16, 5},
+        {"few leaves", {screen, noise(2)}, 64, 8},
+        {"ramps in each channel", {ramps, noise(2), ramps}, 256, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CQuantizer q(c.limit, c.bits);
+        CPlainOctree plain(c.limit, c.bits);
+        for (const auto& colours : c.images) {
+            CxImage img = ColourImage(96, 40, colours);
+            ASSERT_TRUE(q.AddImage(img.GetDIB()));
+            for (const RGBQUAD& p : colours) plain.Add(p.rgbRed, p.rgbGreen, p.rgbBlue);
+        }
+        ASSERT_EQ(plain.Leaves(), q.GetLeafCount());
+        RGBQUAD got[256] = {}, want[256] = {};
+        q.FillPalette(got);
+        plain.Fill(want);
+        for (UINT i = 0; i < plain.Leaves(); i++)
+            EXPECT_EQ(Key(want[i]), Key(got[i])) << "entry " << i;
+    }
+}

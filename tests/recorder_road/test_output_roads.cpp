@@ -8,6 +8,7 @@
 #include "Pump.h"
 #include "FileOpens.h"
 #include "WatermarkImage.h"
+#include "GlyphPixels.h"
 
 namespace {
 
@@ -349,4 +350,58 @@ TEST_F(RoadTest, GifOpensInTheGifPreview)
     if (preview->m_strPath != path) {
         EXPECT_FALSE(FileExists(path));  // a name of the same second is reused
     }
+}
+
+// A caption and a text watermark in a Latin face with Chinese text: the file shows Chinese
+// glyphs, not the face's missing-glyph boxes (which the same count of characters no font has
+// gives), on the GIF road and on the composited WebP one.
+TEST_F(RoadTest, ChineseInALatinFaceReachesTheFile)
+{
+    const int W = 360, H = 120;
+    const CString chinese = L"\x81EA\x5B9A\x4E49\x6C34\x5370\x6587\x5B57";  // 自定义水印文字
+    const RECT captionArea = {0, 0, W, 70}, markArea = {0, 80, W, H};
+    // Pixels of r that differ by more than lossy coding moves them.
+    auto farPixels = [&](const std::vector<COLORREF>& a, const std::vector<COLORREF>& b, const RECT& r) {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; y++)
+            for (int x = r.left; x < r.right; x++) n += !Near(a[(size_t)y * W + x], b[(size_t)y * W + x], 60);
+        return n;
+    };
+    const struct {
+        const char* name;
+        int button;
+        std::function<Decoded(const std::string&)> decode;
+    } roads[] = {{"editor's 生成GIF", IDC_ED_GENERATE_GIF, FromGif}, {"editor's 生成WebP", IDC_ED_GENERATE, FromWebP}};
+    for (const WCHAR* face : {L"Liberation Sans", L"DejaVu Sans"})
+        for (const auto& road : roads) {
+            SCOPED_TRACE(std::string(road.name) + " in " + U8(face));
+            std::vector<COLORREF> drawn[2];
+            for (int k = 0; k < 2; k++) {
+                const CString text = k == 0 ? chinese : MissingGlyphText(chinese);
+                m_dlg->m_gifThread.ClearFrames();
+                EmptyCaptionList();
+                AddFrames(1, W, H, {RGB(255, 255, 255)});
+                CAPTION* c = new CAPTION;
+                c->x = 4;
+                c->y = 60;
+                c->nStartFrame = c->nEndFrame = 1;
+                c->SetFont(face, -32, FALSE, FALSE);
+                c->textInfo.fcolor = RGB(0, 0, 0);
+                c->SetText(text);
+                c->SetBkStyle(0);
+                ::AddCaption(c);
+                SetTextWatermark(3, text);
+                lstrcpynW(theApp.m_szLogoFontName, face, 32);
+                theApp.m_nLogoFontSize = 18;
+                theApp.m_bLogoBk = 0;
+                theApp.m_clrLogo = RGB(0, 0, 0);
+                const Decoded out = road.decode(GenerateFromEditor(road.button));
+                ASSERT_TRUE(out.ok);
+                ASSERT_EQ(W, out.width);
+                ASSERT_EQ(H, out.height);
+                drawn[k] = out.canvases[0];
+            }
+            EXPECT_GT(farPixels(drawn[0], drawn[1], captionArea), 300) << "the caption";
+            EXPECT_GT(farPixels(drawn[0], drawn[1], markArea), 100) << "the text watermark";
+        }
 }

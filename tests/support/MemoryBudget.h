@@ -21,6 +21,14 @@ public:
     ~CAllocationLimit() { CxSetAllocationLimit(0); }
 };
 
+// Lets n more picture allocations succeed and fails every one after them, for the life of the
+// object.
+class CBlocksLeft {
+public:
+    explicit CBlocksLeft(long n) { CxSetBlocksLeft(n); }
+    ~CBlocksLeft() { CxSetBlocksLeft(-1); }
+};
+
 // Limits the process's address space (as ulimit -v does) to what it uses now plus bytes, for
 // the life of the object.
 class CAddressSpaceLimit {

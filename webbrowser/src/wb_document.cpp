@@ -6,6 +6,7 @@
 #define CINTERFACE
 #define COBJMACROS
 #include "wb_document.h"
+#include "wb_clipboard.h"
 #include <mshtml.h>
 #include "htmlcontrolrange.h"
 #include <stddef.h>
@@ -200,19 +201,7 @@ HRESULT STDMETHODCALLTYPE RangeExecCommand(IHTMLControlRange* This, BSTR cmd, VA
     if (!cmd || lstrcmpiW(cmd, L"Copy") != 0) return E_NOTIMPL;
     ControlRange* r = ControlRange::Of(This);
     if (!r->pic) return E_FAIL;
-    HGLOBAL dib = r->pic->MakeDib(0, kPageColor);
-    if (!dib) return E_OUTOFMEMORY;
-    if (!OpenClipboard(NULL)) {
-        GlobalFree(dib);
-        return E_FAIL;
-    }
-    EmptyClipboard();
-    bool ok = SetClipboardData(CF_DIB, dib) != NULL;
-    CloseClipboard();
-    if (!ok) {
-        GlobalFree(dib);
-        return E_FAIL;
-    }
+    if (!WbCopyPicture(*r->pic, kPageColor)) return E_FAIL;
     if (pfRet) *pfRet = VARIANT_TRUE;
     return S_OK;
 }

@@ -241,6 +241,11 @@ std::shared_ptr<WbPicture> WbPicture::Load(LPCWSTR path)
 {
     auto pic = std::make_shared<WbPicture>();
     if (!ReadFile(path, pic->m_file)) return NULL;
+    const DWORD n = GetFullPathNameW(path, 0, NULL, NULL);
+    if (n > 0) {
+        pic->m_path.assign(n, 0);
+        if (GetFullPathNameW(path, n, pic->m_path.data(), NULL) >= n) pic->m_path.assign(1, 0);
+    }
     const BYTE* data = pic->m_file.Data();
     if (pic->m_file.Size() >= 6 && !memcmp(data, "GIF8", 4))
         return ScanGif(pic);

@@ -39,6 +39,8 @@ public:
     // Reads a GIF (by its signature) through giflib, anything else through the image kit.
     // NULL for a file that cannot be read or decoded.
     static std::shared_ptr<WbPicture> Load(LPCWSTR path);
+    // The full path of the file Load read; "" for a picture from memory.
+    LPCWSTR Path() const { return m_path.data(); }
     // From GIF bytes in memory (copied); NULL when they do not decode to at least one frame.
     static std::shared_ptr<WbPicture> FromGif(const BYTE* data, size_t size);
 
@@ -74,6 +76,7 @@ private:
     int m_width = 0, m_height = 0;
     UINT m_playCount = 1;
     std::vector<int> m_delays;
+    std::vector<WCHAR> m_path = std::vector<WCHAR>(1, 0);
     WbBlock m_file;   // the GIF's bytes
     WbBlock m_still;  // a still image's one frame
     std::unique_ptr<Player> m_player;
