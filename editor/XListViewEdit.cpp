@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 #include "FrameFit.h"
+#include "GifJudge.h"
 #include "PictureEx.h"
 #include "StillJudgement.h"
 #include "ProgressWnd.h"
@@ -26,11 +27,10 @@ void DeleteFrame(CxFrame* pFrame)
 
 // The frames of an animated GIF of nFrames frames fitted on nWidth x nHeight canvases, appended
 // to added, under a progress window over pOwner (which it holds still) that steps as each frame
-// is decoded and played; nAddedBytes, what they take, is checked with the decoded frames that
-// live beside them. When it cannot be read whole: nothing appended, nNeededBytes the memory a
-// refused read needed (0 for a damaged file).
-void ReadGifFrames(CWnd* pOwner, LPCWSTR pszPath, long nFrames, int nWidth, int nHeight,
-                   unsigned long long nAddedBytes, CxFrameArray& added, unsigned long long& nNeededBytes)
+// is decoded and played. When it cannot be read whole: nothing appended, nNeededBytes the memory
+// a refused read needed (0 for a damaged file).
+void ReadGifFrames(CWnd* pOwner, LPCWSTR pszPath, long nFrames, int nWidth, int nHeight, CxFrameArray& added,
+                   unsigned long long& nNeededBytes)
 {
     CProgressWnd progress;
     progress.Create(pOwner, L"Progress");
@@ -39,7 +39,7 @@ void ReadGifFrames(CWnd* pOwner, LPCWSTR pszPath, long nFrames, int nWidth, int 
     progress.SetText(L"Loading...");
     ::PumpProgress(&progress);
     CPictureEx picture;
-    if (!picture.Load(pszPath, nAddedBytes, &progress)) {
+    if (!picture.Load(pszPath, nWidth, nHeight)) {
         nNeededBytes = picture.GetMemoryNeeded();
         progress.DestroyWindow();
         return;
@@ -152,30 +152,42 @@ void XListView::InsertImages(int nIndex)
                     NULL, 0, TRUE);
     if (dlg.DoModal() != IDOK) return;
     const CString path = dlg.GetPathName();
-    // Read by what the file holds, and judged before it is read: its data whole and a size a
-    // frame can have, whatever it would be fitted to. A GIF of several frames is only walked
-    // here: its frames are read below, at the size they are inserted at.
-    CxImage probe;
-    StillVerdict verdict;
-    if (!ProbeStill(path, probe, verdict)) {
-        ShowStillVerdict(verdict);
-        return;
-    }
-    const BOOL bAnimated = probe.GetType() == CXIMAGE_FORMAT_GIF && probe.GetNumFrames() > 1;
-
     CxFrameArray* frames = GetFrameList();
     const int count = frames ? (int)std::min(frames->GetSize(), m_slides.GetSize()) : 0;
     nIndex = std::max(0, std::min(nIndex, count));
     const BOOL bEmpty = !(count > 0 && m_slides[0]->m_pFrame && m_slides[0]->m_pFrame->image);
-    // Into an empty strip a GIF's frames come at the size its screen is played at.
-    const SIZE own = bAnimated ? CPictureEx::FrameSizeFor((int)probe.GetWidth(), (int)probe.GetHeight())
-                               : SIZE{(LONG)probe.GetWidth(), (LONG)probe.GetHeight()};
+    // A GIF gets the judgement every GIF road gives it, its frames counted at the size they are
+    // inserted at: the strip's, or into an empty strip the size its screen is played at.
+    const GifJudgement judged = JudgeGifFile(path, FALSE, bEmpty ? 0 : (int)m_slides[0]->m_pFrame->image->GetWidth(),
+                                             bEmpty ? 0 : (int)m_slides[0]->m_pFrame->image->GetHeight());
+    if (judged.answer == GIFANSWER_DAMAGED) {
+        ShowLoadFaultMessage(CXLOAD_DAMAGED, 0);
+        return;
+    }
+    if (judged.answer == GIFANSWER_TOO_LARGE) {
+        ShowTooLargeMessage(judged.layout.width, judged.layout.height);
+        return;
+    }
+    if (judged.answer == GIFANSWER_NO_MEMORY) {
+        ShowMemoryMessage(IDS_NO_MEMORY_IMPORT, judged.need);
+        return;
+    }
+    const BOOL bAnimated = judged.answer == GIFANSWER_TAKEN && judged.layout.frames > 1;
+    // Any other picture is read by what the file holds, and judged before it is read: its data
+    // whole and a size a frame can have, whatever it would be fitted to.
+    CxImage probe;
+    StillVerdict verdict;
+    if (!bAnimated && !ProbeStill(path, probe, verdict)) {
+        ShowStillVerdict(verdict);
+        return;
+    }
+    const SIZE own = bAnimated ? judged.frame : SIZE{(LONG)probe.GetWidth(), (LONG)probe.GetHeight()};
     const int w = bEmpty ? (int)own.cx : (int)m_slides[0]->m_pFrame->image->GetWidth();
     const int h = bEmpty ? (int)own.cy : (int)m_slides[0]->m_pFrame->image->GetHeight();
-    // The inserted frames must fit the memory budget before anything changes (a GIF's load checks
-    // them with its decoded frames); a still's with the picture, its fitted copy and the file.
-    const unsigned long long need = (bAnimated ? (unsigned long long)probe.GetNumFrames() : 1) * CGifThread::FrameStoreBytes(w, h);
-    const uint64_t fitted = FittedCopyBytes((int)probe.GetWidth(), (int)probe.GetHeight(), w, h);
+    // A still's inserted frame must fit the memory budget before anything changes, with the
+    // picture, its fitted copy and the file (a GIF's frames were counted with its judgement).
+    const unsigned long long need = CGifThread::FrameStoreBytes(w, h);
+    const uint64_t fitted = bAnimated ? 0 : FittedCopyBytes((int)probe.GetWidth(), (int)probe.GetHeight(), w, h);
     if (!bAnimated && !StillFitsMemory(verdict, need + fitted)) {
         ShowStillVerdict(verdict);
         return;
@@ -195,7 +207,7 @@ void XListView::InsertImages(int nIndex)
     if (bAnimated) {
         // The editor's window is the one to hold still while the frames are read.
         CWnd* pTop = GetTopLevelParent();
-        ReadGifFrames(pTop ? pTop : AfxGetMainWnd(), path, probe.GetNumFrames(), w, h, need, added, faultNeed);
+        ReadGifFrames(pTop ? pTop : AfxGetMainWnd(), path, (long)judged.layout.frames, w, h, added, faultNeed);
         if (faultNeed) fault = CXLOAD_NO_MEMORY;
     } else {
         CxImage* canvas = FitAndCentreReleasing(pImage, w, h);

@@ -2,15 +2,17 @@
 #include "PictureEx.h"
 #include <math.h>
 #include <string.h>
+#include "GifJudge.h"
 #include "ximagifblocks.h"
-#include "ximamemory.h"
 
 namespace {
 
 // Largest GIF file read into memory.
 const ULONGLONG kMaxFileSize = CXIMAGE_MAX_FILE_SIZE;
 
-IPicture* DecodePicture(HGLOBAL hGlobal, DWORD dwSize, BOOL bFreeOnRelease)
+}  // namespace
+
+IPicture* CPictureEx::DecodePicture(HGLOBAL hGlobal, DWORD dwSize, BOOL bFreeOnRelease)
 {
     IStream* pStream = NULL;
     if (FAILED(::CreateStreamOnHGlobal(hGlobal, bFreeOnRelease, &pStream)) || !pStream) {
@@ -22,8 +24,6 @@ IPicture* DecodePicture(HGLOBAL hGlobal, DWORD dwSize, BOOL bFreeOnRelease)
     pStream->Release();
     return pPicture;
 }
-
-}  // namespace
 
 CPictureEx::CPictureEx()
     : m_bkColor(0xFFFFFF), m_curFrame(0), m_dataSize(0), m_readPos(0), m_gctSize(0), m_isGif(FALSE),
@@ -37,7 +37,7 @@ CPictureEx::CPictureEx()
 
 CPictureEx::~CPictureEx() { UnLoad(); }
 
-BOOL CPictureEx::Load(LPCTSTR pszFileName, unsigned long long nKeepBytes, CProgressWnd* pProgress)
+BOOL CPictureEx::Load(LPCTSTR pszFileName, int nFrameWidth, int nFrameHeight)
 {
     UnLoad();
     CFile file;
@@ -66,7 +66,7 @@ BOOL CPictureEx::Load(LPCTSTR pszFileName, unsigned long long nKeepBytes, CProgr
         return FALSE;
     }
     file.Close();
-    const BOOL ok = LoadFromMemory(hGlobal, dwSize, nKeepBytes, pProgress);
+    const BOOL ok = LoadFromMemory(hGlobal, dwSize, nFrameWidth, nFrameHeight);
     ::GlobalFree(hGlobal);
     return ok;
 }
@@ -95,7 +95,7 @@ BOOL CPictureEx::LoadFromResource(LPCTSTR pszResourceName, LPCTSTR pszResourceTy
     return ok;
 }
 
-BOOL CPictureEx::LoadFromMemory(HGLOBAL hGlobal, DWORD dwSize, unsigned long long nKeepBytes, CProgressWnd* pProgress)
+BOOL CPictureEx::LoadFromMemory(HGLOBAL hGlobal, DWORD dwSize, int nFrameWidth, int nFrameHeight)
 {
     UnLoad();
     m_nMemoryNeeded = 0;
@@ -115,10 +115,10 @@ BOOL CPictureEx::LoadFromMemory(HGLOBAL hGlobal, DWORD dwSize, unsigned long lon
         return FALSE;
     };
 
-    // The walk that judges the file for every reader: the kit's own reading of it answers alike.
-    GifLayout layout;
-    const GifVerdict verdict = GifReadLayout(data, m_dataSize, &layout);
-    if (verdict == GIFREAD_NOT_GIF) {
+    // Judged as every road judges the file: the kit's reading of it answers alike.
+    const GifJudgement judged = JudgeGif(data, m_dataSize, FALSE, nFrameWidth, nFrameHeight);
+    const GifLayout& layout = judged.layout;
+    if (judged.answer == GIFANSWER_NOT_GIF) {
         m_isGif = m_dataSize >= 3 && memcmp(data, "GIF", 3) == 0;
         return fail();
     }
@@ -131,45 +131,30 @@ BOOL CPictureEx::LoadFromMemory(HGLOBAL hGlobal, DWORD dwSize, unsigned long lon
     // The frames are played on the logical screen grown to hold the first of them.
     m_screenSize.cx = (LONG)layout.width;
     m_screenSize.cy = (LONG)layout.height;
-    // A frame cut short or one no reader can draw: the file is damaged, none of it is taken.
-    if (verdict != GIFREAD_WHOLE) return fail();
-    // A screen that cannot be made is refused before anything is allocated.
-    if (!CxImage::IsSizeAllowed(layout.width, layout.height)) return fail();
-
-    // The decoded pictures (4 bytes a pixel), the screen and what the caller keeps beside them,
-    // counted before any is decoded.
-    const unsigned long long screenPixels = (unsigned long long)layout.width * layout.height;
-    const UINT count = layout.frames;
-    const unsigned long long need = nKeepBytes + (screenPixels < kMaxScreenPixels ? screenPixels : kMaxScreenPixels) * 4 +
-                                    layout.framePixels * 4 + (unsigned long long)count * (sizeof(GIFFRAME) + 1024);
-    if (!CxFitsMemoryBudget(need)) {
-        m_nMemoryNeeded = need;
+    if (judged.answer != GIFANSWER_TAKEN) {
+        if (judged.answer == GIFANSWER_NO_MEMORY) m_nMemoryNeeded = judged.need;
         return fail();
     }
-    // Each frame's codes must be whole and known, judged as the kit's reading judges them: the
-    // system's decoder is not left to take or drop a frame by its own rules.
-    if (!GifFramesDecodeWhole(data, m_dataSize, layout)) return fail();
 
-    // The system's decoder gets each frame as the walk found it (a one-image GIF), so the blocks
-    // the walk took as the end of the file are no reason for it to refuse one.
+    // Each frame as the walk found it, a one-image GIF for the system's decoder, decoded only
+    // when it is played: one decoded frame at a time, however many the file holds.
     ResetReadPos();
     UINT nLength = 0, nDelay = 0, nDisposal = 0;
     SIZE size = {0, 0}, offset = {0, 0};
+    const UINT count = layout.frames;
     if (count == 1) {
         HGLOBAL hFrame = BuildFrameGif(nLength, nDelay, size, offset, nDisposal);
         m_picture = hFrame ? DecodePicture(hFrame, nLength, TRUE) : NULL;
         if (!m_picture) return fail();
     } else {
         for (UINT i = 0; i < count; i++) {
-            HGLOBAL hFrame = BuildFrameGif(nLength, nDelay, size, offset, nDisposal);
-            GIFFRAME frame;
-            frame.picture = hFrame ? DecodePicture(hFrame, nLength, TRUE) : NULL;  // the stream frees the block
-            PumpProgress(pProgress);
-            if (!frame.picture) {
-                // Every frame or none: the file without one of them is not the file.
+            GIFFRAME frame = {};
+            frame.gif = BuildFrameGif(nLength, nDelay, size, offset, nDisposal);
+            if (!frame.gif) {
                 ReleaseFrames();
                 return fail();
             }
+            frame.gifLength = nLength;
             frame.size = size;
             frame.offset = offset;
             frame.delay = nDelay;
@@ -179,7 +164,7 @@ BOOL CPictureEx::LoadFromMemory(HGLOBAL hGlobal, DWORD dwSize, unsigned long lon
     }
     unlock();
     // A screen too large to make is made later, at the size the frames are taken at.
-    if (screenPixels > kMaxScreenPixels) return TRUE;
+    if ((unsigned long long)layout.width * layout.height > kMaxScreenPixels) return TRUE;
     return PrepareScreen(m_screenSize.cx, m_screenSize.cy);
 }
 
@@ -240,13 +225,28 @@ HGLOBAL CPictureEx::BuildFrameGif(UINT& nLength, UINT& nDelay, SIZE& size, SIZE&
     size.cy = (LONG)f.height;
     offset.cx = (LONG)f.left;
     offset.cy = (LONG)f.top;
-    const UINT head = 13 + m_gctSize;
-    nLength = head + f.span + 1;
+    // The frame's control as the walk read it, in its usual eight bytes (none when the walk took
+    // nothing from it), so the decoder cannot read it otherwise; the blocks after it as they are.
+    BYTE control[8] = {0x21, 0xF9, 4, 0, 0, 0, 0, 0};
+    UINT controlLength = 0, from = f.start;
+    if (f.start != f.imagePos) {
+        from += (UINT)GifBlockLength(m_data, m_dataSize, f.start);  // the walk skipped it whole
+        if (f.delay != 0xFFFFFFFFu) {
+            control[3] = (BYTE)((f.disposal << 2) | (f.transparent >= 0 ? 1 : 0));
+            control[4] = (BYTE)(f.delay & 0xFF);
+            control[5] = (BYTE)((f.delay >> 8) & 0xFF);
+            control[6] = (BYTE)(f.transparent >= 0 ? f.transparent : 0);
+            controlLength = sizeof(control);
+        }
+    }
+    const UINT head = 13 + m_gctSize, rest = f.start + f.span - from;
+    nLength = head + controlLength + rest + 1;
     HGLOBAL hFrame = ::GlobalAlloc(GMEM_FIXED, nLength);
     if (!hFrame) return NULL;
     BYTE* p = (BYTE*)hFrame;
     memcpy(p, m_data, head);
-    memcpy(p + head, m_data + f.start, f.span);
+    memcpy(p + head, control, controlLength);
+    memcpy(p + head + controlLength, m_data + from, rest);
     p[nLength - 1] = 0x3B;
     return hFrame;
 }
@@ -317,7 +317,9 @@ void CPictureEx::UnLoad()
 
 void CPictureEx::ReleaseFrames()
 {
-    for (INT_PTR i = 0; i < m_frameList.GetSize(); i++)
+    for (INT_PTR i = 0; i < m_frameList.GetSize(); i++) {
         if (m_frameList[i].picture) m_frameList[i].picture->Release();
+        if (m_frameList[i].gif) ::GlobalFree(m_frameList[i].gif);
+    }
     m_frameList.RemoveAll();
 }

@@ -10,7 +10,9 @@
 class CProgressWnd;
 
 struct GIFFRAME {
-    IPicture* picture;  // owned; released by UnLoad
+    IPicture* picture;  // owned; decoded from gif while the frame is played, released after it
+    HGLOBAL gif;        // the frame as a one-image GIF until it is decoded; owned
+    UINT gifLength;
     SIZE size;          // from the image descriptor
     SIZE offset;
     UINT delay;     // 1/100 s; 0xFFFFFFFF without a graphic control extension
@@ -24,19 +26,19 @@ public:
     CPictureEx();
     virtual ~CPictureEx();
 
-    // nKeepBytes: what the caller holds beside the decoded frames while it takes them (the
-    // frames it extracts); the load is refused when both together do not fit the memory budget.
-    // With a progress window, each decoded frame steps it once.
-    BOOL Load(LPCTSTR pszFileName, unsigned long long nKeepBytes = 0, CProgressWnd* pProgress = NULL);
+    // The file is judged as every road judges a GIF (GifJudge.h), with its frames taken at
+    // nFrameWidth x nFrameHeight (0 x 0: the size its screen is played at); no frame is decoded
+    // until it is played.
+    BOOL Load(LPCTSTR pszFileName, int nFrameWidth = 0, int nFrameHeight = 0);
     BOOL LoadFromResource(LPCTSTR pszResourceName, LPCTSTR pszResourceType);
     // The caller keeps and frees hGlobal.
-    BOOL LoadFromMemory(HGLOBAL hGlobal, DWORD dwSize, unsigned long long nKeepBytes = 0,
-                        CProgressWnd* pProgress = NULL);
+    BOOL LoadFromMemory(HGLOBAL hGlobal, DWORD dwSize, int nFrameWidth = 0, int nFrameHeight = 0);
     void UnLoad();
 
     // Each frame still to play, fitted and centred on a black width x height canvas, appended
     // to out. A screen larger than its fitted size is played at that size, so each frame costs
     // its own area and the canvas, not the whole screen. Returns the number of records appended.
+    // A progress window steps twice a frame: decoded, played.
     int ExtractFrames(int width, int height, CxFrameArray* out, CProgressWnd* pProgress);
     // The same with each record holding the whole logical screen (none for a screen too large
     // to make at its own size).
@@ -46,8 +48,8 @@ public:
     BOOL PumpProgress(CProgressWnd* pProgress);
 
     SIZE GetSize() const { return m_screenSize; }
-    // Bytes a refused load would have needed (its decoded frames and screen, and what the caller
-    // keeps beside them); 0 when the last load was not refused for memory.
+    // Bytes a refused load would have needed (the frames taken and what reading them takes); 0
+    // when the last load was not refused for memory.
     unsigned long long GetMemoryNeeded() const { return m_nMemoryNeeded; }
     // A logical screen of more pixels than this is not made at its own size: it is played at
     // the size the frames are taken at (ExtractFrames).
@@ -101,6 +103,8 @@ protected:
     // Puts the memory DC's first bitmap back and deletes the DC and its bitmap; all three NULL.
     static void ReleaseMemoryDC(HDC& hDC, HBITMAP& hBitmap, HGDIOBJ& hOldBitmap);
     static int FrameDelay(UINT nDelay);
+    // A one-image GIF decoded by the system's picture decoder; NULL when it refuses it.
+    static IPicture* DecodePicture(HGLOBAL hGlobal, DWORD dwSize, BOOL bFreeOnRelease);
 
 private:
     // Releases the decoded frames and empties the list.

@@ -27,8 +27,14 @@ template <class Take> void CPictureEx::Play(CProgressWnd* pProgress, Take take)
     // A frame left from an earlier play is disposed of first.
     if (m_curFrame < count) DisposeFrame(m_frameList[m_curFrame]);
     for (; m_curFrame < count; m_curFrame++) {
-        const GIFFRAME& frame = m_frameList[m_curFrame];
+        GIFFRAME& frame = m_frameList[m_curFrame];
         bool keepOn = true;
+        // Decoded now and released once played: one decoded frame at a time.
+        if (!frame.picture && frame.gif) {
+            frame.picture = DecodePicture(frame.gif, frame.gifLength, TRUE);  // the stream frees the block
+            frame.gif = NULL;
+        }
+        PumpProgress(pProgress);
         if (frame.picture) {
             const RECT rc = PlayRect(frame.offset, frame.size);
             const int cx = rc.right - rc.left, cy = rc.bottom - rc.top;
@@ -53,6 +59,8 @@ template <class Take> void CPictureEx::Play(CProgressWnd* pProgress, Take take)
                 keepOn = take(frame);
             }
             DisposeFrame(frame);
+            frame.picture->Release();
+            frame.picture = NULL;
         }
         PumpProgress(pProgress);
         if (!keepOn) {

@@ -210,11 +210,15 @@ protected:
     // why when it stages none (CXLOAD_*), with the need for CXLOAD_NO_MEMORY.
     typedef std::function<int(long n, CProgressWnd&, CxFrameArray& staged, int& w, int& h, uint64_t& need)>
         GifFrameReader;
-    // A GIF import: the probe, a progress window of the frame count + nExtraSteps, read() filling
-    // the staged frames, then the commit or the report.
+    // A GIF import: the judgement every GIF road gives the file (GifJudge.h), a progress window of
+    // the frame count + nExtraSteps, read() filling the staged frames from the screen's size, then
+    // the commit or the report.
     BOOL ImportGifFrames(LPCTSTR pszPath, int nExtraSteps, const GifFrameReader& read);
     // Message 151 for a broken file; the import counts as reported.
     void ReportBrokenFile();
+    // After an import that refused the file as it is (IMPORT_REFUSED, nothing said): message nID,
+    // that it is no animation of the kind asked for; the import counts as reported.
+    void ReportNotAnimation(UINT nID = IDS_IMPORT_NOT_GIF);
     // The message for a refused file by its CXLOAD_* fault: the memory it needs, not a picture,
     // or 151 for a cut or damaged one.
     void ReportImportFault(int nFault, unsigned long long nNeededBytes);

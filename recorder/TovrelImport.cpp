@@ -3,6 +3,7 @@
 // and the filter are replaced only once the whole file has been read.
 #include "TovrelDlg.h"
 #include "Caption.h"
+#include "GifJudge.h"
 #include "ProgressWnd.h"
 #include "ProgressWorker.h"
 #include "TovrelApp.h"
@@ -127,22 +128,13 @@ BOOL IsWebpFile(LPCTSTR pszPath)
     return read && got == sizeof(head) && memcmp(head, "RIFF", 4) == 0 && memcmp(head + 8, "WEBP", 4) == 0;
 }
 
-// The check before a GIF import, from the file's blocks alone (no frame is decoded): the frame
-// count (more than 1) and the size, however large. 0 for a file refused as it is (not named GIF,
-// one frame, a still picture), -1 for one refused for *pFault (CXLOAD_*), a cut one among them.
-long ProbeGif(LPCTSTR pszPath, int* pWidth, int* pHeight, int* pFault)
+// Why a file named .gif that holds no GIF is refused: CXLOAD_OK for a still picture, which is
+// refused as it is, else why it is no picture.
+int NotGifFault(LPCTSTR pszPath)
 {
-    if (!HasExtension(pszPath, L"gif")) return 0;
     CxImage probe;
     probe.SetInfoOnly(true);
-    if (!probe.Load(pszPath, CXIMAGE_FORMAT_UNKNOWN)) {
-        *pFault = probe.GetLoadFault();
-        return -1;
-    }
-    if (probe.GetType() != CXIMAGE_FORMAT_GIF || probe.GetNumFrames() <= 1) return 0;
-    *pWidth = (int)probe.GetWidth();
-    *pHeight = (int)probe.GetHeight();
-    return probe.GetNumFrames();
+    return probe.Load(pszPath, CXIMAGE_FORMAT_UNKNOWN) ? CXLOAD_OK : probe.GetLoadFault();
 }
 
 }  // namespace
@@ -172,6 +164,13 @@ BOOL CopyBgraToImage(const BYTE* pBgra, UINT nWidth, UINT nHeight, CxImage* pIma
 BOOL CTovrelDlg::CanImport() const { return !IsBusy() && !ModalOpen(); }
 
 void CTovrelDlg::ReportBrokenFile() { ReportImportFault(CXLOAD_DAMAGED, 0); }
+
+void CTovrelDlg::ReportNotAnimation(UINT nID)
+{
+    if (m_nImportFault != IMPORT_REFUSED) return;
+    m_nImportFault = IMPORT_REPORTED;
+    AfxMessageBox(nID, MB_OK);
+}
 
 void CTovrelDlg::ReportImportFault(int nFault, unsigned long long nNeededBytes)
 {
@@ -286,28 +285,31 @@ BOOL CTovrelDlg::ImportWebp(LPCTSTR pszPath)
 BOOL CTovrelDlg::ImportGifFrames(LPCTSTR pszPath, int nExtraSteps, const GifFrameReader& read)
 {
     m_nImportFault = IMPORT_REFUSED;
-    int w = 0, h = 0, fault = CXLOAD_OK;
-    const long n = ProbeGif(pszPath, &w, &h, &fault);
-    if (n < 0) {
-        // An animated WebP named .gif is a picture, only not a GIF.
+    // The judgement every GIF road gives the file, before anything is decoded.
+    if (!HasExtension(pszPath, L"gif")) return FALSE;
+    const GifJudgement judged = JudgeGifFile(pszPath, TRUE);
+    if (judged.answer == GIFANSWER_NOT_GIF) {
+        const int fault = NotGifFault(pszPath);
         if (fault == CXLOAD_NOT_IMAGE && IsWebpFile(pszPath)) {
+            // An animated WebP named .gif is a picture, only not a GIF.
             m_nImportFault = IMPORT_REPORTED;
             AfxMessageBox(IDS_IMPORT_NOT_GIF, MB_OK);
-        } else {
+        } else if (fault != CXLOAD_OK) {
             ReportImportFault(fault, 0);
         }
-    }
-    if (n <= 0 || RefuseTooLarge((unsigned)w, (unsigned)h)) return FALSE;
-    // Every frame at its size (the screen's, or the fitted size of a huge screen), with the
-    // reader's canvases, before any is decoded.
-    const SIZE frame = CPictureEx::FrameSizeFor(w, h);
-    uint64_t need = (uint64_t)(n + 4) * CGifThread::FrameStoreBytes(frame.cx, frame.cy);
-    if (!CxFitsMemoryBudget(need)) {
-        ReportImportFault(CXLOAD_NO_MEMORY, need);
         return FALSE;
     }
+    // One frame: refused as it is (the command says why).
+    if (judged.answer == GIFANSWER_ONE_FRAME) return FALSE;
+    if (judged.answer == GIFANSWER_TOO_LARGE) RefuseTooLarge(judged.layout.width, judged.layout.height);
+    else if (judged.answer == GIFANSWER_NO_MEMORY) ReportImportFault(CXLOAD_NO_MEMORY, judged.need);
+    else if (judged.answer != GIFANSWER_TAKEN) ReportBrokenFile();
+    if (judged.answer != GIFANSWER_TAKEN) return FALSE;
+    const long n = (long)judged.layout.frames;
+    int w = (int)judged.layout.width, h = (int)judged.layout.height;
     m_bImporting = TRUE;
-    need = 0;
+    uint64_t need = 0;
+    int fault = CXLOAD_DAMAGED;
     CxFrameArray staged;
     {
         CProgressWnd progress;
@@ -328,19 +330,19 @@ BOOL CTovrelDlg::ImportGifFrames(LPCTSTR pszPath, int nExtraSteps, const GifFram
 
 namespace {
 
-// Reads a GIF's frames through CPictureEx: each fitted on a frame of w x h when bFitted, else
-// the logical screen as it is.
-std::function<int(long, CProgressWnd&, CxFrameArray&, int&, int&, uint64_t&)> PictureExReader(LPCTSTR pszPath,
-                                                                                               BOOL bFitted)
+// Reads a GIF's frames through CPictureEx, on a w x h screen, at the size frames of it are made
+// at (the screen's, or the fitted size of a huge screen), which w and h then hold.
+std::function<int(long, CProgressWnd&, CxFrameArray&, int&, int&, uint64_t&)> PictureExReader(LPCTSTR pszPath)
 {
-    return [pszPath, bFitted](long n, CProgressWnd& progress, CxFrameArray& staged, int& w, int& h, uint64_t& need) {
+    return [pszPath](long n, CProgressWnd& progress, CxFrameArray& staged, int& w, int& h, uint64_t& need) {
+        const SIZE frame = CPictureEx::FrameSizeFor(w, h);
+        w = frame.cx;
+        h = frame.cy;
         CPictureEx picture;
         progress.SetRange(0, (int)(2 * n + 2), 1);  // each frame decoded, then played
-        // The frames taken live beside the decoded ones: the load checks both together.
-        if (picture.Load(pszPath, (uint64_t)n * CGifThread::FrameStoreBytes(w, h), &progress)) {
+        if (picture.Load(pszPath, w, h)) {
             PumpProgress(&progress);
-            if (bFitted) picture.ExtractFrames(w, h, &staged, &progress);
-            else picture.ExtractFramesAsIs(&staged, &progress);
+            picture.ExtractFrames(w, h, &staged, &progress);
         }
         need = picture.GetMemoryNeeded();
         picture.UnLoad();
@@ -369,11 +371,7 @@ BOOL CTovrelDlg::ImportGif(LPCTSTR pszPath)
     return ImportGifFrames(pszPath, 1, [this, pszPath](long n, CProgressWnd& progress, CxFrameArray& staged, int& w,
                                                        int& h, uint64_t& need) {
         const SIZE frame = CPictureEx::FrameSizeFor(w, h);
-        if (frame.cx != w || frame.cy != h) {
-            w = frame.cx;
-            h = frame.cy;
-            return PictureExReader(pszPath, TRUE)(n, progress, staged, w, h, need);
-        }
+        if (frame.cx != w || frame.cy != h) return PictureExReader(pszPath)(n, progress, staged, w, h, need);
         CxImage all;
         all.SetRetreiveAllFrames(true);
         all.SetFrame(n - 1);
@@ -404,7 +402,10 @@ BOOL CTovrelDlg::ImportGif(LPCTSTR pszPath)
 
 BOOL CTovrelDlg::ImportGifPictureEx(LPCTSTR pszPath)
 {
-    return ImportGifFrames(pszPath, 2, PictureExReader(pszPath, FALSE));
+    // Answered as the GIF commands answer: a file taken as it is is said to be no GIF animation.
+    const BOOL bOk = ImportGifFrames(pszPath, 2, PictureExReader(pszPath));
+    if (!bOk) ReportNotAnimation();
+    return bOk;
 }
 
 BOOL CTovrelDlg::ImportStill(LPCTSTR pszPath)

@@ -199,10 +199,7 @@ void CTovrelDlg::ImportFromFileDialog(UINT nCmd)
     CString path = dlg.GetPathName();
     BOOL bOk = nCmd == ID_IMPORT_STILL ? ImportStill(path) : nCmd == ID_IMPORT_WEBP ? ImportWebp(path) : ImportGif(path);
     // A file the user picked is never refused in silence (a drop of another type still is).
-    if (!bOk && m_nImportFault == IMPORT_REFUSED && nCmd != ID_IMPORT_STILL) {
-        m_nImportFault = IMPORT_REPORTED;
-        AfxMessageBox(nCmd == ID_IMPORT_WEBP ? IDS_IMPORT_NOT_WEBP : IDS_IMPORT_NOT_GIF, MB_OK);
-    }
+    if (!bOk && nCmd != ID_IMPORT_STILL) ReportNotAnimation(nCmd == ID_IMPORT_WEBP ? IDS_IMPORT_NOT_WEBP : IDS_IMPORT_NOT_GIF);
     FinishImport(bOk);
 }
 

@@ -50,6 +50,7 @@ struct GifLayout {
     uint32_t width, height;
     uint32_t frames;
     uint64_t framePixels;  // width x height of every frame, summed
+    uint64_t largestFrame; // width x height of the largest frame
 };
 
 enum GifVerdict {

@@ -176,6 +176,7 @@ GifVerdict GifReadLayout(const uint8_t* data, uint32_t size, GifLayout* out)
             }
             l.frames++;
             l.framePixels += (uint64_t)f.width * f.height;
+            if ((uint64_t)f.width * f.height > l.largestFrame) l.largestFrame = (uint64_t)f.width * f.height;
         }
         if (step == GIFSTEP_END && l.frames > 0) verdict = GIFREAD_WHOLE;
     }

@@ -20,13 +20,13 @@ std::string ReadData(LPCWSTR name)
     return out;
 }
 
-BOOL LoadBytes(CPictureEx& pic, const std::string& bytes, CProgressWnd* pProgress)
+BOOL LoadBytes(CPictureEx& pic, const std::string& bytes)
 {
     HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE, bytes.size() ? bytes.size() : 1);
     if (!h) return FALSE;
     memcpy(::GlobalLock(h), bytes.data(), bytes.size());
     ::GlobalUnlock(h);
-    BOOL ok = pic.LoadFromMemory(h, (DWORD)bytes.size(), 0, pProgress);
+    BOOL ok = pic.LoadFromMemory(h, (DWORD)bytes.size());
     ::GlobalFree(h);
     return ok;
 }

@@ -7,9 +7,8 @@
 // Windows path of a fixture.
 CString DataFile(LPCWSTR name);
 std::string ReadData(LPCWSTR name);
-// Loads bytes through a movable global block, as the clipboard or a resource would hand them,
-// with the progress window given (each decoded frame steps it).
-BOOL LoadBytes(CPictureEx& pic, const std::string& bytes, CProgressWnd* pProgress = NULL);
+// Loads bytes through a movable global block, as the clipboard or a resource would hand them.
+BOOL LoadBytes(CPictureEx& pic, const std::string& bytes);
 // Pixel (x, y) with y counted from the top, as 0xRRGGBB.
 uint32_t Rgb(const CxImage& img, int x, int y);
 // Frees the records and empties the array.

@@ -3,7 +3,6 @@
 #include "gif_test_util.h"
 #include "ximagifblocks.h"
 #include "gif_bytes.h"
-#include "ProgressWnd.h"
 
 namespace {
 
@@ -95,21 +94,27 @@ TEST(PictureLoad, RefusedData)
     }
 }
 
-// Frames that would need more memory than the budget are refused before any is decoded.
+// Frames that would need more memory than the budget are refused before any is decoded; frames
+// whose data is not whole are refused as damaged first, whatever they would need.
 TEST(PictureLoad, FramesTooLargeForMemoryAreRefused)
 {
-    GifBytes g(16000, 16000, kPalette);
-    // Three frames that claim 16000 x 16000 each (3 x 1 GB decoded); their data is a stub.
-    for (int i = 0; i < 3; i++) g.Control(0, 5).Image(0, 0, 16000, 16000, {1, 1});
+    GifBytes whole(64, 48, kPalette);
+    for (int i = 0; i < 3; i++) whole.Control(0, 5).Fill(0, 0, 64, 48, (uint8_t)(1 + i));
+    {
+        CPictureEx pic;
+        CBudgetCap cap(3 * 64 * 48 * 3);  // not even the three frames taken
+        EXPECT_FALSE(LoadBytes(pic, whole.Trailer().Data()));
+        EXPECT_EQ(0, (int)pic.m_frameList.GetSize());
+        EXPECT_GT(pic.GetMemoryNeeded(), 3ull * 64 * 48 * 3);
+    }
+    GifBytes stub(16000, 16000, kPalette);
+    // Three frames that claim 16000 x 16000 each; their data is a stub.
+    for (int i = 0; i < 3; i++) stub.Control(0, 5).Image(0, 0, 16000, 16000, {1, 1});
     CPictureEx pic;
     CBudgetCap cap(2ull << 30);  // as on a machine with 2 GB to spare
-    CProgressWnd progress;
-    ASSERT_TRUE(progress.Create(NULL, L"Progress"));
-    progress.SetRange(0, 3);  // each frame decoded steps it
-    EXPECT_FALSE(LoadBytes(pic, g.Trailer().Data(), &progress));
-    EXPECT_EQ(0, progress.m_nPos) << "frames decoded";
+    EXPECT_FALSE(LoadBytes(pic, stub.Trailer().Data()));
     EXPECT_EQ(0, (int)pic.m_frameList.GetSize());
-    EXPECT_GT(pic.GetMemoryNeeded(), 3ull * 16000 * 16000 * 4);
+    EXPECT_EQ(0u, pic.GetMemoryNeeded()) << "damaged, not too large";
 }
 
 // A file cut inside its third frame, or whose second frame's data gives fewer pixels than the
@@ -134,11 +139,7 @@ TEST(PictureLoad, AFrameThatIsNotWholeRefusesTheFile)
     tall[ends[0] + 8 + 7] = 100;  // frame 2 (after its 8-byte control) says it is 100 high
     for (const std::string& bytes : {all.substr(0, ends[2] - 4), tall, ReadData(L"dmg_data_short.gif")}) {
         CPictureEx pic;
-        CProgressWnd progress;
-        ASSERT_TRUE(progress.Create(NULL, L"Progress"));
-        progress.SetRange(0, 3);
-        EXPECT_FALSE(LoadBytes(pic, bytes, &progress));
-        EXPECT_EQ(0, progress.m_nPos) << "frames given to the system's decoder";
+        EXPECT_FALSE(LoadBytes(pic, bytes));
         EXPECT_EQ(0, (int)pic.m_frameList.GetSize());
         EXPECT_EQ(0u, pic.GetMemoryNeeded());  // damaged, not too large
         CxFrameArray out;

@@ -2,6 +2,7 @@
 // the clipboard), the frame reader's importer and the editor's insert. Either each refuses it with
 // the same message and changes nothing, or each gives the same frames at the same size.
 #include "import_fixture.h"
+#include "MemoryBudget.h"
 #include "XListView.h"
 #include "resource.h"
 
@@ -53,8 +54,25 @@ int ImageDiff(const CxImage& a, const CxImage& b)
 struct Row {
     LPCWSTR file;
     UINT message;  // 0: accepted
-    int frames, width, height;
+    int frames, width, height;  // of the frames accepted, or the size the message names
+    uint64_t cap;  // the memory budget the roads are given (0: as the machine has it)
 };
+
+const uint64_t MB = 1ull << 20;
+
+// The message a row's file gets, as far as the row can know it: a memory message up to its figures.
+std::string Expected(const Row& row)
+{
+    if (row.message == IDS_PICTURE_TOO_LARGE) {
+        CString format;
+        format.LoadString(IDS_PICTURE_TOO_LARGE);
+        WCHAR text[512];
+        ::wsprintfW(text, format, (unsigned)row.width, (unsigned)row.height, 16383u);
+        return U8(CString(text));
+    }
+    const std::string text = Text(row.message);
+    return row.message == IDS_NO_MEMORY_IMPORT ? text.substr(0, text.find("%u")) : text;
+}
 
 // Files ImageMagick and gifsicle wrote, patched by tests/recorder_gif/data/make_fixtures.sh.
 const Row kRows[] = {
@@ -75,6 +93,16 @@ const Row kRows[] = {
     {L"dmg_plain_text.gif", 0, 4, 40, 30},         // a plain-text block is no frame
     {L"dmg_no_trailer.gif", 0, 4, 40, 30},
     {L"dmg_junk_end.gif", 0, 4, 40, 30},           // bytes of no block in place of the trailer
+    // Judged in one order on every road: the frame data whole, the size, the frame count, the memory.
+    {L"dmg_first_empty.gif", IDS_FILE_INCOMPLETE},   // one frame found, with no data: not "one frame"
+    {L"dmg_single_empty.gif", IDS_FILE_INCOMPLETE},  // the same of a one-frame GIF
+    {L"dmg_huge_frame.gif", IDS_FILE_INCOMPLETE, 0, 0, 0, 512 * MB},  // frame 2 says 16000 x 16000
+    {L"dmg_wide_screen.gif", IDS_PICTURE_TOO_LARGE, 0, 20000, 16},    // one frame on a 20000-wide screen
+    {L"dmg_screen_16383.gif", 0, 3, 4096, 4096},     // fitted to the most a screen is played at
+    {L"dmg_control_255.gif", 0, 5, 64, 48},          // frame 3 takes frame 2's control fields
+    // The memory is counted alike: the frames, what reading them takes, one frame decoded.
+    {L"anim30.gif", 0, 30, 200, 150, 4 * MB},
+    {L"anim30.gif", IDS_NO_MEMORY_IMPORT, 0, 0, 0, 2 * MB},
 };
 
 class GifRoadsTest : public ImportTest {
@@ -186,15 +214,21 @@ TEST_F(GifRoadsTest, EveryRoadGivesADamagedGifOneAnswer)
         SCOPED_TRACE(U8(row.file));
         const CString path = GifFixture(row.file);
         ASSERT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(path)) << "run make_fixtures.sh";
+        CBudgetCap cap(row.cap);
         Answer expected;
         if (row.message) {
-            expected.message = Text(row.message);
+            expected.message = Expected(row);
         } else {
             expected.frames = row.frames;
             expected.width = row.width;
             expected.height = row.height;
         }
         const Answer file = FromFile(path);
+        if (row.message == IDS_NO_MEMORY_IMPORT) {
+            // Every road names the same figures.
+            EXPECT_EQ(0u, file.message.find(expected.message)) << file.Describe();
+            expected.message = file.message;
+        }
         EXPECT_EQ(expected.Describe(), file.Describe()) << "More menu, 来自我的电脑";
         const std::vector<CxImage> frames = Keep(file);
         const std::vector<int> delays = file.delays;

@@ -92,12 +92,14 @@ TEST_F(ImportTest, GifThroughTheFrameReaderGivesTheSameFrames)
     EXPECT_EQ(CRect(0, 0, 6, 4), CRect(t.m_rcCapture));
     EXPECT_EQ(0, (int)theCaptionList.GetCount());
     EXPECT_EQ(3, m_dlg->m_nFrameCount);
-    // a refused and a broken file change nothing
+    // a refused and a broken file change nothing, and are answered as the GIF commands answer them
     SeedRecording();
     CDialogAnswerer answer(IDOK);
     EXPECT_FALSE(m_dlg->ImportGifPictureEx(DataFile(L"one.gif")));
     EXPECT_FALSE(m_dlg->ImportGifPictureEx(DataFile(L"broken.gif")));
-    EXPECT_EQ(1, answer.Count());
+    ASSERT_EQ(2, answer.Count());
+    EXPECT_EQ(0u, answer.Dialogs()[0].text.find("该文件不是GIF动画")) << answer.Dialogs()[0].text;
+    EXPECT_EQ(0u, answer.Dialogs()[1].text.find("该文件不完整")) << answer.Dialogs()[1].text;
 }
 
 TEST_F(ImportTest, StillImagesAreOneFrameOfASecond)

@@ -34,6 +34,13 @@ convert -size 20x20 xc:blue /tmp/mf_b20.gif
 gifsicle --delay 10 /tmp/mf_r40.gif --position 30,20 /tmp/mf_b20.gif --position 0,0 /tmp/mf_r40.gif > /tmp/mf_pos.gif
 convert -size 40x30 -delay 10 xc:red \( -size 40x10 xc:red xc:lime xc:blue -append \) -size 40x30 xc:yellow \
   -loop 0 /tmp/mf_stripes.gif
+# A square moving over a gradient, each later frame with its unchanged pixels transparent.
+for i in 0 1 2 3 4 5; do
+  convert -size 64x48 gradient:navy-orange -colors 8 +dither -fill yellow \
+    -draw "rectangle $((i*8)),$((i*5)) $((i*8+15)),$((i*5+11))" png:/tmp/mf_ot$i.png
+done
+convert -delay 7 /tmp/mf_ot{0,1,2,3,4,5}.png +dither -layers OptimizeTransparency -loop 0 /tmp/mf_ot.gif
+rm -f /tmp/mf_ot*.png
 python3 - <<'PY'
 def blocks(d):
     """(kind, start, end) of every block after the header; kind is the byte (and label)."""
@@ -81,5 +88,29 @@ d = read('four'); d[-1] = 0x55; write('junk_end', d + b'junk')
 d = read('four'); d[3:6] = b'88a'; write('version', d)
 d = read('stripes'); i = images(d)[1][1]; d[i + 9] &= 0xF8; del d[i + 16:i + 22]  # frame 2's table: 4 colours to 2
 write('no_colour', d)
+def data_at(d, i):
+    """Offset of the first sub-block of the image block at i (past its tables and code size)."""
+    return i + 10 + ((3 << ((d[i + 9] & 7) + 1)) if d[i + 9] & 0x80 else 0) + 1
+# Frame 1's first sub-block says 0: its data ends at once, the bytes after it are no block, and the
+# walk finds one frame without pixels.
+d = read('four'); d[data_at(d, images(d)[0][1])] = 0; write('first_empty', d)
+d = bytearray(open('single.gif', 'rb').read()); d[data_at(d, images(d)[0][1])] = 0; write('single_empty', d)
+d = bytearray(open('gs_moving.gif', 'rb').read()); i = images(d)[1][1]
+word(d, i + 5, 16000); word(d, i + 7, 16000); write('huge_frame', d)  # frame 2 says 16000 x 16000 on 64 x 48
+d = bytearray(open('single.gif', 'rb').read()); word(d, 6, 20000); write('wide_screen', d)  # screen 20000 wide
+d = bytearray(open('im_anim3.gif', 'rb').read()); word(d, 6, 16383); word(d, 8, 16383)
+write('screen_16383', d)                         # three 40 x 30 frames on a 16383 x 16383 screen
+# A frame's control block says its first sub-block is 255 long: it runs over the frame (with a
+# comment that makes it 255) into the next frame's control, whose fields end the chain, so the next
+# frame takes the first control's fields, transparency included. gifsicle: "bad graphic extension".
+d = read('ot'); im = images(d)
+ctls = [max(b[1] for b in blocks(d) if b[0] == 0xF9 and b[1] < i[1]) for i in im]  # each frame's control
+k = next(k for k in range(1, len(im) - 1) if d[ctls[k] + 6] == d[ctls[k + 1] + 6])  # one transparent index
+n = ctls[k] + 256 - im[k][2] - 4
+d[im[k][2]:im[k][2]] = b'\x21\xfe' + bytes([n]) + b'x' * n + b'\x00'
+assert d[ctls[k] + 256:ctls[k] + 259] == b'\x21\xf9\x04'
+d[ctls[k] + 2] = 255; write('control_255', d)
 PY
+# Thirty frames of 200 x 150 for the memory the roads count alike.
+convert -size 200x150 -delay 5 xc:red xc:lime xc:blue xc:yellow xc:cyan xc:magenta -duplicate 4,0-5 -loop 0 anim30.gif
 rm -f /tmp/mf_*.gif
