@@ -35,7 +35,10 @@ void NoSleep(DWORD) {}
 }  // namespace
 
 // Each Start frees the frames of the recording before, and that memory is free again for the
-// budget: every recording in a row gets as many frames as the first.
+// budget: every recording in a row gets as many frames as the first, and each stops with what
+// its message promises still free. The threads are as new as in a program just started: they
+// make their heaps (64 MB of address space for a new thread) when they start, not out of the
+// first recording's room.
 TEST(CaptureBudgetTest, RecordingsInARowAtTheBudgetGetAsManyFramesAsTheFirst)
 {
     const int W = 1200, H = 900, kRoom = 30;
@@ -56,6 +59,7 @@ TEST(CaptureBudgetTest, RecordingsInARowAtTheBudgetGetAsManyFramesAsTheFirst)
             ASSERT_TRUE(PumpUntil([&] { return sink.m_nStopped == r + 1; }, 60000));
             EXPECT_EQ(CAPTURE_STOPPED_BUDGET, sink.m_nStopWhy);
             frames[r] = thread.GetFrameCount();
+            EXPECT_GE(CxMemoryBudget(), thread.StopKeepsBytes(thread.m_fRecordScale, frames[r])) << r;
         }
     }
     thread.Stop();
@@ -64,40 +68,6 @@ TEST(CaptureBudgetTest, RecordingsInARowAtTheBudgetGetAsManyFramesAsTheFirst)
     EXPECT_LE(frames[0], kRoom);
     EXPECT_GE(frames[1], frames[0] - 1);
     EXPECT_GE(frames[2], frames[0] - 1);
-}
-
-// A capture thread and its helper make their heaps (64 MB of address space for a new thread)
-// when they start, not in the first recording, whose room they would take: on threads as new as
-// in a program just started, a recording with room for 12 frames besides what a stop keeps
-// records about that many, and stops with what its message promises still free.
-TEST(CaptureBudgetTest, RecordingOnNewThreadsGetsItsRoomAndKeepsThePromise)
-{
-    const int W = 640, H = 480, kRoom = 12;
-    CStopSink sink;
-    ASSERT_TRUE(sink.Open());
-    CGifThread thread;
-    thread.SetNotifyWnd(sink.m_hWnd);
-    thread.m_pfnSleep = NoSleep;
-    thread.m_fRecordScale = 1.0f;
-    thread.SetCaptureRect(0, 0, W, H, 0);
-    ASSERT_TRUE(thread.Start());
-    CxReleaseKept();
-    int frames = -1;
-    uint64_t left = 0;
-    {
-        CAddressSpaceLimit limit(CX_MEMORY_MARGIN + thread.StopKeepsBytes(1.0f, kRoom) + (uint64_t)W * H * 4 +
-                                 kRoom * CGifThread::FrameStoreBytes(W, H));
-        ASSERT_TRUE(thread.PostCommand(UM_CAPTURE_START, 0, 1000 / 25));
-        ASSERT_TRUE(PumpUntil([&] { return sink.m_nStopped == 1; }, 60000));
-        EXPECT_EQ(CAPTURE_STOPPED_BUDGET, sink.m_nStopWhy);
-        frames = thread.GetFrameCount();
-        left = CxMemoryBudget();
-    }
-    thread.Stop();
-    sink.DestroyWindow();
-    EXPECT_GE(frames, kRoom / 2);
-    EXPECT_LE(frames, kRoom);
-    EXPECT_GE(left, thread.StopKeepsBytes(1.0f, frames)) << frames << " frames";
 }
 
 // A recording that stopped at the budget leaves free what its message offers, also after what
