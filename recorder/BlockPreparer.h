@@ -26,6 +26,7 @@ private:
     CBlockPreparer& operator=(const CBlockPreparer&);
     static unsigned __stdcall Proc(void* pThis);
     HANDLE m_hThread = NULL, m_hWake = NULL;
+    HANDLE m_hReady = NULL;  // set by the thread once it has started (Start waits for it)
     volatile LONG m_bQuit = 0;
     volatile size_t m_nBytes = 0;
     volatile LONG m_nCount = 0;

@@ -115,8 +115,15 @@ bool ReadySurface(CGifThread::CaptureSurface& s, int w, int h)
 void CGifThread::BeginCapture()
 {
     const int w = m_rcCapture.right - m_rcCapture.left, h = m_rcCapture.bottom - m_rcCapture.top;
+    m_nRecordBudget = CxMemoryBudget();
     if (w <= 0 || h <= 0) return;
-    ReadySurface(m_surface, w, h);
+    // The first screen copy makes the display's buffers: taken before the budget is read, not
+    // from the frames' room.
+    if (ReadySurface(m_surface, w, h)) {
+        CopyScreenPart(m_surface.hMem, m_surface.hScreen, m_rcCapture);
+        ::GdiFlush();
+        m_nRecordBudget = CxMemoryBudget();
+    }
     const size_t block = CxImage::BlockBytes((DWORD)w, (DWORD)h, 24);
     const unsigned ahead = FramesToPrepare(w, h, block);
     CxPrepareBlocks(block, ahead < 2 ? ahead : 2);  // the first frames, before the helper thread runs
@@ -139,18 +146,41 @@ void CGifThread::EndCapture()
     FreeSurface(m_surface);
 }
 
+unsigned long long CGifThread::StopRoomBytes(float fScale, INT_PTR nFrames) const
+{
+    // Measured on recordings of 1190x800 and 600x400 stopped at the budget (the process's
+    // address space at each step of editing and generating in turn): opening and closing the
+    // editor keeps about 2.8 MB and a 32-bit picture of a frame; a Generate about 3.7 MB, three
+    // 32-bit canvases of the output size and the file the preview holds, about 1% of the
+    // frames at the output size for a changing test picture (lossy). Kept: 8 MB, the frame's
+    // picture, four output canvases and 2% of the frames.
+    int w = 0, h = 0;
+    GetOutputSize(fScale, w, h);
+    const unsigned long long cw = m_rcCapture.right > m_rcCapture.left ? m_rcCapture.right - m_rcCapture.left : 0;
+    const unsigned long long ch = m_rcCapture.bottom > m_rcCapture.top ? m_rcCapture.bottom - m_rcCapture.top : 0;
+    const unsigned long long canvas = (unsigned long long)w * h * 4;
+    const unsigned long long file = (unsigned long long)(nFrames > 0 ? nFrames : 0) * w * h * 3 / 50;
+    return (8ull << 20) + cw * ch * 4 + 4 * canvas + file;
+}
+
+unsigned long long CGifThread::StopKeepsBytes(float fScale, INT_PTR nFrames) const
+{
+    return OutputNeedBytes(fScale, OUTPUT_WEBP, TRUE) + StopRoomBytes(fScale, nFrames);
+}
+
 BOOL CGifThread::CaptureFrame()
 {
     const RECT rc = m_rcCapture;
     int w = rc.right - rc.left, h = rc.bottom - rc.top;
     if (w <= 0 || h <= 0) return FALSE;
-    // The store with one more frame, the screen bitmap it is copied through and what generating
-    // the frames at the output size needs must fit what was free when the recording started and
-    // what is free now: a recording stopped at the budget can still be generated.
+    // The store with one more frame, the screen bitmap it is copied through and what a stop
+    // leaves free (generating the frames at the output size, and what the program takes for
+    // itself meanwhile) must fit what was free when the recording started and what is free now:
+    // a recording stopped at the budget can still be edited and generated.
     const unsigned long long frame = FrameStoreBytes(w, h), bitmap = (unsigned long long)w * h * 4;
-    const unsigned long long output = OutputNeedBytes(m_fRecordScale, OUTPUT_WEBP, TRUE);
-    if ((unsigned long long)(m_frames.GetSize() + 1) * frame + bitmap + output > m_nRecordBudget ||
-        !CxFitsMemoryBudget(frame + bitmap + output)) {
+    const unsigned long long keep = StopKeepsBytes(m_fRecordScale, m_frames.GetSize() + 1);
+    if ((unsigned long long)(m_frames.GetSize() + 1) * frame + bitmap + keep > m_nRecordBudget ||
+        !CxFitsMemoryBudget(frame + bitmap + keep)) {
         m_bBudgetReached = TRUE;
         return FALSE;
     }

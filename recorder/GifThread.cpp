@@ -155,6 +155,9 @@ unsigned CGifThread::Run()
     ::CoInitialize(NULL);
     MSG msg;
     ::PeekMessageW(&msg, NULL, WM_USER, WM_USER, PM_NOREMOVE);  // creates the queue
+    // The thread's first use of the picture memory's thread data makes its heap (64 MB of address
+    // space for a new thread): at its start, not in the first recording's room.
+    CxThreadMappings();
     ::SetEvent(m_hReady);
 
     LARGE_INTEGER freq;
@@ -181,7 +184,6 @@ unsigned CGifThread::Run()
             nCaptured = 0;
             bStopped = false;
             bReported = false;
-            m_nRecordBudget = CxMemoryBudget();
             m_bBudgetReached = FALSE;
             m_bKeepLast10 = msg.wParam != 0;
             int ms = (int)msg.lParam;

@@ -118,7 +118,9 @@ public:
     static unsigned long long FrameStoreBytes(int w, int h);
     // The start and end of a recording (worker thread): what every frame is copied through is
     // made once, and blocks for the next frames are made ready ahead of need by a thread of low
-    // priority (started with the worker); the end gives the copying objects back.
+    // priority (started with the worker); the end gives the copying objects back. The start
+    // reads the recording's budget once the copying objects are made and the screen copied
+    // once, so what they take is counted before the frames'.
     void BeginCapture();
     void EndCapture();
     // Blocks of w x h frames to have ready: a few, within the recording's budget. block is
@@ -169,6 +171,14 @@ public:
     // Bytes an output road needs beyond the frame store at output scale fScale: the encoder's
     // working canvases, and with compositing (always for a GIF) every output frame besides.
     unsigned long long OutputNeedBytes(float fScale, int nRoad, BOOL bComposite) const;
+    // What a recording of nFrames frames stopped at the budget leaves free at output scale
+    // fScale: what generating the frames needs (the WebP road, composited) and the room the
+    // program then takes for itself (StopRoomBytes).
+    unsigned long long StopKeepsBytes(float fScale, INT_PTR nFrames) const;
+    // The program's own spending after a budget stop of nFrames frames, measured: the editor
+    // opened and closed, a Generate or two with the preview holding the last result, the dialogs
+    // and the heap's growth.
+    unsigned long long StopRoomBytes(float fScale, INT_PTR nFrames) const;
     // UM_ENCODE_OUTPUT: filter nFilterIndex loaded, the frames composited and written to
     // m_szOutFile as an animated GIF (play for ever, GIF_ERROR_DIFFUSION) or WebP; 1 when written.
     int RunOutputRoad(int nFilterIndex, int nRoad);

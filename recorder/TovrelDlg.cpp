@@ -629,7 +629,10 @@ LRESULT CTovrelDlg::OnCaptureStopped(WPARAM, LPARAM lParam)
     RepaintPanels();
     // A new recording discards the captions of the previous one.
     EmptyCaptionList();
-    if (bBudget) {
+    if (bBudget && !m_gifThread.GetFrameCount()) {
+        // Not even one frame fitted: nothing is kept to edit or generate.
+        AfxMessageBox(IDS_RECORD_MEMORY_NONE, MB_OK | MB_ICONEXCLAMATION);
+    } else if (bBudget) {
         CString format;
         format.LoadString(IDS_RECORD_MEMORY_STOP);
         WCHAR text[256];

@@ -54,8 +54,9 @@ BOOL CTovrelDlg::StartOutput(LPCWSTR pszPath, int nRoad, BOOL bComposite)
 BOOL CTovrelDlg::OutputFits(int nRoad, BOOL bComposite)
 {
     const unsigned long long need = m_gifThread.OutputNeedBytes(theApp.m_fOutputScale, nRoad, bComposite);
-    if (CxFitsMemoryBudget(need)) return TRUE;
-    ShowMemoryMessage(IDS_NO_MEMORY_GENERATE, need);
+    const unsigned long long budget = CxMemoryBudget();
+    if (need <= budget) return TRUE;
+    ShowMemoryMessage(IDS_NO_MEMORY_GENERATE, need, budget);
     return FALSE;
 }
 

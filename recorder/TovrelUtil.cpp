@@ -187,12 +187,14 @@ static void PlaceInBand(HWND hWnd, HWND hBand, UINT nFlags)
     }
 }
 
-void ShowMemoryMessage(UINT nID, unsigned long long nNeededBytes)
+void ShowMemoryMessage(UINT nID, unsigned long long nNeededBytes, unsigned long long nAvailableBytes)
 {
+    if (nAvailableBytes == ~0ull) nAvailableBytes = CxMemoryBudget();
+    const unsigned long long available = nAvailableBytes >> 20;
     CString format;
     format.LoadString(nID);
     WCHAR text[512];
-    ::wsprintfW(text, format, CxMegabytes(nNeededBytes), CxMegabytes(CxMemoryBudget()));
+    ::wsprintfW(text, format, CxMegabytes(nNeededBytes), available > UINT32_MAX ? UINT32_MAX : (unsigned)available);
     AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
 

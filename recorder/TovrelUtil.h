@@ -32,14 +32,16 @@ CRect GetWorkAreaAt(POINT pt);
 CRect PlaceInsideWorkArea(int x, int y, int nWidth, int nHeight, const RECT& rcWork);
 // Puts a top-level window into the topmost band (or out of it) together with the windows it
 // owns, right above it: the ones marked as its frame's parts first, every other one above them
-// (the active one on top), each in the order it had. Wine leaves a window that owns other windows out of the band when it is asked alone.
+// (the active one on top), each in the order it had. Wine leaves a window that owns other
+// windows out of the band when it is asked alone.
 void SetWindowTopmost(HWND hWnd, BOOL bTopmost);
 // Marks a window its owner keeps right above itself, below the owner's other windows (the
 // recording window's panels, under its previews and dialogs).
 void MarkFramePart(HWND hWnd);
-// Shows string nID, whose two %u name the megabytes needed and the megabytes the memory budget
-// has now (ximamemory.h).
-void ShowMemoryMessage(UINT nID, unsigned long long nNeededBytes);
+// Shows string nID, whose two %u name the megabytes needed, rounded up, and the megabytes
+// available, rounded down (so a refusal's figures show the shortfall): nAvailableBytes, the
+// budget the need was refused against, or by default the memory budget now (ximamemory.h).
+void ShowMemoryMessage(UINT nID, unsigned long long nNeededBytes, unsigned long long nAvailableBytes = ~0ull);
 // The message for a picture file that could not be read, by its fault (CXLOAD_*): the memory it
 // needs (nNeededBytes), not a picture, or damaged (any other fault).
 void ShowLoadFaultMessage(int nFault, unsigned long long nNeededBytes);

@@ -300,13 +300,16 @@ unsigned CxPrepareBlocks(size_t bytes, unsigned count)
     // Keep takes blocks of this length while they fit the pool's bounds by themselves.
     const size_t fits = CX_KEEP_BYTES / len < CX_KEEP_BLOCKS ? CX_KEEP_BYTES / len : CX_KEEP_BLOCKS;
     unsigned have = CxKeptBlocks(bytes);
-    for (; have < count && have < fits; have++) {
+    for (unsigned made = 0; have < count && have < fits && made < fits; made++) {
         BlockHead* head = NewMapping(len);
         if (!head) break;
         if (!Keep(head, true)) {  // the pool is full of its like
             Unmap(head);
             break;
         }
+        // What the pool holds of this length now: a block of it pushed out or taken meanwhile
+        // (another thread frees and takes blocks) is not counted as kept.
+        have = CxKeptBlocks(bytes);
     }
     return have;
 }

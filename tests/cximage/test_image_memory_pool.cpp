@@ -231,6 +231,43 @@ TEST_F(CxMemoryPool, BlocksTakeTheirPagesWithoutAskingForHugePages)
     CxFree(block);
 }
 
+// A full pool whose oldest blocks have the length asked for: the blocks made ready push out
+// blocks of other lengths only, so those already kept stay (with their pages), and what is
+// said to be kept is what the pool holds.
+TEST_F(CxMemoryPool, BlocksMadeReadyNeverPushOutTheirLike)
+{
+    const size_t other = 300u << 10;
+    const unsigned own = 3, more = 2;
+    std::vector<void*> mine, others;
+    for (unsigned i = 0; i < own; i++) mine.push_back(CxMalloc(kFrame));
+    for (size_t i = own; i < CX_KEEP_BLOCKS; i++) others.push_back(CxMalloc(other));
+    for (void* p : mine) {
+        ASSERT_TRUE(p != NULL);
+        memset(p, 7, kFrame);
+    }
+    for (void* p : mine) CxFree(p);  // the oldest in the pool
+    for (void* p : others) CxFree(p);
+    ASSERT_EQ(own, CxKeptBlocks(kFrame));
+    ASSERT_EQ(CX_KEEP_BLOCKS - own, CxKeptBlocks(other));
+
+    const unsigned made = CxThreadMappings();
+    EXPECT_EQ(own + more, CxPrepareBlocks(kFrame, own + more));
+    EXPECT_EQ(own + more, CxKeptBlocks(kFrame));
+    EXPECT_EQ(CX_KEEP_BLOCKS - own - more, CxKeptBlocks(other));
+    EXPECT_EQ(made + more, CxThreadMappings()) << "blocks made ready again in place of their like";
+    // The blocks kept first are taken as they were left (new ones are zero).
+    std::vector<BYTE*> taken;
+    unsigned written = 0;
+    for (unsigned i = 0; i < own + more; i++) {
+        taken.push_back((BYTE*)CxMalloc(kFrame));
+        ASSERT_TRUE(taken.back() != NULL);
+        written += taken.back()[kFrame / 2] == 7;
+    }
+    EXPECT_EQ(own, written) << "a kept block was given back";
+    EXPECT_EQ(made + more, CxThreadMappings());
+    for (BYTE* p : taken) CxFree(p);
+}
+
 // Past the system's map-count limit (vm.max_map_count) a munmap that would split a mapping
 // fails: the block's pages go back all the same, its count with them, and its range is reused.
 TEST_F(CxMemoryPool, RefusedUnmapStillGivesThePagesBack)

@@ -3,7 +3,8 @@
 # A program silent and idle after its last line fails and its hang is shown, so does one that
 # works past the limit, also started without scripts/test.sh's environment (Wine's default prefix,
 # no display, no overrides) and where gdb is missing or may not attach, or the prefix's Wine
-# server is gone; a program that leaves a
+# server is gone (and not when it runs, whether its environment names the prefix by another path
+# or not at all: a server a plain "wine" started); a program that leaves a
 # process on its output ends without waiting for it, and the process is ended; the program's own
 # exit status is the test's; a program's window neither starts nor ends Wine's desktop process
 # (scripts/test.sh holds the desktop, so that no test starts it with its output).
@@ -53,9 +54,33 @@ check "bare hang" "processes of $tmp/home/.wine"
 check "bare hang" "harness_probe.exe.so hang .*holds the test's output file"
 check "bare hang" "no native backtrace of process [0-9]*: gdb is not installed"
 check "bare hang" "ended as hung"
+# The prefix's server runs (started for the prefix's own path, which ~/.wine only links to).
+! grep -q "is gone" <<<"$out" || { echo "FAIL (bare hang): the running Wine server was taken for gone:"; echo "$out"; bad=1; }
+if grep -q "gdb could not attach (ptrace" <<<"$nobt"; then
+  echo "skipped (bare hang): winedbg's threads, as attaching is refused here"
+else
+  check "bare hang" "main+0x[0-9a-f]*() in harness_probe"
+fi
 hung=$(sed -n 's/.* process \([0-9]*\) still running ===$/\1/p' <<<"$out")
 for p in $hung; do
   ! kill -0 "$p" 2>/dev/null || { echo "FAIL (bare hang): the hung program $p still runs"; bad=1; kill -9 "$p"; }
+done
+
+# A server started by a plain "wine" (no WINEPREFIX: ~/.wine) is its prefix's server for the
+# runner's helpers, whatever path names the prefix.
+mkdir -p "$tmp/plain/.wine"
+ln -s "$tmp/plain/.wine" "$tmp/plain-link"
+env -u WINEPREFIX HOME="$tmp/plain" wineserver -p30 </dev/null >/dev/null 2>&1
+plain=$(env -u WINEPREFIX HOME="$tmp/plain" bash -c 'source "$1"; export WINEPREFIX=~/.wine; prefix_servers' _ "$(dirname "$runner")/procs.sh")
+linked=$(env WINEPREFIX="$tmp/plain-link" bash -c 'source "$1"; prefix_servers' _ "$(dirname "$runner")/procs.sh")
+ours=$(bash -c 'source "$1"; prefix_servers' _ "$(dirname "$runner")/procs.sh")
+[ -n "$plain" ] && [ "$(wc -l <<<"$plain")" = 1 ] || { echo "FAIL (plain server): ~/.wine's server not found: \"$plain\""; bad=1; }
+[ "$linked" = "$plain" ] || { echo "FAIL (plain server): by a link to the prefix \"$linked\", not \"$plain\""; bad=1; }
+! grep -qx -e "${plain:-none}" <<<"$ours" || { echo "FAIL (plain server): taken for the server of $WINEPREFIX"; bad=1; }
+env -u WINEPREFIX HOME="$tmp/plain" wineserver -k >/dev/null 2>&1
+for p in $plain; do
+  for i in $(seq 20); do kill -0 "$p" 2>/dev/null || break; sleep 0.5; done
+  ! kill -0 "$p" 2>/dev/null || { echo "FAIL (plain server): $p still runs"; bad=1; kill -9 "$p"; }
 done
 
 # A gdb that may not attach (ptrace refused, as in some containers): the report says so.

@@ -430,9 +430,9 @@ TEST_F(CaptureTest, BudgetStopIsReportedOnceEvenWhenAStopCrossesIt)
     ASSERT_TRUE(m_thread.Start());
     m_thread.SetCaptureRect(PX, PY, PX + 40, PY + 30, 0);
     {
-        // Three frames and the bitmap, with what generating them needs still free.
+        // Three frames and the bitmap, with what a stop leaves free.
         CBudgetCap cap(CGifThread::FrameStoreBytes(40, 30) * 3 + 40 * 30 * 4 +
-                       m_thread.OutputNeedBytes(m_thread.m_fRecordScale, OUTPUT_WEBP, TRUE));
+                       m_thread.StopKeepsBytes(m_thread.m_fRecordScale, 3));
         ASSERT_TRUE(m_thread.PostCommand(UM_CAPTURE_START, 0, 1000 / 25));
         ASSERT_TRUE(PumpUntil([&] { return m_sink.m_nStopped == 1; }, 10000));
         EXPECT_EQ(CAPTURE_STOPPED_BUDGET, m_sink.m_nStopWhy);

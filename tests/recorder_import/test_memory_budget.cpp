@@ -361,9 +361,9 @@ TEST_F(ImportTest, RecordingStopsAtTheBudgetWithItsFrames)
     const CRect rc = m_dlg->GetThreadCaptureRect();
     const uint64_t frame = CGifThread::FrameStoreBytes(rc.Width(), rc.Height());
     m_dlg->m_gifThread.SetCaptureRect(rc.left, rc.top, rc.right, rc.bottom, 0);
-    const uint64_t output = m_dlg->m_gifThread.OutputNeedBytes(theApp.m_fOutputScale, OUTPUT_WEBP, TRUE);
-    // room for 6 frames, with what generating them needs still free
-    CBudgetCap cap(frame * 6 + (uint64_t)rc.Width() * rc.Height() * 4 + frame / 2 + output);
+    const uint64_t keep = m_dlg->m_gifThread.StopKeepsBytes(theApp.m_fOutputScale, 6);
+    // room for 6 frames, with what a stop leaves free
+    CBudgetCap cap(frame * 6 + (uint64_t)rc.Width() * rc.Height() * 4 + frame / 2 + keep);
     CDialogAnswerer answer(IDOK);
     m_dlg->PostMessage(WM_COMMAND, MAKEWPARAM(IDC_BTN_START, BN_CLICKED), 0);
     ASSERT_TRUE(PumpUntil([&] { return answer.Count() == 1; }, 20000));
