@@ -3,6 +3,8 @@
 // the same message and changes nothing, or each gives the same frames at the same size.
 #include "import_fixture.h"
 #include "MemoryBudget.h"
+#include "StillJudgement.h"
+#include "WatermarkImage.h"
 #include "XListView.h"
 #include "resource.h"
 
@@ -169,6 +171,13 @@ protected:
         return Take([&] { m_dlg->OnMoreCommand(ID_GIF_FROM_FILE); }, path, true);
     }
 
+    // "静态图片（PNG/JPG/BMP）转WebP": a GIF read by what the file holds, as one frame.
+    Answer AsStill(LPCWSTR path)
+    {
+        Seed();
+        return Take([&] { m_dlg->OnMoreCommand(ID_IMPORT_STILL); }, path, true);
+    }
+
     Answer FromClipboard(LPCWSTR path)
     {
         Seed();
@@ -248,6 +257,29 @@ TEST_F(GifRoadsTest, EveryRoadGivesADamagedGifOneAnswer)
             for (size_t i = 0; i < frames.size(); i++)
                 EXPECT_EQ(0, ImageDiff(frames[i], *a.images[i])) << r.road << ", frame " << i + 1;
         }
+    }
+}
+
+// The roads that read a picture as one still (the still import and the watermark picture) refuse
+// a damaged or too large GIF as the GIF roads do, with the same message.
+TEST_F(GifRoadsTest, StillRoadsRefuseAGifAsTheGifRoadsDo)
+{
+    for (const Row& row : kRows) {
+        if (row.message != IDS_FILE_INCOMPLETE && row.message != IDS_PICTURE_TOO_LARGE) continue;
+        SCOPED_TRACE(U8(row.file));
+        const CString path = GifFixture(row.file);
+        CBudgetCap cap(row.cap);
+        Answer expected;
+        expected.message = Expected(row);
+        EXPECT_EQ(expected.Describe(), AsStill(path).Describe()) << "静态图片转WebP";
+        StillVerdict verdict;
+        EXPECT_EQ(NULL, LoadWatermarkImage(path, &verdict));
+        CDialogAnswerer answer(IDOK);
+        ShowStillVerdict(verdict);
+        Answer shown;
+        for (const CDialogAnswerer::Seen& s : answer.Dialogs())
+            if (!s.text.empty()) shown.message = s.text;
+        EXPECT_EQ(expected.Describe(), shown.Describe()) << "the watermark picture";
     }
 }
 
